@@ -1,0 +1,112 @@
+// The film record: one film's state, its frame pool and its shapes; and the
+// generator's record, the same state without frames and panel rectangles.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "numerics/ComplexMath.hpp"
+
+/// Kind of a state or film as stored in film files; any byte value can arrive from a file.
+using StateKind = std::uint8_t;
+namespace Kind {
+inline constexpr StateKind None = 0;
+inline constexpr StateKind Coherent = 1;
+inline constexpr StateKind Squeezed = 2;
+inline constexpr StateKind NumberStates = 3;  // frame i shows eigenstate n = i
+inline constexpr StateKind CoefficientFile = 4;
+}  // namespace Kind
+
+inline constexpr int kMaxCoefficientIndex = 80;  // coefficients 0..80
+inline constexpr int kPoolSize = 255;            // frames 0..254
+inline constexpr std::size_t kMemoryReserve = 20000;
+
+/// A screen rectangle, corners included.
+struct PanelRect {
+  std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+/// Where one frame's density first reaches half height, peaks, and falls below half height
+/// again, on the 0..255 position scale.
+struct FrameShape {
+  std::uint8_t left = 0;
+  std::uint8_t peak = 0;
+  std::uint8_t right = 0;
+};
+
+/// One frame of a film.
+struct FrameBuffer {
+  explicit FrameBuffer(std::uint8_t points) : maxPoint(points) {}
+
+  std::array<std::uint8_t, 256> levels{};  // what is drawn and stored, 0..255
+  std::array<float, 256> densities{};      // |ψ|² as computed; meaningful only during Compute
+  std::uint8_t maxPoint;                   // samples 0..maxPoint are valid
+};
+
+/// The state fields that Film and GeneratorRecord share; the state constructions work on these.
+struct StateRecord {
+  std::string fileName;  // film file name, base name + ".osz", CP437
+  std::string title;     // title of a coefficient-file film, CP437, at most 255 bytes
+  StateKind kind = Kind::None;
+  bool showTimePanel = false;
+  bool showPhasePanel = false;
+  std::array<Complex, kMaxCoefficientIndex + 1> coefficients{};
+  std::array<Complex, kMaxCoefficientIndex + 1> savedCoefficients{};
+  bool showReIm = false;
+  std::array<FrameShape, kPoolSize> shapes{};
+  std::uint8_t extremePeakFrame = 0;
+  std::uint8_t extremeWidthFrame = 0;
+  long double xmax = 6.0L;
+  std::uint8_t currentFrame = 0;
+  Complex alpha{1, 1};
+  long double squeezeDegree = 0.5L;
+  long double squeezeAngle = 0;  // radians
+  long double meanN = 0;
+  long double varN = 0;
+  std::uint8_t maxCoefficient = 59;  // N
+  std::uint8_t maxFrame = 15;        // F
+  std::uint16_t maxPoint = 127;      // P
+  std::uint16_t maxBuffer = 0;       // highest valid index of the frame pool
+
+ protected:
+  StateRecord(long double width, std::uint8_t coefficients, std::uint8_t frames,
+              std::uint16_t points)
+      : xmax(width), maxCoefficient(coefficients), maxFrame(frames), maxPoint(points) {}
+};
+
+/// Reports the free heap memory in bytes; read repeatedly while the frame pool is built.
+using FreeMemoryQuery = std::function<std::size_t()>;
+
+/// A query that always reports plenty, so that the pool reaches 255 buffers.
+std::size_t PlentyOfMemory();
+
+/// The one film of the player, with its frame pool.
+class Film : public StateRecord {
+ public:
+  /// Creates the film and its frame pool; throws std::runtime_error when the pool would hold
+  /// no buffer at all.
+  Film(PanelRect density, PanelRect coefficient, PanelRect time, PanelRect phase, PanelRect title,
+       long double width, std::uint8_t coefficients, std::uint8_t frames, std::uint16_t points,
+       const FreeMemoryQuery& freeMemory = PlentyOfMemory);
+  Film(const Film&) = delete;
+  Film& operator=(const Film&) = delete;
+
+  std::array<std::unique_ptr<FrameBuffer>, kPoolSize> frames;  // 0..maxBuffer owned
+  PanelRect densityRect;
+  PanelRect coefficientRect;
+  PanelRect timeRect;
+  PanelRect phaseRect;
+  PanelRect titleRect;
+};
+
+/// stategen's record: the state fields only; maxBuffer is 0 and no buffers exist.
+class GeneratorRecord : public StateRecord {
+ public:
+  GeneratorRecord(long double width, std::uint8_t coefficients, std::uint8_t frames,
+                  std::uint16_t points)
+      : StateRecord(width, coefficients, frames, points) {}
+};

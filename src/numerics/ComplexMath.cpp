@@ -1,0 +1,20 @@
+#include "numerics/ComplexMath.hpp"
+
+#include <cmath>
+
+void Complex::SetCis(long double x) {
+  re = std::cos(x);
+  im = std::sin(x);
+}
+
+long double SinH(long double x) {
+  const long double ePlus = std::exp(x);
+  const long double eMinus = std::exp(-x);
+  return (ePlus - eMinus) / 2;
+}
+
+long double CosH(long double x) {
+  const long double ePlus = std::exp(x);
+  const long double eMinus = std::exp(-x);
+  return (ePlus + eMinus) / 2;
+}

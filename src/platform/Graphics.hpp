@@ -1,0 +1,76 @@
+// The graphics surface: two 640×350 pages of EGA colour indices and the drawing
+// state that the panels draw with (active and visual page, colour, fill, line
+// thickness, current point, text size). No window and no SDL here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 350;
+
+/// One page of palette indices 0..15, row-major, y downwards.
+using Page = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
+
+/// The 16 colours of the EGA default palette as 0xRRGGBB.
+extern const std::array<std::uint32_t, 16> kEgaPalette;
+
+enum class LineThickness { Normal = 1, Thick = 3 };
+
+class Graphics {
+ public:
+  Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  /// Resets the drawing state as entering graphics does: lines solid and 1 pixel wide, fill
+  /// solid white, colour white, text size 4, current point (0, 0). Pages keep their pixels.
+  void ResetState();
+
+  int GetMaxX() const { return kScreenWidth - 1; }
+  int GetMaxY() const { return kScreenHeight - 1; }
+
+  void SetActivePage(int page);  // 0 or 1: the page drawn on
+  void SetVisualPage(int page);  // 0 or 1: the page shown
+  int ActivePage() const { return activePage_; }
+  int VisualPage() const { return visualPage_; }
+
+  void SetColor(int colour);  // colour of later lines and text; not the fill
+  int GetColor() const { return colour_; }
+  void SetFillStyle(int colour);  // solid fill in that colour
+  void SetLineStyle(LineThickness thickness);
+  void SetTextStyle(int size);  // small stroked font; 4 is the design size, 6 is 5/3 of it
+
+  /// Fills x1..x2 × y1..y2, corners included, with the fill colour; clipped to the page.
+  void Bar(int x1, int y1, int x2, int y2);
+  /// A line in the current colour and thickness, both end points included; clipped to the
+  /// page, however far off its coordinates lie.
+  void Line(int x1, int y1, int x2, int y2);
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);  // Line from the current point, which then moves to (x, y)
+  int GetX() const { return currentX_; }
+  int GetY() const { return currentY_; }
+
+  /// Writes CP437 text in the current colour with its top-left corner at (x, y).
+  void OutTextXY(int x, int y, std::string_view cp437);
+  /// Width in pixels that OutTextXY would use for the text at the current size.
+  int TextWidth(std::string_view cp437) const;
+
+  std::uint8_t Pixel(int page, int x, int y) const;
+  const Page& PagePixels(int page) const { return pages_[page & 1]; }
+  Page& PagePixels(int page) { return pages_[page & 1]; }
+
+ private:
+  void Plot(int x, int y);
+
+  std::array<Page, 2> pages_{};  // both pages' pixels
+  int activePage_ = 0;           // the page drawing goes to
+  int visualPage_ = 0;           // the page a presenter shows
+  int colour_ = 15;              // colour of lines and text
+  int fillColour_ = 15;          // colour of bars
+  LineThickness thickness_ = LineThickness::Normal;
+  int textSize_ = 4;
+  int currentX_ = 0;  // current point, moved by MoveTo and LineTo
+  int currentY_ = 0;
+};
