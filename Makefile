@@ -28,7 +28,7 @@ bench: deps
 # Films written while playing stay out of the sources, in films/.
 run: build
 	mkdir -p films
-	cd films && ../$(BUILD)/src/player/filmview $(ARGS)
+	cd films && $(abspath $(BUILD))/src/player/filmview $(ARGS)
 
 install: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFILMVIEW_TESTS=OFF -DFILMVIEW_BENCH=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)

@@ -47,6 +47,18 @@ struct FrameBuffer {
   std::uint8_t maxPoint;                   // samples 0..maxPoint are valid
 };
 
+/// Working storage of the film computation: φ_k(x_j) for every sample j and index k, evaluated
+/// once per computation because it does not depend on the frame.
+struct EigenSamples {
+  using Row = std::array<long double, kMaxCoefficientIndex + 1>;
+  using SplitRow = std::array<double, kMaxCoefficientIndex + 1>;
+  std::array<Row, 256> phi{};  // φ_k(x_j) in [j][k]
+  // φ_k(x_j) as high + low double, whose x87 sum restores it exactly and loads faster
+  std::array<SplitRow, 256> phiHigh{};
+  std::array<SplitRow, 256> phiLow{};
+  bool splitExact = false;  // every phi of the latest computation is restored exactly by its split
+};
+
 /// The state fields that Film and GeneratorRecord share; the state constructions work on these.
 struct StateRecord {
   std::string fileName;  // film file name, base name + ".osz", CP437
@@ -101,6 +113,8 @@ class Film : public StateRecord {
   PanelRect timeRect;
   PanelRect phaseRect;
   PanelRect titleRect;
+  // φ_k(x_j) of the latest computation; allocated with the film so that computing allocates nothing
+  std::unique_ptr<EigenSamples> eigenSamples = std::make_unique<EigenSamples>();
 };
 
 /// stategen's record: the state fields only; maxBuffer is 0 and no buffers exist.

@@ -44,6 +44,7 @@ struct Complex {
   }
   long double AbsSquared() const { return im * im + re * re; }
   void Conjugate() { im = -im; }
+  /// z := e^{ix} = (cos x, sin x), within about one unit in the last place.
   void SetCis(long double x);
 };
 

@@ -40,12 +40,15 @@ class Graphics {
   int GetColor() const { return colour_; }
   void SetFillStyle(int colour);  // solid fill in that colour
   void SetLineStyle(LineThickness thickness);
-  void SetTextStyle(int size);  // small stroked font; 4 is the design size, 6 is 5/3 of it
+  void SetTextStyle(int size);  // stroked font size 1..10; 4 is the design size, 6 is 5/3 of it
 
   /// Fills x1..x2 × y1..y2, corners included, with the fill colour; clipped to the page.
   void Bar(int x1, int y1, int x2, int y2);
   /// A line in the current colour and thickness, both end points included; clipped to the
-  /// page, however far off its coordinates lie.
+  /// page, however far off its coordinates lie. The thin line is Bresenham's, stepped from the
+  /// end with the smaller major coordinate, so a line and its reverse cover the same pixels.
+  /// The thick line adds the pixels above and below each of them when |dx| >= |dy| (45°
+  /// lines included), else those left and right; its ends are not extended.
   void Line(int x1, int y1, int x2, int y2);
   void MoveTo(int x, int y);
   void LineTo(int x, int y);  // Line from the current point, which then moves to (x, y)
@@ -57,20 +60,22 @@ class Graphics {
   /// Width in pixels that OutTextXY would use for the text at the current size.
   int TextWidth(std::string_view cp437) const;
 
+  /// The colour index at (x, y) of page 0 or 1; 0 for a point off the page.
   std::uint8_t Pixel(int page, int x, int y) const;
   const Page& PagePixels(int page) const { return pages_[page & 1]; }
   Page& PagePixels(int page) { return pages_[page & 1]; }
 
  private:
+  void DrawLine(int x1, int y1, int x2, int y2, LineThickness thickness);
   void Plot(int x, int y);
 
-  std::array<Page, 2> pages_{};  // both pages' pixels
-  int activePage_ = 0;           // the page drawing goes to
-  int visualPage_ = 0;           // the page a presenter shows
-  int colour_ = 15;              // colour of lines and text
-  int fillColour_ = 15;          // colour of bars
-  LineThickness thickness_ = LineThickness::Normal;
-  int textSize_ = 4;
+  std::array<Page, 2> pages_{};                      // both pages' pixels
+  int activePage_ = 0;                               // the page drawing goes to
+  int visualPage_ = 0;                               // the page a presenter shows
+  int colour_ = 15;                                  // colour of lines and text
+  int fillColour_ = 15;                              // colour of bars
+  LineThickness thickness_ = LineThickness::Normal;  // width of Line and LineTo
+  int textSize_ = 4;  // size of the stroked font for OutTextXY and TextWidth
   int currentX_ = 0;  // current point, moved by MoveTo and LineTo
   int currentY_ = 0;
 };

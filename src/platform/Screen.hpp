@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/Graphics.hpp"
 
@@ -14,6 +15,7 @@ class Screen {
  public:
   /// The screen draws through graphics and presents through backend; both outlive it.
   Screen(Backend& backend, Graphics& graphics, TextConsole& console, Keyboard& keyboard);
+  ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
@@ -41,6 +43,12 @@ class Screen {
   /// Waits ms milliseconds while the window stays responsive.
   void Delay(int ms);
 
+  /// Shows what became visible since the last present (drawing on the shown page, text
+  /// written); nothing happens when the picture is unchanged.
+  void PresentShown();
+  /// The picture shown now: the visual page in graphics, else the rendered text screen.
+  void ShownPicture(Page& picture) const;
+
  private:
   Backend& backend_;
   Graphics& graphics_;
@@ -50,4 +58,7 @@ class Screen {
   std::int16_t screenMaxX_ = 639;
   std::int16_t screenMaxY_ = 349;
   bool inGraphics_ = false;  // graphics screen up, else the text console is shown
+  std::unique_ptr<Page> presented_ = std::make_unique<Page>();  // the picture last presented
+  std::unique_ptr<Page> rendered_ = std::make_unique<Page>();   // the text screen, rendered
+  bool presentedValid_ = false;  // presented_ holds what the back end shows
 };

@@ -1,0 +1,44 @@
+#include "display/CatalogPanel.hpp"
+
+#include <algorithm>
+
+#include "display/PanelText.hpp"
+#include "files/FilmCatalog.hpp"
+#include "files/NumberFormat.hpp"  // FormatInteger
+#include "platform/Graphics.hpp"
+#include "platform/Screen.hpp"
+
+void DrawCatalog(Graphics& graphics, const FilmCatalog& catalog) {
+  const PanelRect r = catalog.panelRect();
+  graphics.SetColor(15);
+  graphics.Bar(r.x1, r.y1, r.x2, r.y2);
+  graphics.SetTextStyle(4);
+  graphics.SetColor(2);
+  graphics.OutTextXY(r.x1, r.y1, "H");
+  graphics.SetColor(0);
+  graphics.OutTextXY(r.x1 + 10, r.y1, " Hilfe       \xE0/\xE1      r   \xE8");  // α/ß, Φ
+  if (catalog.count() <= 0) return;
+
+  const int first = catalog.firstShown();
+  const int last = std::min(first + catalog.rowsPerPage() - 1, catalog.count() - 1);
+  for (int i = first; i <= last; ++i) {
+    const int row = i - first;
+    const int y = r.y1 + (row + 1) * 10;
+    graphics.SetColor(2);
+    graphics.OutTextXY(r.x1, y, FormatInteger(row));
+    graphics.SetColor(0);
+    graphics.OutTextXY(r.x1 + 10, y, CatalogDescription(catalog.entry(i)));
+  }
+  graphics.SetColor(4);
+  if (last != catalog.count() - 1)
+    graphics.OutTextXY(r.x1 + 8, r.y1 + catalog.rowsPerPage() * 10, "*");
+  if (first != 0) graphics.OutTextXY(r.x1 + 8, r.y1 + 10, "*");
+}
+
+bool ScrollPage(Screen& screen, FilmCatalog& catalog, int direction) {
+  if (!catalog.ScrollPage(direction)) return false;
+  DrawCatalog(screen.graphics(), catalog);
+  screen.FlipPages();
+  DrawCatalog(screen.graphics(), catalog);
+  return true;
+}

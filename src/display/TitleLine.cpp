@@ -1,0 +1,38 @@
+#include "display/TitleLine.hpp"
+
+#include <string>
+
+#include "display/PanelText.hpp"
+#include "platform/Graphics.hpp"
+
+void DrawTitleLine(Graphics& graphics, Film& film) {
+  const PanelRect& r = film.titleRect;
+  graphics.SetColor(15);
+  graphics.Bar(r.x1, r.y1, r.x2, r.y2);
+  graphics.SetTextStyle(6);
+  graphics.SetColor(0);
+  const std::string state = TitleStateText(film);
+  if (film.kind == Kind::NumberStates) {
+    // Frame i of a number-state film shows eigenstate n = i: mean i, variance 0.
+    film.varN = 0;
+    film.meanN = film.currentFrame;
+  }
+  graphics.OutTextXY(r.x1, r.y1, state);
+  graphics.OutTextXY(r.x1 + 460, r.y1, StatisticsText(film.meanN, film.varN));
+}
+
+void DrawDensityAxes(Graphics& graphics, const Film& film) {
+  const PanelRect& r = film.densityRect;
+  const int xm = (r.x1 + r.x2) / 2;  // x = 0 of the film
+  graphics.SetColor(15);
+  graphics.Bar(r.x1 - 35, r.y1, r.x2, r.y2 + 15);
+  graphics.SetColor(0);
+  graphics.SetLineStyle(LineThickness::Thick);
+  graphics.Line(r.x1 - 2, r.y2 + 3, r.x2, r.y2 + 3);
+  graphics.Line(r.x1 - 2, r.y1, r.x1 - 2, r.y2 + 3);
+  graphics.Line(xm, r.y2 + 3, xm, r.y2 + 15);
+  graphics.SetTextStyle(4);
+  graphics.OutTextXY(r.x1 - 34, r.y1 + 5, "p(E)");
+  graphics.OutTextXY(r.x2 - 20, r.y2 + 5, "E");
+  graphics.OutTextXY(xm + 5, r.y2 + 3, "0");
+}

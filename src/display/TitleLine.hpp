@@ -1,0 +1,16 @@
+// The title line across the top of the player's screen, naming the film's state with its
+// parameters and the mean and variance of the excitation number, and the axes with their
+// labels around the density panel.
+#pragma once
+
+#include "film/Film.hpp"
+
+class Graphics;
+
+/// Clears the title line and writes the state text and the statistics; for a number-state film
+/// the statistics first become those of the eigenstate of the current frame (mean n, variance 0).
+void DrawTitleLine(Graphics& graphics, Film& film);
+
+/// Clears the density panel with its label margins and draws the position and density axes, the
+/// centre tick and the labels; the caller draws a frame into the panel afterwards.
+void DrawDensityAxes(Graphics& graphics, const Film& film);

@@ -1,0 +1,21 @@
+// Text of the system is code page 437, the character set of the old screens and files; the
+// terminal, window titles and file names on disk are UTF-8. These conversions sit at that edge.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Returns the Unicode character a code-page-437 byte shows on screen (0x01 is ☺, 0x7F is ⌂,
+/// 0x00 is U+0000).
+char32_t Cp437Glyph(unsigned char byte);
+
+/// Converts CP437 text to UTF-8; the control bytes 0x00–0x1F and 0x7F stay control characters.
+std::string Cp437ToUtf8(std::string_view cp437);
+
+/// Converts UTF-8 text to CP437; nullopt when the text is not valid UTF-8 or holds a character
+/// that code page 437 lacks. β and μ are taken as ß and µ, which stand for them in the system.
+std::optional<std::string> Utf8ToCp437(std::string_view utf8);
+
+/// Writes one line of CP437 text to standard error, converted to UTF-8.
+void WriteConsoleLine(std::string_view cp437);

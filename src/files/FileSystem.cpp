@@ -1,0 +1,266 @@
+#include "files/FileSystem.hpp"
+
+#include <dirent.h>    // opendir/readdir: the directory search
+#include <fcntl.h>     // open flags
+#include <sys/stat.h>  // stat: existence and kind of an entry
+#include <unistd.h>    // read, write, fsync, close, unlink
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>  // rename
+
+#include "files/CodePage.hpp"
+
+namespace {
+
+// Upper case of a CP437 byte, for the letters the old system folded.
+unsigned char FoldCase(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+  switch (c) {
+    case 0x84:
+      return 0x8E;  // ä
+    case 0x94:
+      return 0x99;  // ö
+    case 0x81:
+      return 0x9A;  // ü
+    case 0x82:
+      return 0x90;  // é
+    case 0x86:
+      return 0x8F;  // å
+    case 0x91:
+      return 0x92;  // æ
+    case 0x87:
+      return 0x80;  // ç
+    case 0xA4:
+      return 0xA5;  // ñ
+    default:
+      return c;
+  }
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return FoldCase(static_cast<unsigned char>(x)) ==
+                  FoldCase(static_cast<unsigned char>(y));
+         });
+}
+
+// Order of names: ignoring case first, then byte by byte, so that every directory has one order.
+bool NameBefore(std::string_view a, std::string_view b) {
+  const auto folded = [](char c) { return FoldCase(static_cast<unsigned char>(c)); };
+  const bool less =
+      std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                   [&](char x, char y) { return folded(x) < folded(y); });
+  const bool greater =
+      std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                   [&](char x, char y) { return folded(x) < folded(y); });
+  if (less || greater) return less;
+  return a < b;
+}
+
+// How a name on disk reads in the system: UTF-8 converted, anything else taken byte for byte.
+std::string SystemName(const std::string& diskName) {
+  return Utf8ToCp437(diskName).value_or(diskName);
+}
+
+std::string DiskName(std::string_view systemName) {
+  return Cp437ToUtf8(systemName);
+}
+
+bool Exists(const std::string& diskPath) {
+  struct stat info {};
+  return ::stat(diskPath.c_str(), &info) == 0;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + '/' + name;
+}
+
+std::vector<std::string> ListDirectory(const std::string& diskDir) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(diskDir.empty() ? "." : diskDir.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+std::string WithSlashes(std::string_view path) {
+  std::string p(path);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return p;
+}
+
+// The disk name of the entry in diskDir that stands for the system name wanted.
+std::optional<std::string> FindEntry(const std::string& diskDir, std::string_view wanted) {
+  const std::string exact = Join(diskDir, DiskName(wanted));
+  if (Exists(exact)) return DiskName(wanted);
+  std::optional<std::string> best;
+  for (const auto& name : ListDirectory(diskDir)) {
+    const std::string shown = SystemName(name);
+    if (SameIgnoringCase(shown, wanted) && (!best || NameBefore(shown, SystemName(*best)))) {
+      best = name;
+    }
+  }
+  return best;
+}
+
+bool HasWildcard(std::string_view name) {
+  return name.find_first_of("*?") != name.npos;
+}
+
+}  // namespace
+
+PathParts FSplit(std::string_view path) {
+  PathParts parts;
+  const auto slash = path.find_last_of("/\\");
+  const std::size_t nameStart = slash == path.npos ? 0 : slash + 1;
+  parts.dir = std::string(path.substr(0, nameStart));
+  const std::string_view rest = path.substr(nameStart);
+  const auto dot = rest.find_last_of('.');
+  parts.name = std::string(rest.substr(0, dot));
+  if (dot != rest.npos) parts.ext = std::string(rest.substr(dot));
+  return parts;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  if (pattern == "*.*") return true;
+  std::size_t n = 0, p = 0, starP = pattern.npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || SameIgnoringCase(name.substr(n, 1), pattern.substr(p, 1)))) {
+      ++p;
+      ++n;
+    } else if (starP != pattern.npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::optional<std::string> ResolveExisting(std::string_view path) {
+  const std::string p = WithSlashes(path);
+  if (p.empty()) return std::nullopt;
+  std::string current = p.front() == '/' ? "/" : "";
+  std::size_t start = 0;
+  while (start <= p.size()) {
+    auto end = p.find('/', start);
+    if (end == p.npos) end = p.size();
+    const std::string part = p.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    if (part == "." || part == "..") {
+      current = Join(current, part);
+      continue;
+    }
+    const auto entry = FindEntry(current, part);
+    if (!entry) return std::nullopt;
+    current = Join(current, *entry);
+  }
+  if (current.empty() || !Exists(current)) return std::nullopt;
+  return current;
+}
+
+std::string PathForWrite(std::string_view path) {
+  if (auto existing = ResolveExisting(path)) return *existing;
+  const PathParts parts = FSplit(path);
+  const std::string name = DiskName(parts.name + parts.ext);
+  if (parts.dir.empty()) return name;
+  const auto dir = ResolveExisting(parts.dir);
+  return Join(dir ? *dir : DiskName(WithSlashes(parts.dir)), name);
+}
+
+bool FileExists(std::string_view name) {
+  const PathParts parts = FSplit(name);
+  const std::string last = parts.name + parts.ext;
+  if (!HasWildcard(last)) return ResolveExisting(name).has_value();
+  return !FindFiles(name).empty();
+}
+
+std::vector<std::string> FindFiles(std::string_view pattern) {
+  const PathParts parts = FSplit(pattern);
+  const std::string last = parts.name + parts.ext;
+  std::string diskDir;
+  if (!parts.dir.empty()) {
+    const auto dir = ResolveExisting(parts.dir);
+    if (!dir) return {};
+    diskDir = *dir;
+  }
+  std::vector<std::string> found;
+  for (const auto& name : ListDirectory(diskDir)) {
+    std::string shown = SystemName(name);
+    if (MatchesPattern(shown, last)) found.push_back(std::move(shown));
+  }
+  std::sort(found.begin(), found.end(), NameBefore);
+  return found;
+}
+
+bool IsDirectory(const std::string& diskPath) {
+  struct stat info {};
+  return ::stat(diskPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<std::string> ReadFilePrefix(const std::string& diskPath, std::size_t limit) {
+  const int fd = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<std::string> content;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    content.emplace();
+    char buffer[65536];
+    while (content && content->size() < limit) {
+      const std::size_t wanted = std::min(sizeof buffer, limit - content->size());
+      const ssize_t got = ::read(fd, buffer, wanted);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) content.reset();
+      if (got <= 0) break;
+      content->append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
+  return content;
+}
+
+int SystemCalls::CreateNew(const std::string& diskPath) {
+  return ::open(diskPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+long SystemCalls::Write(int fd, const char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written >= 0 || errno != EINTR) return static_cast<long>(written);
+  }
+}
+
+bool SystemCalls::Sync(int fd) {
+  return ::fsync(fd) == 0;
+}
+
+bool SystemCalls::Close(int fd) {
+  return ::close(fd) == 0;
+}
+
+bool SystemCalls::Rename(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SystemCalls::Remove(const std::string& diskPath) {
+  return ::unlink(diskPath.c_str()) == 0;
+}
+
+SystemCalls& RealSystemCalls() {
+  static SystemCalls calls;  // stateless: only forwards to the operating system
+  return calls;
+}

@@ -1,0 +1,76 @@
+// The file-system operations of the system: existence tests and directory searches that
+// ignore case as the old disks did, the split of a name into directory, base name and
+// extension, and the seam through which every file is written. Names given and returned are
+// CP437 text, with "/" or "\" between directories; names on disk are UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Outcome of reading or writing a file: ok, or the CP437 line to show on the text console.
+struct FileResult {
+  bool ok = false;
+  std::string message;  // CP437, empty when there is nothing to report
+};
+
+/// A name split into its directory (with its closing separator), base name and extension
+/// (with its dot).
+struct PathParts {
+  std::string dir;
+  std::string name;
+  std::string ext;
+};
+
+/// Splits a name at its last "/" or "\" and at the last "." after it.
+PathParts FSplit(std::string_view path);
+
+/// Whether name matches pattern, ignoring case: "*" stands for any run of characters, "?" for
+/// one, and "*.*" for every name.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+/// Whether a file or directory of this name exists, or any entry matches the pattern in its
+/// last part; case is ignored.
+bool FileExists(std::string_view name);
+
+/// Returns the names of the entries (files and directories) of the pattern's directory that
+/// match its last part, without directory, sorted by name ignoring case.
+std::vector<std::string> FindFiles(std::string_view pattern);
+
+/// Returns the path on disk of an existing file or directory whose name matches path ignoring
+/// case in every part (an exact match first); nullopt when there is none.
+std::optional<std::string> ResolveExisting(std::string_view path);
+
+/// Returns the path on disk to write a file of this name to: the existing entry when there is
+/// one (case ignored), otherwise the name as given in its existing directory.
+std::string PathForWrite(std::string_view path);
+
+/// Whether a path on disk is a directory.
+bool IsDirectory(const std::string& diskPath);
+
+/// Returns up to `limit` bytes from the start of a file on disk; nullopt when it cannot be
+/// opened or read, or is not a regular file.
+std::optional<std::string> ReadFilePrefix(const std::string& diskPath, std::size_t limit);
+
+/// The system calls behind every file written; tests derive from it to make one of them fail.
+class SystemCalls {
+ public:
+  virtual ~SystemCalls() = default;
+  /// Creates a new file that must not exist yet; returns its descriptor, or -1.
+  virtual int CreateNew(const std::string& diskPath);
+  /// Writes up to size bytes; returns the number written, or -1.
+  virtual long Write(int fd, const char* data, std::size_t size);
+  /// Flushes the file to the disk; returns whether that worked.
+  virtual bool Sync(int fd);
+  /// Closes the file; returns whether every byte reached the file.
+  virtual bool Close(int fd);
+  /// Renames a file over another; returns whether that worked.
+  virtual bool Rename(const std::string& from, const std::string& to);
+  /// Removes a file; returns whether that worked.
+  virtual bool Remove(const std::string& diskPath);
+};
+
+/// Returns the calls that go to the operating system.
+SystemCalls& RealSystemCalls();

@@ -1,0 +1,321 @@
+#include "files/FilmFile.hpp"
+
+#include <algorithm>
+
+#include "files/Extended80.hpp"
+#include "files/SafeWrite.hpp"
+
+namespace {
+
+constexpr std::string_view kSignature = "Harmonischer Oszillator Film\x1A\x1A";
+constexpr std::size_t kCountsEnd = 35;       // signature, N, F, P and kind
+constexpr std::size_t kTitleBlock = 256;     // length byte and 255 character bytes
+constexpr std::size_t kLargestFile = 67990;  // N 80, F 254, P 255, kind 4
+
+std::string NotFilmMessage(const std::string& name) {
+  return name + " keine Harmonischer Oszillator Film Datei";
+}
+std::string TooLargeMessage() {
+  return "Zu gro\xE1"
+         "er Film";
+}
+std::string ShortMessage(const std::string& name) {
+  return name + " unvollst\x84ndige Harmonischer Oszillator Film Datei";
+}
+std::string DamagedMessage(const std::string& name) {
+  return name +
+         " besch\x84"
+         "digte Harmonischer Oszillator Film Datei";
+}
+
+std::size_t KindBlockSize(StateKind kind) {
+  switch (kind) {
+    case Kind::Coherent:
+      return 20;
+    case Kind::Squeezed:
+      return 40;
+    case Kind::CoefficientFile:
+      return kTitleBlock + 2;
+    default:
+      return 0;
+  }
+}
+
+// Appends the fields of a film file in their stored form.
+class ByteWriter {
+ public:
+  void Byte(std::uint8_t b) { bytes_ += static_cast<char>(b); }
+  void Word(std::uint16_t w) {
+    Byte(static_cast<std::uint8_t>(w));
+    Byte(static_cast<std::uint8_t>(w >> 8));
+  }
+  void Real(long double value) {
+    for (std::uint8_t b : EncodeExtended(value)) Byte(b);
+  }
+  void Raw(std::string_view data) { bytes_ += data; }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;  // the file so far
+};
+
+// Takes the fields of a film file in order from bytes whose length has been checked.
+class ByteReader {
+ public:
+  explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
+  std::uint8_t Byte() { return static_cast<std::uint8_t>(bytes_[position_++]); }
+  std::uint16_t Word() {
+    const std::uint16_t low = Byte();
+    return static_cast<std::uint16_t>(low | (Byte() << 8));
+  }
+  long double Real() {
+    Extended80Bytes raw{};
+    for (auto& b : raw) b = Byte();
+    return DecodeExtended(raw);
+  }
+  std::string_view Raw(std::size_t size) {
+    const auto part = bytes_.substr(position_, size);
+    position_ += size;
+    return part;
+  }
+
+ private:
+  std::string_view bytes_;    // the whole file
+  std::size_t position_ = 0;  // next byte to take
+};
+
+void WriteKindBlock(ByteWriter& out, const StateRecord& film) {
+  if (film.kind == Kind::Coherent || film.kind == Kind::Squeezed) {
+    out.Real(film.alpha.re);
+    out.Real(film.alpha.im);
+  }
+  if (film.kind == Kind::Squeezed) {
+    out.Real(film.squeezeAngle);
+    out.Real(film.squeezeDegree);
+  }
+  if (film.kind == Kind::CoefficientFile) {
+    const std::size_t length = std::min<std::size_t>(film.title.size(), 255);
+    out.Byte(static_cast<std::uint8_t>(length));
+    std::string characters = film.title.substr(0, length);
+    characters.resize(255, '\0');  // bytes after the title are written as 0
+    out.Raw(characters);
+    out.Byte(film.showTimePanel ? 1 : 0);
+    out.Byte(film.showPhasePanel ? 1 : 0);
+  }
+}
+
+std::string FilmBytes(const Film& film) {
+  ByteWriter out;
+  out.Raw(kSignature);
+  out.Byte(film.maxCoefficient);
+  out.Byte(film.maxFrame);
+  out.Word(film.maxPoint);
+  out.Byte(film.kind);
+  WriteKindBlock(out, film);
+  out.Real(film.xmax);
+  if (film.kind != Kind::NumberStates) {
+    for (int n = 0; n <= film.maxCoefficient; ++n) {
+      out.Real(film.coefficients[n].re);
+      out.Real(film.coefficients[n].im);
+    }
+  }
+  for (int i = 0; i <= film.maxFrame; ++i) {
+    const auto& levels = film.frames[i]->levels;
+    out.Raw(std::string_view(reinterpret_cast<const char*>(levels.data()), film.maxPoint + 1u));
+  }
+  for (int i = 0; i <= film.maxFrame; ++i) {
+    out.Byte(film.shapes[i].left);
+    out.Byte(film.shapes[i].peak);
+    out.Byte(film.shapes[i].right);
+  }
+  out.Byte(film.extremePeakFrame);
+  out.Byte(film.extremeWidthFrame);
+  out.Real(film.varN);
+  out.Real(film.meanN);
+  return out.Bytes();
+}
+
+// Whether the film's counts describe frames that exist, so that it can be written out.
+bool Writable(const Film& film) {
+  if (film.maxCoefficient > kMaxCoefficientIndex || film.maxPoint > 255 ||
+      film.maxFrame > film.maxBuffer) {
+    return false;
+  }
+  for (int i = 0; i <= film.maxFrame; ++i) {
+    if (!film.frames[i]) return false;
+  }
+  return true;
+}
+
+// The signature, the three counts and the kind, from at least 35 bytes.
+FilmHeader ParseCounts(ByteReader& in) {
+  FilmHeader header;
+  in.Raw(kSignature.size());
+  header.maxCoefficient = in.Byte();
+  header.maxFrame = in.Byte();
+  header.maxPoint = in.Word();
+  header.kind = in.Byte();
+  return header;
+}
+
+// The whole header, from bytes that hold its kind block.
+FilmHeader ParseHeader(ByteReader& in) {
+  FilmHeader header = ParseCounts(in);
+  if (header.kind == Kind::Coherent || header.kind == Kind::Squeezed) {
+    header.alpha.re = in.Real();
+    header.alpha.im = in.Real();
+  }
+  if (header.kind == Kind::Squeezed) {
+    header.squeezeAngle = in.Real();
+    header.squeezeDegree = in.Real();
+  }
+  if (header.kind == Kind::CoefficientFile) {
+    const std::uint8_t length = in.Byte();
+    header.title = std::string(in.Raw(255).substr(0, length));
+    header.showTimePanel = in.Byte() != 0;
+    header.showPhasePanel = in.Byte() != 0;
+  }
+  return header;
+}
+
+// The bytes of a film file, or the message why there are none.
+struct FileBytes {
+  std::optional<std::string> bytes;
+  std::string message;
+};
+
+FileBytes ReadFileBytes(const std::string& name, std::size_t limit) {
+  const auto disk = ResolveExisting(name);
+  if (!disk) return {std::nullopt, name + " nicht gefunden"};
+  if (IsDirectory(*disk)) return {std::nullopt, NotFilmMessage(name)};
+  auto bytes = ReadFilePrefix(*disk, limit);
+  if (!bytes) return {std::nullopt, name + " nicht lesbar"};
+  return {std::move(bytes), {}};
+}
+
+// Checks what the header promises against the film and the file; empty when all is well.
+std::string CheckFilm(const Film& film, const std::string& name, std::string_view bytes,
+                      const FilmHeader& header) {
+  if (header.maxCoefficient > kMaxCoefficientIndex || header.maxFrame > film.maxBuffer ||
+      header.maxPoint > 255) {
+    return TooLargeMessage();
+  }
+  const std::size_t size =
+      FilmFileSize(header.maxCoefficient, header.maxFrame, header.maxPoint, header.kind);
+  if (bytes.size() < size) return ShortMessage(name);
+  const auto peakFrame = static_cast<std::uint8_t>(bytes[size - 22]);
+  const auto widthFrame = static_cast<std::uint8_t>(bytes[size - 21]);
+  if (peakFrame > header.maxFrame || widthFrame > header.maxFrame) return DamagedMessage(name);
+  for (int i = 0; i <= header.maxFrame; ++i) {
+    if (!film.frames[i]) return TooLargeMessage();
+  }
+  return {};
+}
+
+void StoreHeader(Film& film, const FilmHeader& header) {
+  film.maxCoefficient = header.maxCoefficient;
+  film.maxFrame = header.maxFrame;
+  film.maxPoint = header.maxPoint;
+  film.kind = header.kind;
+  if (header.kind == Kind::Coherent || header.kind == Kind::Squeezed) film.alpha = header.alpha;
+  if (header.kind == Kind::Squeezed) {
+    film.squeezeAngle = header.squeezeAngle;
+    film.squeezeDegree = header.squeezeDegree;
+  }
+  if (header.kind == Kind::CoefficientFile) {
+    film.title = header.title;
+    film.showTimePanel = header.showTimePanel;
+    film.showPhasePanel = header.showPhasePanel;
+  }
+}
+
+// Moves a checked file into the film; from here on nothing can fail.
+void StoreFilm(Film& film, ByteReader& in, const FilmHeader& header) {
+  StoreHeader(film, header);
+  film.xmax = in.Real();
+  if (film.kind != Kind::NumberStates) {
+    for (int n = 0; n <= film.maxCoefficient; ++n) {
+      film.coefficients[n].re = in.Real();
+      film.coefficients[n].im = in.Real();
+    }
+  }
+  for (int i = 0; i <= film.maxFrame; ++i) {
+    FrameBuffer& frame = *film.frames[i];
+    frame.maxPoint = static_cast<std::uint8_t>(film.maxPoint);
+    const auto levels = in.Raw(film.maxPoint + 1u);
+    std::copy(levels.begin(), levels.end(), frame.levels.begin());
+  }
+  for (int i = 0; i <= film.maxFrame; ++i) {
+    film.shapes[i].left = in.Byte();
+    film.shapes[i].peak = in.Byte();
+    film.shapes[i].right = in.Byte();
+  }
+  film.extremePeakFrame = in.Byte();
+  film.extremeWidthFrame = in.Byte();
+  film.varN = in.Real();
+  film.meanN = in.Real();
+}
+
+}  // namespace
+
+std::string FilmFileName(std::string_view name) {
+  return FSplit(name).name + ".osz";
+}
+
+std::size_t FilmFileSize(std::uint8_t maxCoefficient, std::uint8_t maxFrame, std::uint16_t maxPoint,
+                         StateKind kind) {
+  const std::size_t coefficients = kind == Kind::NumberStates ? 0 : 20u * (maxCoefficient + 1u);
+  const std::size_t frames = maxFrame + 1u;
+  return kCountsEnd + KindBlockSize(kind) + 10 + coefficients + frames * (maxPoint + 1u) +
+         3 * frames + 22;
+}
+
+FileResult SaveFilm(Film& film, std::string_view name, SystemCalls& calls) {
+  film.fileName = FilmFileName(name);
+  const std::string failed = film.fileName + " konnte nicht gespeichert werden";
+  if (!Writable(film)) return {false, failed};
+  const std::string target = PathForWrite(film.fileName);
+  if (!WriteFileSafely(target, FilmBytes(film), calls)) return {false, failed};
+  return {true, {}};
+}
+
+FileResult LoadFilm(Film& film, std::string_view name) {
+  if (name.empty()) return {false, {}};
+  const std::string fileName = FilmFileName(name);
+  const FileBytes file = ReadFileBytes(fileName, kLargestFile);
+  if (!file.bytes) return {false, file.message};
+  const std::string_view bytes = *file.bytes;
+  if (bytes.empty()) return {false, ShortMessage(fileName)};
+  if (bytes[0] != kSignature[0]) return {false, NotFilmMessage(fileName)};
+  if (bytes.size() < kCountsEnd) return {false, ShortMessage(fileName)};
+  ByteReader counts(bytes);
+  if (const std::string problem = CheckFilm(film, fileName, bytes, ParseCounts(counts));
+      !problem.empty()) {
+    return {false, problem};
+  }
+  ByteReader in(bytes);
+  const FilmHeader header = ParseHeader(in);
+  StoreFilm(film, in, header);
+  film.fileName = fileName;
+  return {true, {}};
+}
+
+std::optional<FilmHeader> ReadFilmHeader(std::string_view path, std::string* message) {
+  const std::string name(path);
+  const FileBytes file = ReadFileBytes(name, kCountsEnd + kTitleBlock + 2);
+  std::string problem = file.message;
+  if (file.bytes) {
+    const std::string_view bytes = *file.bytes;
+    if (!bytes.empty() && bytes[0] != kSignature[0]) {
+      problem = NotFilmMessage(name);
+    } else if (bytes.size() < kCountsEnd ||
+               bytes.size() < kCountsEnd + KindBlockSize(static_cast<StateKind>(bytes[34]))) {
+      problem = ShortMessage(name);
+    } else {
+      ByteReader in(bytes);
+      return ParseHeader(in);
+    }
+  }
+  if (message != nullptr) *message = problem;
+  return std::nullopt;
+}

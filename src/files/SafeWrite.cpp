@@ -1,0 +1,40 @@
+#include "files/SafeWrite.hpp"
+
+#include <unistd.h>  // getpid: part of the temporary file's name
+
+namespace {
+
+// A hidden name beside the target, ending in ".tmp" so that no search for films finds it.
+std::string TemporaryName(const std::string& diskPath, int attempt) {
+  const auto slash = diskPath.find_last_of('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  return diskPath.substr(0, nameStart) + "." + diskPath.substr(nameStart) + "." +
+         std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+}
+
+bool WriteAll(SystemCalls& calls, int fd, std::string_view content) {
+  while (!content.empty()) {
+    const long written = calls.Write(fd, content.data(), content.size());
+    if (written <= 0) return false;
+    content.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileSafely(const std::string& diskPath, std::string_view content, SystemCalls& calls) {
+  constexpr int kAttempts = 100;
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
+    temporary = TemporaryName(diskPath, attempt);
+    fd = calls.CreateNew(temporary);
+  }
+  if (fd < 0) return false;
+  const bool written = WriteAll(calls, fd, content) && calls.Sync(fd);
+  const bool closed = calls.Close(fd);
+  if (written && closed && calls.Rename(temporary, diskPath)) return true;
+  calls.Remove(temporary);
+  return false;
+}

@@ -1,0 +1,286 @@
+#include "film/FilmCompute.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "numerics/OscEigen.hpp"  // PhiUpTo
+#include "numerics/SplitReal.hpp"
+
+namespace {
+
+constexpr int kLastIndex = kMaxCoefficientIndex;
+
+// The phased coefficients a_k of one frame, in both forms.
+struct PhasedCoefficients {
+  std::array<Complex, kLastIndex + 1> a{};
+  std::array<double, kLastIndex + 1> reHigh{}, reLow{}, imHigh{}, imLow{};
+  bool splitExact = false;
+};
+
+// Reads value k of a row: the extended value itself, or its exact double split.
+struct ExactRow {
+  const long double* v;
+  long double operator[](int k) const { return v[k]; }
+};
+struct SplitRow {
+  const double* high;
+  const double* low;
+  long double operator[](int k) const { return Joined(high[k], low[k]); }
+};
+
+struct ExactCoefficients {
+  const PhasedCoefficients& p;
+  long double Re(int k) const { return p.a[k].re; }
+  long double Im(int k) const { return p.a[k].im; }
+};
+struct SplitCoefficients {
+  const PhasedCoefficients& p;
+  long double Re(int k) const { return Joined(p.reHigh[k], p.reLow[k]); }
+  long double Im(int k) const { return Joined(p.imHigh[k], p.imLow[k]); }
+};
+
+// ψ = Σ_k a_k·φ_k at two samples at once: each term is a copy of a_k scaled by φ_k and added,
+// k increasing, exactly as one sample alone would form it.
+template <class Coefficients, class Row>
+void SumPair(const Coefficients& a, Row phi0, Row phi1, int n, Complex& psi0, Complex& psi1) {
+  long double re0 = 0, im0 = 0, re1 = 0, im1 = 0;
+  for (int k = 0; k <= n; ++k) {
+    const long double ar = a.Re(k);
+    const long double ai = a.Im(k);
+    const long double f0 = phi0[k];
+    im0 = im0 + f0 * ai;
+    re0 = re0 + f0 * ar;
+    const long double f1 = phi1[k];
+    im1 = im1 + f1 * ai;
+    re1 = re1 + f1 * ar;
+  }
+  psi0 = Complex(re0, im0);
+  psi1 = Complex(re1, im1);
+}
+
+template <class Coefficients, class Row>
+Complex SumOne(const Coefficients& a, Row phi, int n) {
+  long double re = 0, im = 0;
+  for (int k = 0; k <= n; ++k) {
+    const long double f = phi[k];
+    im = im + f * a.Im(k);
+    re = re + f * a.Re(k);
+  }
+  return Complex(re, im);
+}
+
+// ψ at every sample of one frame, into psi[0..points].
+template <class Coefficients, class RowAt>
+void SumFrame(const Coefficients& a, RowAt rowAt, int n, int points, Complex* psi) {
+  int j = 0;
+  for (; j + 1 <= points; j += 2) SumPair(a, rowAt(j), rowAt(j + 1), n, psi[j], psi[j + 1]);
+  if (j == points) psi[j] = SumOne(a, rowAt(j), n);
+}
+
+// rnd(v) held to 0..255, NaN as 0. Adding and removing 2^63 rounds to the nearest integer,
+// halfway cases to even, without the cost of saving the floating-point environment.
+std::uint8_t ToByte(long double v) {
+  if (!(v >= 0)) return 0;
+  if (v >= 255.5L) return 255;
+  constexpr long double kUnit = 0x1p63L;
+  return static_cast<std::uint8_t>((v + kUnit) - kUnit);
+}
+
+// rnd(128·ρ) on the preview scale, held at 255 instead of wrapping around.
+std::uint8_t PreviewLevel(long double rho) {
+  return ToByte(128 * rho);
+}
+
+// rnd(((j − (d_j − h)/(d_j − d_{j−1})) / P) · 255): the crossing between samples j − 1 and j.
+std::uint8_t Crossing(const FrameBuffer& frame, int j, long double h, int points) {
+  const long double dj = frame.densities[j];
+  const long double dPrev = frame.densities[j - 1];
+  return ToByte(((j - (dj - h) / (dj - dPrev)) / points) * 255);
+}
+
+FrameShape ShapeOf(const FrameBuffer& frame, long double frameMax, int peakIndex, int points) {
+  FrameShape shape;
+  shape.peak = static_cast<std::uint8_t>((peakIndex * 255) / points);
+  const long double h = frameMax / 2;
+  const auto d = [&](int j) -> long double { return frame.densities[j]; };
+
+  int j = 1;
+  while (j < points && d(j) < h) ++j;
+  if (j == points && d(points) < h && d(points - 1) < h) {
+    // Only sample 0 reaches half height: the hump starts at the left edge and falls below
+    // half height before sample 1.
+    shape.left = 0;
+    shape.right = Crossing(frame, 1, h, points);
+    return shape;
+  }
+  shape.left = d(j - 1) < h ? Crossing(frame, j, h, points) : 0;
+  while (j < points && d(j) > h) ++j;
+  shape.right = d(j) < h ? Crossing(frame, j, h, points) : 255;
+  return shape;
+}
+
+// φ_k(x_j) for k = 0..n and j = 0..points into the film's storage, with their splits.
+void SampleEigenfunctions(Film& film, int n, int points) {
+  EigenSamples& e = *film.eigenSamples;
+  bool exact = true;
+  for (int j = 0; j <= points; ++j) {
+    const long double x = ((film.xmax * 2) * j) / points + -film.xmax;
+    PhiUpTo(static_cast<std::uint8_t>(n), x, e.phi[j]);
+    for (int k = 0; k <= n; ++k)
+      exact &= SplitExactly(e.phi[j][k], e.phiHigh[j][k], e.phiLow[j][k]);
+  }
+  e.splitExact = exact;
+}
+
+void Phase(const Film& film, int n, long double t, PhasedCoefficients& p) {
+  bool exact = true;
+  for (int k = 0; k <= n; ++k) {
+    p.a[k].Assign(film.coefficients[k]);
+    Complex cis;
+    cis.SetCis(-(k * t));
+    p.a[k].Multiply(cis);
+    exact &= SplitExactly(p.a[k].re, p.reHigh[k], p.reLow[k]);
+    exact &= SplitExactly(p.a[k].im, p.imHigh[k], p.imLow[k]);
+  }
+  p.splitExact = exact;
+}
+
+void SumFrame(const Film& film, const PhasedCoefficients& p, int n, int points, Complex* psi) {
+  const EigenSamples& e = *film.eigenSamples;
+  if (e.splitExact && p.splitExact) {
+    const auto rowAt = [&e](int j) { return SplitRow{e.phiHigh[j].data(), e.phiLow[j].data()}; };
+    SumFrame(SplitCoefficients{p}, rowAt, n, points, psi);
+  } else {
+    const auto rowAt = [&e](int j) { return ExactRow{e.phi[j].data()}; };
+    SumFrame(ExactCoefficients{p}, rowAt, n, points, psi);
+  }
+}
+
+ComputeStatus CheckDomain(const Film& film, bool numberStates) {
+  if (film.maxCoefficient > kMaxCoefficientIndex) return ComputeStatus::TooManyCoefficients;
+  if (film.maxPoint == 0 || film.maxPoint > 255) return ComputeStatus::BadPointCount;
+  if (film.maxFrame > film.maxBuffer) return ComputeStatus::TooManyFrames;
+  if (!numberStates) {
+    long double sum = 0;
+    for (int n = 0; n <= film.maxCoefficient; ++n) sum = sum + film.coefficients[n].AbsSquared();
+    if (!(sum > 0) || !std::isfinite(sum)) return ComputeStatus::ZeroNorm;
+  }
+  return ComputeStatus::Done;
+}
+
+void Normalise(Film& film) {
+  long double sum = 0;
+  for (int n = 0; n <= film.maxCoefficient; ++n) sum = sum + film.coefficients[n].AbsSquared();
+  const long double f = 1 / std::sqrt(sum);
+  for (int n = 0; n <= film.maxCoefficient; ++n) film.coefficients[n].Scale(f);
+}
+
+void SetUnitVector(Film& film, int frame) {
+  film.kind = Kind::NumberStates;
+  for (int n = 0; n <= film.maxCoefficient; ++n) film.coefficients[n].SetValue(0, 0);
+  if (frame <= kMaxCoefficientIndex) film.coefficients[frame].SetValue(1, 0);
+}
+
+void Requantise(Film& film, long double globalMax) {
+  for (int i = 0; i <= film.maxFrame; ++i) {
+    FrameBuffer& frame = *film.frames[i];
+    for (int j = 0; j <= film.maxPoint; ++j) {
+      frame.levels[j] = globalMax > 0 ? ToByte(frame.densities[j] / globalMax * 255) : 0;
+    }
+  }
+}
+
+void FindExtremeFrames(Film& film) {
+  film.extremePeakFrame = 0;
+  film.extremeWidthFrame = 0;
+  std::int16_t bestPeak = 0;
+  std::int16_t bestWidth = 0;
+  for (int i = 0; i <= film.maxFrame; ++i) {
+    const FrameShape& s = film.shapes[i];
+    const auto d = static_cast<std::int16_t>(std::abs(s.peak - 127));
+    const auto w = static_cast<std::int16_t>(s.peak - s.left);
+    if (d > bestPeak) {
+      film.extremePeakFrame = static_cast<std::uint8_t>(i);
+      bestPeak = d;
+    }
+    if (w > bestWidth) {
+      film.extremeWidthFrame = static_cast<std::uint8_t>(i);
+      bestWidth = w;
+    }
+  }
+}
+
+void ComputeStatistics(Film& film) {
+  long double mean = 0;
+  for (int n = 0; n <= film.maxCoefficient; ++n) {
+    mean = mean + static_cast<long double>(n) * film.coefficients[n].AbsSquared();
+  }
+  long double second = 0;
+  for (int n = 0; n <= film.maxCoefficient; ++n) {
+    second = second + static_cast<long double>(n * n) * film.coefficients[n].AbsSquared();
+  }
+  film.meanN = mean;
+  film.varN = second - mean * mean;
+}
+
+}  // namespace
+
+ComputeStatus Compute(Film& film, bool numberStates, const FrameShown& frameShown) {
+  const ComputeStatus domain = CheckDomain(film, numberStates);
+  if (domain != ComputeStatus::Done) return domain;
+
+  const int n = film.maxCoefficient;
+  const int points = film.maxPoint;
+  if (!numberStates) Normalise(film);  // every number-state frame replaces the vector anyway
+  SampleEigenfunctions(film, n, points);
+
+  long double globalMax = 0;
+  const long double step = kTwoPi / (film.maxFrame + 1);
+  PhasedCoefficients phased;
+  std::array<Complex, 256> psi;
+  for (int i = 0; i <= film.maxFrame; ++i) {
+    if (numberStates) SetUnitVector(film, i);
+    Phase(film, n, step * i, phased);
+    SumFrame(film, phased, n, points, psi.data());
+
+    FrameBuffer& frame = *film.frames[i];
+    long double frameMax = 0;
+    int peakIndex = 0;
+    for (int j = 0; j <= points; ++j) {
+      const long double rho = psi[j].AbsSquared();
+      frame.densities[j] = static_cast<float>(rho);
+      frame.levels[j] = PreviewLevel(rho);
+      const long double d = frame.densities[j];
+      if (globalMax < d) globalMax = d;
+      if (frameMax < d) {
+        frameMax = d;
+        peakIndex = j;
+      }
+    }
+    film.shapes[i] = ShapeOf(frame, frameMax, peakIndex, points);
+    frame.maxPoint = static_cast<std::uint8_t>(points);
+    if (frameShown) frameShown(frame);
+  }
+
+  Requantise(film, globalMax);
+  FindExtremeFrames(film);
+  ComputeStatistics(film);
+  return ComputeStatus::Done;
+}
+
+const char* ComputeStatusText(ComputeStatus status) {
+  switch (status) {
+    case ComputeStatus::Done:
+      return "film computed";
+    case ComputeStatus::ZeroNorm:
+      return "the coefficients cannot be normalised: their norm is zero or not finite";
+    case ComputeStatus::BadPointCount:
+      return "the number of sample points must be between 2 and 256";
+    case ComputeStatus::TooManyFrames:
+      return "the film has more frames than the frame pool holds";
+    case ComputeStatus::TooManyCoefficients:
+      return "the film has more than 81 coefficients";
+  }
+  return "unknown film computation status";
+}

@@ -1,0 +1,20 @@
+// The coefficient vectors of oscillator states: coherent and squeezed states, and the
+// normalised superposition of two of them. The operations read the state's parameters (α, s,
+// θ, N) from the record's fields and serve the player's film and the generator's record alike.
+#pragma once
+
+#include "film/Film.hpp"
+
+/// kind := coherent; c_0..c_N := e^{−|α|²/2} α^n / √(n!), not renormalised.
+void MakeCoherentState(StateRecord& state);
+
+/// kind := squeezed; c_0..c_N := the squeezed coherent state of α, s and θ, normalised over
+/// 0..N (c_1 is written even when N = 0).
+void MakeSqueezedState(StateRecord& state);
+
+/// Copies all 81 coefficients into savedCoefficients.
+void CopyToSaved(StateRecord& state);
+
+/// c_n := c_n + saved_n for n = 0..N, normalised to 1, kind := coefficient file; returns false
+/// and changes nothing when the two vectors cancel entirely (or the sum is not finite).
+bool AddSavedAndNormalise(StateRecord& state);

@@ -1,0 +1,76 @@
+// stategen: writes five fixed superpositions of squeezed and coherent oscillator states as
+// coefficient files into the current directory, for the player to turn into films.
+#include <string>
+
+#include "files/CodePage.hpp"
+#include "files/CoefficientFile.hpp"
+#include "film/Film.hpp"
+#include "film/States.hpp"
+
+namespace {
+
+void Squeezed(GeneratorRecord& state, long double a, long double angle) {
+  state.alpha.SetValue(a, 0);
+  state.squeezeDegree = 1;
+  state.squeezeAngle = angle;  // radians: 180 is the number 180, not half a turn
+  MakeSqueezedState(state);
+}
+
+void Coherent(GeneratorRecord& state, long double a) {
+  state.alpha.SetValue(a, 0);
+  state.squeezeDegree = 1;
+  state.squeezeAngle = 0;
+  MakeCoherentState(state);
+}
+
+// Writes the state under name + ".ber"; a failure is named on standard error.
+bool Write(const GeneratorRecord& state, const char* name) {
+  const FileResult result = SaveCoefficientFile(state, name);
+  if (!result.ok) WriteConsoleLine(result.message);
+  return result.ok;
+}
+
+}  // namespace
+
+int main() {
+  GeneratorRecord state(6, 59, 127, 127);
+  bool allWritten = true;
+
+  Squeezed(state, 3, 0);
+  CopyToSaved(state);
+  Squeezed(state, -3, 0);
+  AddSavedAndNormalise(state);
+  state.title = "2 gequetschte Zust\x84nde d\xE8=180";
+  allWritten = Write(state, "2squ") && allWritten;
+
+  Squeezed(state, 3, 0);
+  CopyToSaved(state);
+  Coherent(state, 3);
+  AddSavedAndNormalise(state);
+  state.showTimePanel = true;
+  state.showPhasePanel = true;
+  state.title = "gequetschter und koh\x84renter Zustand gemischt";
+  allWritten = Write(state, "squkoh") && allWritten;
+  state.showTimePanel = false;
+  state.showPhasePanel = false;
+
+  Squeezed(state, 3, 0);
+  CopyToSaved(state);
+  Coherent(state, -3);
+  AddSavedAndNormalise(state);
+  state.title = "gequetschter & koh\x84renter Zustand gegenphasig";
+  allWritten = Write(state, "squkoh2") && allWritten;
+
+  Squeezed(state, 3, 0);
+  CopyToSaved(state);
+  Squeezed(state, -3, 180);
+  AddSavedAndNormalise(state);
+  state.title = "2 gequetschte Zust\x84nde gegenphasig, d\xE8=180";
+  allWritten = Write(state, "2squ2") && allWritten;
+
+  Squeezed(state, -3, 0);
+  state.title = "2 gequetschte Zust\x84nde gegenphasig, d\xE8=90";
+  allWritten = Write(state, "test") && allWritten;
+
+  return allWritten ? 0 : 1;
+}

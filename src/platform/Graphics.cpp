@@ -1,0 +1,188 @@
+#include "platform/Graphics.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/StrokeFont.hpp"
+
+const std::array<std::uint32_t, 16> kEgaPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+namespace {
+
+using Wide = __int128;  // products of two 33-bit spans
+
+// The minor-axis offset of step i of a line with spans major >= minor >= 0: the nearest
+// integer to i·minor/major, halves rounded away from the start.
+std::int64_t MinorOffset(std::int64_t i, std::int64_t major, std::int64_t minor) {
+  if (major == 0) return 0;
+  const Wide n = Wide{2} * i * minor + major;
+  return static_cast<std::int64_t>(n / (Wide{2} * major));
+}
+
+// First step in [lo, hi] whose offset is at least target (hi + 1 when none is).
+std::int64_t FirstStepReaching(std::int64_t lo, std::int64_t hi, std::int64_t target,
+                               std::int64_t major, std::int64_t minor) {
+  while (lo <= hi) {
+    const std::int64_t mid = lo + (hi - lo) / 2;
+    if (MinorOffset(mid, major, minor) >= target) {
+      hi = mid - 1;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
+}
+
+struct Span {
+  std::int64_t lo = 0;
+  std::int64_t hi = -1;
+};
+
+// A line stepped along its major axis from (a0, b0), a rising by one per step and b by
+// signB per offset change, over steps 0..major. Returns the steps whose pixel lies in
+// [aMin, aMax] × [bMin, bMax].
+Span VisibleSteps(std::int64_t a0, std::int64_t b0, std::int64_t major, std::int64_t minor,
+                  int signB, std::int64_t aMin, std::int64_t aMax, std::int64_t bMin,
+                  std::int64_t bMax) {
+  Span s{std::max<std::int64_t>(0, aMin - a0), std::min(major, aMax - a0)};
+  if (s.lo > s.hi) return s;
+  // Offsets o with b0 + signB·o inside [bMin, bMax].
+  const std::int64_t oLo = signB > 0 ? bMin - b0 : b0 - bMax;
+  const std::int64_t oHi = signB > 0 ? bMax - b0 : b0 - bMin;
+  const std::int64_t first = FirstStepReaching(s.lo, s.hi, oLo, major, minor);
+  const std::int64_t beyond = FirstStepReaching(s.lo, s.hi, oHi + 1, major, minor);
+  return {first, beyond - 1};
+}
+
+}  // namespace
+
+Graphics::Graphics() {
+  ResetState();
+}
+
+void Graphics::ResetState() {
+  colour_ = 15;
+  fillColour_ = 15;
+  thickness_ = LineThickness::Normal;
+  textSize_ = 4;
+  currentX_ = 0;
+  currentY_ = 0;
+}
+
+void Graphics::SetActivePage(int page) {
+  activePage_ = page & 1;
+}
+void Graphics::SetVisualPage(int page) {
+  visualPage_ = page & 1;
+}
+void Graphics::SetColor(int colour) {
+  colour_ = colour & 15;
+}
+void Graphics::SetFillStyle(int colour) {
+  fillColour_ = colour & 15;
+}
+void Graphics::SetLineStyle(LineThickness thickness) {
+  thickness_ = thickness;
+}
+void Graphics::SetTextStyle(int size) {
+  textSize_ = std::clamp(size, 1, 10);
+}
+
+void Graphics::Bar(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, GetMaxX());
+  y2 = std::min(y2, GetMaxY());
+  if (x1 > x2 || y1 > y2) return;
+  Page& page = pages_[activePage_];
+  const auto fill = static_cast<std::uint8_t>(fillColour_);
+  for (int y = y1; y <= y2; ++y) {
+    std::fill(page.begin() + y * kScreenWidth + x1, page.begin() + y * kScreenWidth + x2 + 1, fill);
+  }
+}
+
+void Graphics::Line(int x1, int y1, int x2, int y2) {
+  DrawLine(x1, y1, x2, y2, thickness_);
+}
+
+void Graphics::DrawLine(int x1, int y1, int x2, int y2, LineThickness thickness) {
+  const std::int64_t dx = std::int64_t{x2} - x1;
+  const std::int64_t dy = std::int64_t{y2} - y1;
+  // Lines as steep as they are wide count as horizontal, so their thick form adds rows.
+  const bool horizontal = std::llabs(dx) >= std::llabs(dy);
+  const int halo = thickness == LineThickness::Thick ? 1 : 0;
+  // Step from the end with the smaller major coordinate, so that a line and its reverse
+  // cover the same pixels.
+  std::int64_t a0 = horizontal ? x1 : y1;
+  std::int64_t b0 = horizontal ? y1 : x1;
+  std::int64_t a1 = horizontal ? x2 : y2;
+  std::int64_t b1 = horizontal ? y2 : x2;
+  if (a1 < a0) {
+    std::swap(a0, a1);
+    std::swap(b0, b1);
+  }
+  const std::int64_t major = a1 - a0;
+  const std::int64_t minor = std::llabs(b1 - b0);
+  const int signB = b1 >= b0 ? 1 : -1;
+  const std::int64_t aMax = horizontal ? GetMaxX() : GetMaxY();
+  const std::int64_t bMax = horizontal ? GetMaxY() : GetMaxX();
+  const Span steps = VisibleSteps(a0, b0, major, minor, signB, 0, aMax, -halo, bMax + halo);
+  if (steps.lo > steps.hi) return;
+
+  // Walk the visible steps with the remainder of the offset's division.
+  const Wide twoMajor = Wide{2} * major;
+  Wide num = Wide{2} * steps.lo * minor + major;
+  std::int64_t offset = MinorOffset(steps.lo, major, minor);
+  Wide rest = num - offset * twoMajor;
+  for (std::int64_t i = steps.lo; i <= steps.hi; ++i) {
+    const int a = static_cast<int>(a0 + i);
+    const int b = static_cast<int>(b0 + signB * offset);
+    for (int side = -halo; side <= halo; ++side) {
+      if (horizontal) {
+        Plot(a, b + side);
+      } else {
+        Plot(b + side, a);
+      }
+    }
+    rest += Wide{2} * minor;
+    if (rest >= twoMajor) {
+      rest -= twoMajor;
+      ++offset;
+    }
+  }
+}
+
+void Graphics::MoveTo(int x, int y) {
+  currentX_ = x;
+  currentY_ = y;
+}
+
+void Graphics::LineTo(int x, int y) {
+  Line(currentX_, currentY_, x, y);
+  MoveTo(x, y);
+}
+
+void Graphics::OutTextXY(int x, int y, std::string_view cp437) {
+  StrokeText(x, y, textSize_, cp437, [this](int ax, int ay, int bx, int by) {
+    DrawLine(ax, ay, bx, by, LineThickness::Normal);
+  });
+}
+
+int Graphics::TextWidth(std::string_view cp437) const {
+  return StrokeTextWidth(textSize_, cp437);
+}
+
+std::uint8_t Graphics::Pixel(int page, int x, int y) const {
+  if (x < 0 || x > GetMaxX() || y < 0 || y > GetMaxY()) return 0;
+  return pages_[page & 1][y * kScreenWidth + x];
+}
+
+void Graphics::Plot(int x, int y) {
+  if (x < 0 || x > GetMaxX() || y < 0 || y > GetMaxY()) return;
+  pages_[activePage_][y * kScreenWidth + x] = static_cast<std::uint8_t>(colour_);
+}

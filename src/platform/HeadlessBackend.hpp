@@ -1,0 +1,29 @@
+// The back end of scripted runs: no window, no waiting; it keeps the last picture and
+// title so that tests can look at them.
+#pragma once
+
+#include <string>
+
+#include "platform/Backend.hpp"
+
+class HeadlessBackend final : public Backend {
+ public:
+  bool Headless() const override { return true; }
+  void Present(const Page& picture, PresentTiming timing) override;
+  void Delay(int ms, Keyboard& keyboard) override;
+  void PumpEvents(Keyboard&) override {}
+  void WaitForEvents(Keyboard&, int) override {}
+  void SetTitle(const std::string& utf8) override { title_ = utf8; }
+  void SetBorderColour(int colour) override { borderColour_ = colour; }
+  int BorderColour() const override { return borderColour_; }
+  void ToggleFullScreen() override {}
+
+  const std::string& Title() const { return title_; }
+  /// How many presents waited for a retrace (page flips shown).
+  int RetracePresents() const { return retracePresents_; }
+
+ private:
+  std::string title_ = "filmview";  // what a window would carry as its title
+  int borderColour_ = 0;            // the colour around the picture
+  int retracePresents_ = 0;         // page flips presented
+};

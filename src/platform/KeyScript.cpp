@@ -1,0 +1,181 @@
+#include "platform/KeyScript.hpp"
+
+#include <array>
+#include <charconv>  // std::from_chars for {idle N}
+
+#include "platform/Keyboard.hpp"  // CommandKeyCodes
+
+namespace {
+
+// The upper half of code page 437, 0x80..0xFF, in order.
+constexpr std::u32string_view kUpperHalf =
+    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+static_assert(kUpperHalf.size() == 128);
+
+struct NamedKey {
+  std::string_view name;
+  CommandKey key;
+};
+
+constexpr std::array<NamedKey, 24> kNamedKeys = {{
+    {"Esc", CommandKey::Esc},   {"Enter", CommandKey::Enter}, {"Backspace", CommandKey::Backspace},
+    {"Tab", CommandKey::Tab},   {"Up", CommandKey::Up},       {"Down", CommandKey::Down},
+    {"Left", CommandKey::Left}, {"Right", CommandKey::Right}, {"Home", CommandKey::Home},
+    {"End", CommandKey::End},   {"PgUp", CommandKey::PgUp},   {"PgDn", CommandKey::PgDn},
+    {"Ins", CommandKey::Ins},   {"Del", CommandKey::Del},     {"F1", CommandKey::F1},
+    {"F2", CommandKey::F2},     {"F3", CommandKey::F3},       {"F4", CommandKey::F4},
+    {"F5", CommandKey::F5},     {"F6", CommandKey::F6},       {"F7", CommandKey::F7},
+    {"F8", CommandKey::F8},     {"F9", CommandKey::F9},       {"F10", CommandKey::F10},
+}};
+
+std::string Utf8Of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string Hex(char32_t c) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) out += kDigits[c >> shift & 0xF];
+  return "U+" + out;
+}
+
+// A token between braces: a named key, {idle N} or {shot FILE}; error set when unknown.
+ScriptStep ParseToken(std::string_view token, std::string& error) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (token == named.name) return {ScriptStep::Kind::Key, CommandKeyCodes(named.key), 0, {}};
+  }
+  if (token.starts_with("idle ")) {
+    std::string_view digits = token.substr(5);
+    int looks = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), looks);
+    if (ec == std::errc{} && end == digits.data() + digits.size() && looks >= 0 &&
+        !digits.empty()) {
+      return {ScriptStep::Kind::Idle, {}, looks, {}};
+    }
+    error =
+        "key script: {idle N} needs a whole number of looks, not \"" + std::string(digits) + "\"";
+    return {};
+  }
+  if (token.starts_with("shot ") && token.size() > 5) {
+    return {ScriptStep::Kind::Shot, {}, 0, std::string(token.substr(5))};
+  }
+  error = "key script: unknown token {" + std::string(token) + "}";
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> CharacterToCp437(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
+  if (c == 0x03B2) c = U'ß';  // beta is written with the sharp s
+  if (c == 0x03BC) c = U'µ';
+  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
+    if (kUpperHalf[i] == c) return static_cast<std::uint8_t>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+std::optional<char32_t> NextCharacter(std::string_view utf8, std::size_t& at) {
+  auto lead = static_cast<std::uint8_t>(utf8[at++]);
+  if (lead < 0x80) return lead;
+  int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+  if (extra == 0) return std::nullopt;
+  char32_t c = lead & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    if (at >= utf8.size() || (static_cast<std::uint8_t>(utf8[at]) & 0xC0) != 0x80)
+      return std::nullopt;
+    c = c << 6 | (static_cast<std::uint8_t>(utf8[at++]) & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return c;
+}
+
+KeyScriptParse ParseKeyScript(std::string_view utf8) {
+  KeyScriptParse result;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    if (utf8[at] == '{') {
+      if (utf8.substr(at, 2) == "{{") {
+        result.steps.push_back({ScriptStep::Kind::Key, "{", 0, {}});
+        at += 2;
+        continue;
+      }
+      std::size_t close = utf8.find('}', at);
+      if (close == std::string_view::npos) {
+        result.error = "key script: \"{\" without \"}\" (write {{ for the character {)";
+        return result;
+      }
+      ScriptStep step = ParseToken(utf8.substr(at + 1, close - at - 1), result.error);
+      if (!result.ok()) return result;
+      result.steps.push_back(std::move(step));
+      at = close + 1;
+      continue;
+    }
+    std::size_t start = at;
+    std::optional<char32_t> c = NextCharacter(utf8, at);
+    if (!c) {
+      result.error = "key script: malformed UTF-8 at byte " + std::to_string(start);
+      return result;
+    }
+    std::optional<std::uint8_t> code = CharacterToCp437(*c);
+    if (!code) {
+      result.error = *c < 0x20 || *c == 0x7F ? "key script: control character " + Hex(*c) +
+                                                   " (use {Enter}, {Tab}, {Esc} or {Backspace})"
+                                             : "key script: \"" + Utf8Of(*c) + "\" (" + Hex(*c) +
+                                                   ") has no code in code page 437";
+      return result;
+    }
+    result.steps.push_back(
+        {ScriptStep::Kind::Key, std::string(1, static_cast<char>(*code)), 0, {}});
+  }
+  return result;
+}
+
+ScriptLook KeyScript::Type() {
+  ScriptLook look;
+  while (next_ < steps_.size()) {
+    ScriptStep& step = steps_[next_];
+    switch (step.kind) {
+      case ScriptStep::Kind::Shot:
+        look.shots.push_back(step.file);
+        ++next_;
+        continue;
+      case ScriptStep::Kind::Idle:
+        if (idleLeft_ < 0) idleLeft_ = step.looks;
+        if (idleLeft_ == 0) {
+          idleLeft_ = -1;
+          ++next_;
+          continue;
+        }
+        if (--idleLeft_ == 0) {
+          idleLeft_ = -1;
+          ++next_;
+        }
+        look.idled = true;
+        return look;
+      case ScriptStep::Kind::Key:
+        look.codes = step.codes;
+        ++next_;
+        return look;
+    }
+  }
+  return look;
+}

@@ -1,0 +1,63 @@
+// Key scripts: the keys a test or a demonstration types before the real keyboard, written
+// as UTF-8 text with brace tokens for the keys that are not characters, and the typist
+// that hands them to the keyboard one look at a time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The CP437 code of a typed character (printable ASCII and the upper half), if it has one.
+std::optional<std::uint8_t> CharacterToCp437(char32_t c);
+/// Decodes the UTF-8 character at utf8[at] and moves at past it; nullopt when malformed.
+std::optional<char32_t> NextCharacter(std::string_view utf8, std::size_t& at);
+
+/// One step of a script: a key (one code, or 0 and a scan code), a pause, or a snapshot.
+struct ScriptStep {
+  enum class Kind { Key, Idle, Shot };
+  Kind kind = Kind::Key;
+  std::string codes;  // Key: the codes that arrive together
+  int looks = 0;      // Idle: how many looks find nothing
+  std::string file;   // Shot: the PNG file to write, as typed
+  bool operator==(const ScriptStep&) const = default;
+};
+
+/// The steps of a script, or why it was refused (error empty when ok).
+struct KeyScriptParse {
+  std::vector<ScriptStep> steps;
+  std::string error;  // UTF-8, one line naming the offending character or token
+  bool ok() const { return error.empty(); }
+};
+
+/// Reads a script: each character is one key (mapped to CP437), and {Esc} {Enter}
+/// {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del}
+/// {F1}..{F10} {{ {idle N} {shot FILE} stand for the rest. Refuses characters without a
+/// CP437 code, unknown tokens and unclosed braces.
+KeyScriptParse ParseKeyScript(std::string_view utf8);
+
+/// What one look at the keyboard receives from the script.
+struct ScriptLook {
+  std::string codes;               // keys that now wait (both codes of an extended key)
+  std::vector<std::string> shots;  // snapshots to write before the look is answered
+  bool idled = false;              // an {idle N} made this look find nothing
+};
+
+/// The typist: hands over the steps in order, one key per look it is allowed to type at.
+class KeyScript {
+ public:
+  KeyScript() = default;
+  explicit KeyScript(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+
+  /// The typist's move at a look where it may type (no key waits and the previous look
+  /// found nothing): pending snapshots, then one pause look or one key.
+  ScriptLook Type();
+  /// True when every step has been handed over.
+  bool Exhausted() const { return next_ >= steps_.size(); }
+
+ private:
+  std::vector<ScriptStep> steps_;  // the whole script
+  std::size_t next_ = 0;           // the first step not yet handed over
+  int idleLeft_ = -1;              // looks left of the pause at next_ (-1: not started)
+};

@@ -1,0 +1,135 @@
+// The keyboard of the player: one queue of PC key codes, fed by the window, by a key
+// script, or both. Every KeyPressed, ReadKey and line input is a "look"; a key script
+// hands its keys over only at looks, the way a typist's keys arrive between two polls.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/KeyScript.hpp"
+
+class Backend;
+
+/// PC key codes as ReadKey returns them; extended keys come as 0 followed by a scan code.
+namespace keys {
+inline constexpr std::uint8_t kExtended = 0;
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kTab = 9;
+inline constexpr std::uint8_t kEnter = 13;
+inline constexpr std::uint8_t kEsc = 27;
+inline constexpr std::uint8_t kScanF1 = 0x3B;  // F1..F10 are 0x3B..0x44
+inline constexpr std::uint8_t kScanHome = 0x47;
+inline constexpr std::uint8_t kScanUp = 0x48;
+inline constexpr std::uint8_t kScanPgUp = 0x49;
+inline constexpr std::uint8_t kScanLeft = 0x4B;
+inline constexpr std::uint8_t kScanRight = 0x4D;
+inline constexpr std::uint8_t kScanEnd = 0x4F;
+inline constexpr std::uint8_t kScanDown = 0x50;
+inline constexpr std::uint8_t kScanPgDn = 0x51;
+inline constexpr std::uint8_t kScanIns = 0x52;
+inline constexpr std::uint8_t kScanDel = 0x53;
+}  // namespace keys
+
+/// The keys that are commands rather than characters; back ends report them by this name.
+enum class CommandKey {
+  Enter,
+  Esc,
+  Backspace,
+  Tab,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PgUp,
+  PgDn,
+  Ins,
+  Del,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+};
+
+/// The PC codes of a command key: one code, or 0 and the scan code.
+std::string CommandKeyCodes(CommandKey key);
+
+/// Thrown at a look (or a delay) once the user closed the window, or when a headless run has
+/// no scripted key left; main catches it and shuts down as after Esc, with exit code 0.
+class QuitRequested : public std::exception {
+ public:
+  const char* what() const noexcept override { return "quit requested"; }
+};
+
+/// What a look does when no key waits and the key script has nothing more to type.
+enum class WhenScriptEnds {
+  Quit,             // headless: the run is over, the look throws QuitRequested
+  WaitForKeyboard,  // window: the real keyboard takes over
+};
+
+class Keyboard {
+ public:
+  /// Keys come from backend's events (nullptr: only from the script and PushKey).
+  explicit Keyboard(Backend* backend = nullptr,
+                    WhenScriptEnds whenScriptEnds = WhenScriptEnds::Quit);
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
+
+  /// Keys of script are typed in order before the real keyboard.
+  void SetScript(KeyScript script);
+  /// Called at every look and before every wait, so that what became visible is shown.
+  void SetPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }
+  /// Writes the snapshot of what is shown to a file; false when it could not be written.
+  void SetSnapshotWriter(std::function<bool(const std::string&)> writer) {
+    snapshotWriter_ = std::move(writer);
+  }
+
+  /// True when a key waits; never blocks.
+  bool KeyPressed();
+  /// The next key code, waiting (and keeping the window responsive) until there is one.
+  std::uint8_t ReadKey();
+
+  /// Back ends: one typed character, as its CP437 code.
+  void PushKey(std::uint8_t code) { queue_.push_back(code); }
+  /// Back ends: UTF-8 text typed; characters without a CP437 code are dropped.
+  void PushText(std::string_view utf8);
+  /// Back ends: a command key, queued as its one or two codes together.
+  void PushCommandKey(CommandKey key);
+  /// Back ends: the window was closed; the next look or delay throws QuitRequested.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitPending() const { return quitRequested_; }
+  /// Throws QuitRequested once the window was closed; delays call it.
+  void ThrowIfQuit() const;
+
+  /// Codes waiting in the queue (for tests and the demo).
+  std::size_t Waiting() const { return queue_.size(); }
+  /// Snapshots that could not be written so far, as their file names.
+  const std::vector<std::string>& FailedSnapshots() const { return failedSnapshots_; }
+
+ private:
+  bool Look();
+
+  Backend* backend_ = nullptr;        // source of window events; null in tests
+  WhenScriptEnds whenScriptEnds_;     // headless runs end with their script
+  std::deque<std::uint8_t> queue_;    // codes typed and not yet read
+  std::optional<KeyScript> script_;   // keys still to be typed by the script
+  bool lastLookFoundNothing_ = true;  // a scripted key may arrive at the next look
+  bool quitRequested_ = false;        // the window was closed
+  std::function<void()> presenter_;   // shows what became visible since the last present
+  std::function<bool(const std::string&)> snapshotWriter_;  // {shot FILE} writer
+  std::vector<std::string> failedSnapshots_;  // {shot FILE} files that could not be written
+  std::uint64_t lastEmptyPollTicks_ = 0;      // when KeyPressed last found nothing (ms)
+};

@@ -1,0 +1,23 @@
+#include "platform/Platform.hpp"
+
+#include <iostream>  // the one line about a snapshot that could not be written
+
+#include "platform/Png.hpp"  // WritePng
+
+Platform::Platform(std::unique_ptr<Backend> backend)
+    : backend_(std::move(backend)),
+      keyboard_(backend_.get(),
+                backend_->Headless() ? WhenScriptEnds::Quit : WhenScriptEnds::WaitForKeyboard),
+      screen_(*backend_, graphics_, console_, keyboard_) {
+  keyboard_.SetSnapshotWriter([this](const std::string& path) {
+    bool ok = WriteSnapshot(screen_, path);
+    if (!ok) std::cerr << "filmview: cannot write the snapshot " << path << "\n";
+    return ok;
+  });
+}
+
+bool WriteSnapshot(Screen& screen, const std::string& path) {
+  auto picture = std::make_unique<Page>();
+  screen.ShownPicture(*picture);
+  return WritePng(path, *picture);
+}

@@ -1,0 +1,47 @@
+// Everything the player draws with and reads keys from, created in one piece: the back end,
+// the drawing state, the text console, the keyboard and the two-page screen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Backend.hpp"
+#include "platform/Graphics.hpp"
+#include "platform/Keyboard.hpp"
+#include "platform/Screen.hpp"
+#include "platform/TextConsole.hpp"
+
+class Platform {
+ public:
+  /// Takes over backend; a headless back end makes a run end when its key script does.
+  explicit Platform(std::unique_ptr<Backend> backend);
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  Backend& backend() { return *backend_; }
+  Graphics& graphics() { return graphics_; }
+  TextConsole& console() { return console_; }
+  Keyboard& keyboard() { return keyboard_; }
+  Screen& screen() { return screen_; }
+
+ private:
+  std::unique_ptr<Backend> backend_;  // window or none
+  Graphics graphics_;                 // the two pages and the drawing state
+  TextConsole console_;               // the dialog's and help screen's text
+  Keyboard keyboard_;                 // one queue of key codes
+  Screen screen_;                     // page roles and the switches between them
+};
+
+enum class BackendKind { Window, Headless };
+
+/// A platform, or the one line saying why there is none.
+struct PlatformResult {
+  std::unique_ptr<Platform> platform;
+  std::string error;  // UTF-8; for a window without a display it names --headless
+};
+
+/// Creates the platform with a window or headless (defined in the platform_sdl library).
+PlatformResult CreatePlatform(BackendKind kind);
+
+/// Writes the 640×350 PNG of what is shown; false (and no file) when it cannot be written.
+bool WriteSnapshot(Screen& screen, const std::string& path);

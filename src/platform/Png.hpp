@@ -1,0 +1,36 @@
+// Snapshots of the screen as PNG files: a page of palette indices written in the palette's
+// RGB colours, and read back for comparing pictures.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Graphics.hpp"
+
+/// A picture of 0xRRGGBB pixels, row-major, y downwards.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // width × height colours
+};
+
+/// The RGB picture of a page, scaled nearest-neighbour to width × height (640×350 gives one
+/// picture pixel per screen pixel).
+RgbImage PageToRgb(const Page& pixels, int width = kScreenWidth, int height = kScreenHeight);
+
+/// Writes image to path through a temporary file renamed into place; false (and nothing left
+/// behind but what path held before) when the size is empty or too large or writing fails.
+bool WritePngRgb(const std::string& path, const RgbImage& image);
+
+/// Writes the page as an RGB PNG of scaleToWidth × scaleToHeight pixels, as WritePngRgb.
+bool WritePng(const std::string& path, const Page& pixels, int scaleToWidth = kScreenWidth,
+              int scaleToHeight = kScreenHeight);
+
+/// Decodes any PNG file to RGB; nothing when the file is missing, broken or too large.
+std::optional<RgbImage> ReadPngRgb(const std::string& path);
+
+/// Decodes a 640×350 PNG whose colours all belong to the palette back to palette indices;
+/// nothing for any other file.
+std::optional<Page> ReadPng(const std::string& path);

@@ -1,0 +1,264 @@
+#include "platform/SdlBackend.hpp"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>  // getenv: is there a display at all
+
+#include "platform/Keyboard.hpp"
+#include "platform/WindowGeometry.hpp"
+
+namespace {
+
+// Without a working vsync a flip still takes one refresh of the old 60 Hz display.
+constexpr std::uint32_t kRefreshMs = 16;
+
+// The keypad's cursor block counts only without NumLock; with it, digits come as text.
+std::optional<CommandKey> KeypadKeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_8:
+      return CommandKey::Up;
+    case SDLK_KP_2:
+      return CommandKey::Down;
+    case SDLK_KP_4:
+      return CommandKey::Left;
+    case SDLK_KP_6:
+      return CommandKey::Right;
+    case SDLK_KP_7:
+      return CommandKey::Home;
+    case SDLK_KP_1:
+      return CommandKey::End;
+    case SDLK_KP_9:
+      return CommandKey::PgUp;
+    case SDLK_KP_3:
+      return CommandKey::PgDn;
+    case SDLK_KP_0:
+      return CommandKey::Ins;
+    case SDLK_KP_PERIOD:
+      return CommandKey::Del;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<CommandKey> CommandKeyOf(SDL_Keycode key, Uint16 mod) {
+  if (!(mod & KMOD_NUM)) {
+    if (std::optional<CommandKey> keypad = KeypadKeyOf(key)) return keypad;
+  }
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return CommandKey::Enter;
+    case SDLK_ESCAPE:
+      return CommandKey::Esc;
+    case SDLK_BACKSPACE:
+      return CommandKey::Backspace;
+    case SDLK_TAB:
+      return CommandKey::Tab;
+    case SDLK_UP:
+      return CommandKey::Up;
+    case SDLK_DOWN:
+      return CommandKey::Down;
+    case SDLK_LEFT:
+      return CommandKey::Left;
+    case SDLK_RIGHT:
+      return CommandKey::Right;
+    case SDLK_HOME:
+      return CommandKey::Home;
+    case SDLK_END:
+      return CommandKey::End;
+    case SDLK_PAGEUP:
+      return CommandKey::PgUp;
+    case SDLK_PAGEDOWN:
+      return CommandKey::PgDn;
+    case SDLK_INSERT:
+      return CommandKey::Ins;
+    case SDLK_DELETE:
+      return CommandKey::Del;
+    default:
+      break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) {
+    return static_cast<CommandKey>(static_cast<int>(CommandKey::F1) + (key - SDLK_F1));
+  }
+  return std::nullopt;
+}
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
+      : window_(window), renderer_(renderer), texture_(texture) {}
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+  ~SdlBackend() override {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  bool Headless() const override { return false; }
+
+  void Present(const Page& picture, PresentTiming timing) override {
+    Upload(picture);
+    Show();
+    if (timing == PresentTiming::Retrace) {
+      std::uint32_t since = SDL_GetTicks() - lastRetraceTicks_;
+      if (since < kRefreshMs) SDL_Delay(kRefreshMs - since);
+      lastRetraceTicks_ = SDL_GetTicks();
+    }
+  }
+
+  void Delay(int ms, Keyboard& keyboard) override {
+    std::uint32_t end = SDL_GetTicks() + static_cast<std::uint32_t>(ms > 0 ? ms : 0);
+    for (;;) {
+      PumpEvents(keyboard);
+      keyboard.ThrowIfQuit();
+      auto now = SDL_GetTicks();
+      if (static_cast<std::int32_t>(end - now) <= 0) return;
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) Handle(event, keyboard);
+    }
+  }
+
+  void PumpEvents(Keyboard& keyboard) override {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, keyboard);
+  }
+
+  void WaitForEvents(Keyboard& keyboard, int timeoutMs) override {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) Handle(event, keyboard);
+    PumpEvents(keyboard);
+  }
+
+  void SetTitle(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
+
+  void SetBorderColour(int colour) override {
+    borderColour_ = colour & 15;
+    Show();
+  }
+  int BorderColour() const override { return borderColour_; }
+
+  void ToggleFullScreen() override {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Show();
+  }
+
+ private:
+  void Upload(const Page& picture) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+      for (int x = 0; x < kScreenWidth; ++x) {
+        row[x] = 0xFF000000u | kEgaPalette[picture[y * kScreenWidth + x] & 15];
+      }
+    }
+    SDL_UnlockTexture(texture_);
+    hasPicture_ = true;
+  }
+
+  // Draws the last picture letterboxed in the border colour and presents it.
+  void Show() {
+    std::uint32_t rgb = kEgaPalette[borderColour_];
+    SDL_SetRenderDrawColor(renderer_, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, 0xFF);
+    SDL_RenderClear(renderer_);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    WindowRect place = PictureRect(width, height);
+    SDL_Rect target{place.x, place.y, place.width, place.height};
+    if (hasPicture_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void Handle(const SDL_Event& event, Keyboard& keyboard) {
+    switch (event.type) {
+      case SDL_QUIT:
+        keyboard.RequestQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Show();
+        } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          keyboard.RequestQuit();
+        }
+        break;
+      case SDL_TEXTINPUT:
+        keyboard.PushText(event.text.text);
+        break;
+      case SDL_KEYDOWN: {
+        SDL_Keycode key = event.key.keysym.sym;
+        bool alt = event.key.keysym.mod & KMOD_ALT;
+        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+          if (!event.key.repeat) ToggleFullScreen();
+          break;
+        }
+        if (std::optional<CommandKey> command = CommandKeyOf(key, event.key.keysym.mod))
+          keyboard.PushCommandKey(*command);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  SDL_Window* window_;                  // the one window
+  SDL_Renderer* renderer_;              // draws into it, vsync-paced where the driver can
+  SDL_Texture* texture_;                // the 640×350 picture in RGB
+  int borderColour_ = 0;                // colour around the picture
+  bool hasPicture_ = false;             // texture_ holds a picture
+  std::uint32_t lastRetraceTicks_ = 0;  // when the last page flip was shown
+};
+
+}  // namespace
+
+SdlBackendResult CreateSdlBackend() {
+  auto failure = [](const char* what) {
+    std::string reason = SDL_GetError();
+    SDL_Quit();
+    return SdlBackendResult{nullptr, std::string("cannot open a window (") + what +
+                                         (reason.empty() ? "" : ": " + reason) +
+                                         "); run with --headless to play without a window"};
+  };
+  // SDL would fall back to an invisible off-screen driver; a window nobody can see is no
+  // window. An explicit SDL_VIDEODRIVER is the user's choice and taken as it is.
+  bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    return SdlBackendResult{nullptr,
+                            "cannot open a window: no display (DISPLAY is not set); run with "
+                            "--headless to play without a window"};
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return failure("no display");
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!chosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+    SDL_SetError("no visible video driver");
+    return failure("no display");
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // crisp pixels, no blur
+  SDL_Rect usable{0, 0, 1280, 960};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  WindowRect size = InitialWindowSize(usable.w, usable.h);
+  SDL_Window* window = SDL_CreateWindow("filmview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        size.width, size.height, SDL_WINDOW_RESIZABLE);
+  if (!window) return failure("window");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) {
+    SDL_DestroyWindow(window);
+    return failure("renderer");
+  }
+  SDL_Texture* texture = SDL_CreateTexture(
+      renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  if (!texture) {
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return failure("texture");
+  }
+  SDL_StartTextInput();
+  return {std::make_unique<SdlBackend>(window, renderer, texture), {}};
+}

@@ -1,0 +1,57 @@
+// The small stroked font of the graphics screen: every character the player writes as
+// polylines on a grid of font units, scaled to the text size and drawn 1 pixel wide.
+// The ASCII strokes are read at build time from the Hershey simplex font; the umlauts,
+// ß, the Greek letters and the signs are composed or drawn by us.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+/// One vertex of a glyph in font units (x to the right, y downwards); a vertex with
+/// x == kPenUp ends the polyline before it.
+struct StrokePoint {
+  std::int8_t x = 0;
+  std::int8_t y = 0;
+};
+
+inline constexpr std::int8_t kPenUp = -128;
+
+/// Font units of the cell: the tallest strokes reach kCellTop, the deepest kCellBottom.
+inline constexpr int kCellTop = -16;
+inline constexpr int kCellBottom = 16;
+
+/// One character: its advance runs from left to right (font units) and its strokes are
+/// points[first .. first + count).
+struct StrokeGlyph {
+  std::int8_t left = 0;
+  std::int8_t right = 0;
+  std::uint16_t first = 0;
+  std::uint16_t count = 0;
+};
+
+/// The glyph of a CP437 code; codes the font lacks get the replacement box.
+const StrokeGlyph& GlyphFor(unsigned char code);
+/// The vertices of a glyph, pen-up markers included.
+std::span<const StrokePoint> GlyphPoints(const StrokeGlyph& glyph);
+/// True when the font has a glyph of its own for code (not the replacement box).
+bool HasGlyph(unsigned char code);
+
+/// Pixels per font unit as a fraction num/den for a text size; 4 is the design size and
+/// 6 is 5/3 of it.
+struct StrokeScale {
+  int num = 2;
+  int den = 7;
+};
+StrokeScale ScaleForSize(int size);
+
+/// Receives one 1-pixel segment in screen pixels, both ends included.
+using SegmentSink = std::function<void(int x1, int y1, int x2, int y2)>;
+
+/// Hands every stroke of the text, placed with its top-left corner at (x, y), to sink.
+void StrokeText(int x, int y, int size, std::string_view cp437, const SegmentSink& sink);
+/// The advance of the text in pixels at that size.
+int StrokeTextWidth(int size, std::string_view cp437);
+/// Height in pixels of the character cell at that size (rows kCellTop..kCellBottom).
+int StrokeCellHeight(int size);

@@ -1,0 +1,86 @@
+// The text console of the computation dialog and the help screen: 80 × 25 cells of
+// code-page-437 characters with foreground and background colours, written like a
+// terminal (wrap, scroll, line breaks) and shown as the same 640 × 350 picture as graphics.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Graphics.hpp"  // Page, the 640×350 picture the console renders to
+
+class Keyboard;
+
+inline constexpr int kConsoleColumns = 80;
+inline constexpr int kConsoleRows = 25;
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 14;
+/// Longest line that line input accepts.
+inline constexpr std::size_t kMaxInputLine = 255;
+
+/// One character cell: a CP437 code and its colours (0..15 each).
+struct ConsoleCell {
+  std::uint8_t character = ' ';
+  std::uint8_t foreground = 7;
+  std::uint8_t background = 0;
+  bool operator==(const ConsoleCell&) const = default;
+};
+
+class TextConsole {
+ public:
+  TextConsole();
+  TextConsole(const TextConsole&) = delete;
+  TextConsole& operator=(const TextConsole&) = delete;
+
+  /// Fills the screen with spaces in the current colours and puts the cursor top left.
+  void ClrScr();
+  void TextColor(int colour);       // 0..15, colour of later text
+  void TextBackground(int colour);  // 0..15, background of later text and of ClrScr
+  int GetTextColor() const { return foreground_; }
+  int GetTextBackground() const { return background_; }
+
+  /// Writes CP437 text at the cursor: wraps at the right edge, scrolls at the bottom; "\n"
+  /// and "\r\n" start a new line, "\r" returns to the line's start, 8 moves one cell back,
+  /// 7 is silent; every other code shows its glyph.
+  void Write(std::string_view cp437);
+  /// Write, then a line break.
+  void WriteLine(std::string_view cp437 = {});
+
+  /// Cursor column 0..79 and row 0..24.
+  int CursorColumn() const { return column_; }
+  int CursorRow() const { return row_; }
+  void GotoXY(int column, int row);  // clamped to the screen
+
+  const ConsoleCell& Cell(int column, int row) const {
+    return cells_[row * kConsoleColumns + column];
+  }
+  /// The characters of a row, trailing spaces removed.
+  std::string RowText(int row) const;
+
+  /// Reads one line: echo at the cursor in the current colours, Backspace edits, Enter ends
+  /// (and starts a new line); at most 255 characters, keys beyond that and extended keys are
+  /// ignored. The cursor is visible meanwhile. Returns the CP437 text without the Enter.
+  std::string ReadLine(Keyboard& keyboard);
+  /// True while line input (or a caller) shows the cursor.
+  bool CursorVisible() const { return cursorVisible_; }
+  void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+  /// Draws the screen as palette indices, with the cursor when it is visible.
+  void Render(Page& picture) const;
+
+ private:
+  void Put(std::uint8_t character);
+  void NewLine();
+  void ScrollUp();
+
+  std::array<ConsoleCell, kConsoleColumns * kConsoleRows> cells_{};  // the screen's contents
+  int column_ = 0;  // where the next character goes
+  int row_ = 0;
+  std::uint8_t foreground_ = 7;  // colours of text written from now on
+  std::uint8_t background_ = 0;
+  bool cursorVisible_ = false;  // line input is waiting for keys
+};
+
+/// The 8×14 glyph of a CP437 code: 14 rows, bit 7 the leftmost pixel.
+const std::array<std::uint8_t, kCellHeight>& ConsoleGlyph(std::uint8_t code);

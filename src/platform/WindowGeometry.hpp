@@ -1,0 +1,19 @@
+// Where the 640×350 picture sits in a window: the old screen's 4:3 shape, as large as the
+// window allows, centred, the rest of the window in the border colour.
+#pragma once
+
+struct WindowRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowRect&) const = default;
+};
+
+/// The window's first size: 1280×960, or the largest 4:3 size below that which fits into
+/// the usable desktop area; never below 320×240.
+WindowRect InitialWindowSize(int desktopWidth, int desktopHeight);
+
+/// The picture's place in a drawing area of the given size: the largest 4:3 rectangle that
+/// fits, centred (any odd pixel of the margin goes right or down).
+WindowRect PictureRect(int areaWidth, int areaHeight);

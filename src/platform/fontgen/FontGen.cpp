@@ -1,0 +1,340 @@
+// Build-time generator of the small stroked font's glyph table: reads the ASCII glyphs of a
+// Hershey font file (.jhf), adds the umlauts, ß, α, Φ, Θ, °, ², │ and a replacement box
+// of our own, and writes them as a C++ table indexed by CP437 code.
+//
+// Usage: fontgen <font.jhf> <output.cpp>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kPenUp = -128;
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+// One glyph while it is put together: advance bounds and vertices, kPenUp between polylines.
+struct Glyph {
+  int left = 0;
+  int right = 0;
+  std::vector<Point> points;
+  bool defined = false;  // read from the font or composed here
+};
+
+using Polyline = std::vector<Point>;
+
+void AddPolyline(Glyph& g, const Polyline& line) {
+  if (!g.points.empty()) g.points.push_back({kPenUp, kPenUp});
+  g.points.insert(g.points.end(), line.begin(), line.end());
+}
+
+Glyph MakeGlyph(int left, int right, const std::vector<Polyline>& lines) {
+  Glyph g;
+  g.left = left;
+  g.right = right;
+  g.defined = true;
+  for (const Polyline& line : lines) AddPolyline(g, line);
+  return g;
+}
+
+// A dot is a polyline of one point given twice, so that it draws one pixel.
+Polyline Dot(int x, int y) {
+  return {{x, y}, {x, y}};
+}
+
+// Decodes one glyph record's vertex text: pairs of letters offset from 'R', " R" lifts the pen.
+std::optional<Glyph> DecodeRecord(const std::string& text) {
+  if (text.size() < 2 || text.size() % 2 != 0) return std::nullopt;
+  Glyph g;
+  g.left = text[0] - 'R';
+  g.right = text[1] - 'R';
+  g.defined = true;
+  bool penUp = false;
+  for (std::size_t i = 2; i < text.size(); i += 2) {
+    if (text[i] == ' ' && text[i + 1] == 'R') {
+      penUp = true;
+      continue;
+    }
+    const int x = text[i] - 'R';
+    const int y = text[i + 1] - 'R';
+    if (x < -40 || x > 40 || y < -40 || y > 40) return std::nullopt;
+    if (penUp && !g.points.empty()) g.points.push_back({kPenUp, kPenUp});
+    penUp = false;
+    g.points.push_back({x, y});
+  }
+  return g;
+}
+
+// Reads every record of a .jhf file in order; a record may continue over several lines.
+std::optional<std::vector<Glyph>> ReadJhf(std::istream& in, std::string& error) {
+  std::vector<Glyph> glyphs;
+  std::string line;
+  std::string record;
+  std::size_t wanted = 0;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (record.empty()) {
+      if (line.find_first_not_of(' ') == std::string::npos) continue;
+      if (line.size() < 8) {
+        error = "line " + std::to_string(lineNo) + ": record header too short";
+        return std::nullopt;
+      }
+      int count = 0;
+      for (char c : line.substr(5, 3)) {
+        if (c == ' ') continue;
+        if (c < '0' || c > '9') {
+          error = "line " + std::to_string(lineNo) + ": bad vertex count";
+          return std::nullopt;
+        }
+        count = count * 10 + (c - '0');
+      }
+      wanted = 2 * static_cast<std::size_t>(count);
+      record = line.substr(8);
+    } else {
+      record += line;
+    }
+    if (record.size() >= wanted) {
+      std::optional<Glyph> g = DecodeRecord(record.substr(0, wanted));
+      if (!g) {
+        error = "line " + std::to_string(lineNo) + ": bad glyph data";
+        return std::nullopt;
+      }
+      glyphs.push_back(std::move(*g));
+      record.clear();
+    }
+  }
+  if (!record.empty()) {
+    error = "file ends inside a glyph record";
+    return std::nullopt;
+  }
+  return glyphs;
+}
+
+int CentreX(const Glyph& g) {
+  int lo = 1000;
+  int hi = -1000;
+  for (const Point p : g.points) {
+    if (p.x == kPenUp) continue;
+    lo = std::min(lo, p.x);
+    hi = std::max(hi, p.x);
+  }
+  return lo <= hi ? (lo + hi) / 2 : (g.left + g.right) / 2;
+}
+
+// A letter with two dots over it; capitals are lowered from cap height -12 to -10 so that
+// the dots stay clear of them even at the smallest size.
+Glyph WithUmlaut(const Glyph& base, bool capital) {
+  Glyph g = base;
+  if (capital) {
+    for (Point& p : g.points) {
+      if (p.x == kPenUp || p.y >= 9) continue;
+      p.y = 9 - static_cast<int>(std::lround((9 - p.y) * 19.0 / 21.0));
+    }
+  }
+  const int cx = CentreX(base);
+  const int spread = capital ? 5 : 4;
+  const int dotY = capital ? -15 : -11;
+  AddPolyline(g, Dot(cx - spread, dotY));
+  AddPolyline(g, Dot(cx + spread, dotY));
+  return g;
+}
+
+// A small copy of a glyph raised to the top of the cell, for superscripts.
+Glyph Superscript(const Glyph& base) {
+  constexpr double kShrink = 0.6;
+  Glyph g = base;
+  g.left = static_cast<int>(std::lround(base.left * kShrink));
+  g.right = static_cast<int>(std::lround(base.right * kShrink));
+  for (Point& p : g.points) {
+    if (p.x == kPenUp) continue;
+    p.x = static_cast<int>(std::lround(p.x * kShrink));
+    p.y = -16 + static_cast<int>(std::lround((p.y + 12) * kShrink));
+  }
+  return g;
+}
+
+Glyph SharpS() {
+  return MakeGlyph(-9, 9,
+                   {{{-6, 9},
+                     {-6, -6},
+                     {-5, -9},
+                     {-3, -11},
+                     {0, -12},
+                     {3, -11},
+                     {5, -9},
+                     {5, -6},
+                     {3, -4},
+                     {0, -3},
+                     {4, -2},
+                     {6, 0},
+                     {7, 3},
+                     {6, 6},
+                     {4, 8},
+                     {1, 9},
+                     {-2, 8}}});
+}
+
+Glyph Alpha() {
+  return MakeGlyph(-10, 10,
+                   {{{7, -5},
+                     {5, 1},
+                     {3, 5},
+                     {1, 8},
+                     {-1, 9},
+                     {-4, 9},
+                     {-6, 7},
+                     {-7, 4},
+                     {-7, 0},
+                     {-6, -3},
+                     {-4, -5},
+                     {-1, -5},
+                     {1, -3},
+                     {3, 2},
+                     {5, 7},
+                     {7, 9},
+                     {8, 9}}});
+}
+
+Glyph Phi() {
+  return MakeGlyph(-10, 10,
+                   {{{0, -12}, {0, 9}},
+                    {{-2, -8},
+                     {-5, -7},
+                     {-7, -5},
+                     {-8, -2},
+                     {-7, 1},
+                     {-5, 3},
+                     {-2, 4},
+                     {2, 4},
+                     {5, 3},
+                     {7, 1},
+                     {8, -2},
+                     {7, -5},
+                     {5, -7},
+                     {2, -8},
+                     {-2, -8}}});
+}
+
+Glyph Theta(const Glyph& letterO) {
+  Glyph g = letterO;
+  AddPolyline(g, {{-4, -2}, {4, -2}});
+  return g;
+}
+
+Glyph Degree() {
+  return MakeGlyph(
+      -5, 5,
+      {{{0, -12}, {-2, -11}, {-3, -9}, {-2, -7}, {0, -6}, {2, -7}, {3, -9}, {2, -11}, {0, -12}}});
+}
+
+Glyph ReplacementBox() {
+  return MakeGlyph(-8, 8, {{{-5, -12}, {5, -12}, {5, 9}, {-5, 9}, {-5, -12}}});
+}
+
+// The same glyph with every vertex on row from moved to row to.
+Glyph MoveRow(Glyph g, int from, int to) {
+  for (Point& p : g.points) {
+    if (p.x != kPenUp && p.y == from) p.y = to;
+  }
+  return g;
+}
+
+// The full CP437 table: ASCII from the font file, our additions, the box elsewhere.
+std::vector<Glyph> BuildTable(const std::vector<Glyph>& ascii) {
+  std::vector<Glyph> table(256, ReplacementBox());
+  for (auto& g : table) g.defined = false;
+  for (int code = 32; code <= 126; ++code) table[code] = ascii[code - 32];
+  // The bars of '=' lie 6 units apart, which rounds them into adjacent rows at size 4.
+  table['='] = MoveRow(MoveRow(table['='], -3, -4), 3, 4);
+  const auto letter = [&](char c) -> const Glyph& { return table[static_cast<unsigned char>(c)]; };
+  table[0x84] = WithUmlaut(letter('a'), false);
+  table[0x94] = WithUmlaut(letter('o'), false);
+  table[0x81] = WithUmlaut(letter('u'), false);
+  table[0x8E] = WithUmlaut(letter('A'), true);
+  table[0x99] = WithUmlaut(letter('O'), true);
+  table[0x9A] = WithUmlaut(letter('U'), true);
+  table[0xE1] = SharpS();
+  table[0xE0] = Alpha();
+  table[0xE8] = Phi();
+  table[0xE9] = Theta(letter('O'));
+  table[0xF8] = Degree();
+  table[0xFD] = Superscript(letter('2'));
+  table[0xB3] = letter('|');
+  return table;
+}
+
+std::string EmitTable(const std::vector<Glyph>& table) {
+  std::ostringstream out;
+  out << "// Generated by fontgen from the Hershey simplex font; do not edit.\n"
+         "#include \"platform/StrokeFontData.hpp\"\n\n"
+         "namespace strokefont_data {\n\nconst StrokePoint kPoints[] = {\n";
+  std::size_t first = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  for (const Glyph& g : table) {
+    spans.emplace_back(first, g.points.size());
+    out << "   ";
+    for (const Point p : g.points) out << " {" << p.x << ", " << p.y << "},";
+    out << "\n";
+    first += g.points.size();
+  }
+  out << "};\n\nconst std::size_t kPointCount = " << first << ";\n\n"
+      << "const std::array<StrokeGlyph, 256> kGlyphs = {{\n";
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    out << "    {" << table[i].left << ", " << table[i].right << ", " << spans[i].first << ", "
+        << spans[i].second << "},\n";
+  }
+  out << "}};\n\nconst std::array<bool, 256> kOwnGlyph = {{\n";
+  for (const Glyph& g : table) out << (g.defined ? "    true,\n" : "    false,\n");
+  out << "}};\n\n}  // namespace strokefont_data\n";
+  return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: fontgen <font.jhf> <output.cpp>\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::cerr << "fontgen: cannot read " << argv[1] << " (package hershey-fonts-data)\n";
+    return 1;
+  }
+  std::string error;
+  const std::optional<std::vector<Glyph>> ascii = ReadJhf(in, error);
+  if (!ascii || ascii->size() < 95) {
+    std::cerr << "fontgen: " << argv[1] << ": " << (ascii ? "fewer than 95 glyphs" : error) << "\n";
+    return 1;
+  }
+  const std::string text = EmitTable(BuildTable(*ascii));
+  const std::string temp = std::string(argv[2]) + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      std::cerr << "fontgen: cannot write " << temp << "\n";
+      std::remove(temp.c_str());
+      return 1;
+    }
+  }
+  if (std::rename(temp.c_str(), argv[2]) != 0) {
+    std::cerr << "fontgen: cannot rename " << temp << " to " << argv[2] << "\n";
+    std::remove(temp.c_str());
+    return 1;
+  }
+  return 0;
+}

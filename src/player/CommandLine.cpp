@@ -1,0 +1,101 @@
+#include "player/CommandLine.hpp"
+
+#include <charconv>
+
+namespace {
+
+std::optional<int> ReadMilliseconds(const std::string& text) {
+  int value = 0;
+  const auto* end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || last != end || value < 1 || value > 655350) return std::nullopt;
+  return value;
+}
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const char c = text[text.size() - suffix.size() + i];
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower != suffix[i]) return false;
+  }
+  return true;
+}
+
+std::string CheckCombination(const CommandLine& line) {
+  if (line.json && !line.info) return "--json goes with --info";
+  if (line.info && line.files.empty()) return "--info needs at least one file";
+  if (line.info && (line.exportPath || line.keys))
+    return "--info does not go with --export or --keys";
+  if (line.frameMs && !line.exportPath) return "--frame-ms goes with --export";
+  if (line.exportPath && !EndsWith(*line.exportPath, ".gif") && !EndsWith(*line.exportPath, ".png"))
+    return "--export writes a .gif or a .png file: " + *line.exportPath;
+  if (line.exportPath && line.keys) return "--export does not go with --keys";
+  return {};
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.rfind("--", 0) != 0) {
+      line.files.push_back(argument);
+      continue;
+    }
+    const auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size()) return std::nullopt;
+      return arguments[++i];
+    };
+    if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--headless") {
+      line.headless = true;
+    } else if (argument == "--help") {
+      line.help = true;
+    } else if (argument == "--version") {
+      line.version = true;
+    } else if (argument == "--info") {
+      line.info = true;
+    } else if (argument == "--json") {
+      line.json = true;
+    } else if (argument == "--keys" || argument == "--export" || argument == "--film" ||
+               argument == "--frame-ms") {
+      const auto given = value();
+      if (!given) return {std::nullopt, argument + " needs a value"};
+      if (argument == "--keys") line.keys = *given;
+      if (argument == "--export") line.exportPath = *given;
+      if (argument == "--film") line.film = *given;
+      if (argument == "--frame-ms") {
+        line.frameMs = ReadMilliseconds(*given);
+        if (!line.frameMs)
+          return {std::nullopt, "--frame-ms needs a whole number of milliseconds, not " + *given};
+      }
+    } else {
+      return {std::nullopt, "unknown option " + argument + " (try --help)"};
+    }
+  }
+  if (!line.files.empty()) line.coefficientFile = line.files.front();
+  if (const auto error = CheckCombination(line); !error.empty()) return {std::nullopt, error};
+  return {line, {}};
+}
+
+std::string UsageText() {
+  return "Usage: filmview [OPTIONS] [COEFFICIENT-FILE]\n"
+         "Plays and computes films of the quantum harmonic oscillator.\n"
+         "\n"
+         "  COEFFICIENT-FILE   compute the film of this coefficient file (\".ber\" may be left "
+         "out)\n"
+         "  --headless         run without a window\n"
+         "  --keys SCRIPT      type these keys first; {Esc} {Enter} {Backspace} {Tab} {Up} {Down}\n"
+         "                     {Left} {Right} {{ {idle N} {shot FILE.png}\n"
+         "  --export OUT.gif   record one period of the first film as a looping animation\n"
+         "  --export OUT.png   write the screen once the first frame is shown\n"
+         "  --frame-ms N       frame time of the animation in milliseconds\n"
+         "  --film NAME.osz    show this film file first\n"
+         "  --info FILE...     describe film and coefficient files (--json: as JSON)\n"
+         "  --help             show this text\n"
+         "  --version          show the version\n";
+}

@@ -1,0 +1,34 @@
+// filmview's command line: the optional coefficient file of the classic program, and the
+// options (all beginning with "--") for running without a window, typing keys from a script,
+// exporting pictures and inspecting film files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  std::optional<std::string> coefficientFile;  // first plain argument; further ones are ignored
+  bool headless = false;                       // no window: the headless back end
+  std::optional<std::string> keys;             // key script typed before the real keyboard
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> exportPath;  // .gif: one period recorded; .png: the first frame
+  std::optional<int> frameMs;             // frame time of an exported animation
+  std::optional<std::string> film;        // film file shown first instead of the start-up rules
+  bool info = false;                      // inspect the plain arguments instead of playing
+  bool json = false;                      // --info as JSON
+  std::vector<std::string> files;         // every plain argument, in order
+};
+
+struct CommandLineResult {
+  std::optional<CommandLine> commandLine;  // set when the arguments were understood
+  std::string error;                       // one line naming what was not understood
+};
+
+/// Reads the arguments after the program name; unknown options, missing option values and
+/// options that do not go together give an error.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments);
+
+/// Returns the text --help prints.
+std::string UsageText();

@@ -1,0 +1,173 @@
+// The computation dialog of the player: the keys "K", "Q" and "N".
+#include <cmath>
+
+#include "display/CoefficientPanel.hpp"  // DrawCoefficientPanel
+#include "display/DensityPanel.hpp"      // MakeFrameShown
+#include "display/TitleLine.hpp"         // DrawTitleLine, DrawDensityAxes
+#include "files/FileSystem.hpp"          // FileExists
+#include "files/FilmFile.hpp"            // SaveFilm
+#include "film/FilmCompute.hpp"          // Compute
+#include "film/States.hpp"               // MakeCoherentState, MakeSqueezedState
+#include "numerics/ComplexMath.hpp"      // SinH, CosH
+#include "platform/Keyboard.hpp"
+#include "platform/TextConsole.hpp"
+#include "player/DialogInput.hpp"
+#include "player/Player.hpp"
+#include "player/Prompts.hpp"
+
+namespace {
+
+constexpr int kHeadingColour = 14;
+constexpr int kQuestionColour = 10;
+constexpr int kValueColour = 13;
+constexpr int kDialogBackground = 1;
+
+/// True when the state of kind built from trial's parameters has a finite, non-zero norm, so
+/// that the computation can normalise it.
+bool StateIsComputable(StateKind kind, GeneratorRecord trial) {
+  if (trial.maxCoefficient > kMaxCoefficientIndex) trial.maxCoefficient = kMaxCoefficientIndex;
+  if (kind == Kind::Coherent) MakeCoherentState(trial);
+  if (kind == Kind::Squeezed) MakeSqueezedState(trial);
+  long double norm = 0;
+  for (int n = 0; n <= trial.maxCoefficient; ++n) norm += trial.coefficients[n].AbsSquared();
+  return std::isfinite(norm) && norm > 0;
+}
+
+GeneratorRecord CopyOfState(const Film& film) {
+  GeneratorRecord copy(film.xmax, film.maxCoefficient, film.maxFrame, film.maxPoint);
+  static_cast<StateRecord&>(copy) = static_cast<const StateRecord&>(film);
+  return copy;
+}
+
+}  // namespace
+
+void Player::RunComputationDialog(StateKind kind) {
+  if (kind != Kind::Coherent && kind != Kind::Squeezed && kind != Kind::NumberStates) return;
+  const GeneratorRecord before = CopyOfState(film_);
+  film_.kind = kind;
+  screen_.CloseGraph();
+  TextConsole& console = screen_.console();
+  console.TextBackground(kDialogBackground);
+  console.TextColor(kHeadingColour);
+  console.ClrScr();
+  console.WriteLine("Berechnung einer Simulation des harmonischen Oszillators");
+  console.WriteLine();
+  console.WriteLine();
+  AskStateParameters(kind);
+  AskDimensions(kind);
+  AskFileName();
+  ComputeAndSave(kind, before);
+}
+
+void Player::AskStateParameters(StateKind kind) {
+  if (kind == Kind::NumberStates) return;
+  TextConsole& console = screen_.console();
+  Keyboard& keyboard = screen_.keyboard();
+  // Values that would leave the state without a norm (an amplitude whose coherent vector
+  // underflows to zero, hyperbolic functions beyond the extended range) keep the offered one.
+  const auto computableWith = [&](auto change) {
+    GeneratorRecord trial = CopyOfState(film_);
+    change(trial);
+    return StateIsComputable(kind, trial);
+  };
+  AskReal(console, keyboard, "Realteil von \xE0", film_.alpha.re, [&](long double re) {
+    return std::isfinite(re) && computableWith([re](StateRecord& t) { t.alpha.re = re; });
+  });
+  AskReal(console, keyboard, "Imaginaerteil von \xE0", film_.alpha.im, [&](long double im) {
+    return std::isfinite(im) && computableWith([im](StateRecord& t) { t.alpha.im = im; });
+  });
+  if (kind != Kind::Squeezed) return;
+  AskReal(console, keyboard, "Quetschgrad s", film_.squeezeDegree, [&](long double s) {
+    return std::isfinite(SinH(s)) && std::isfinite(CosH(s)) &&
+           computableWith([s](StateRecord& t) { t.squeezeDegree = s; });
+  });
+  std::uint16_t degrees = AngleInDegrees(film_.squeezeAngle);
+  AskWord(console, keyboard, "Winkel \xE9", degrees);
+  film_.squeezeAngle = DegreesToRadians(degrees);
+}
+
+void Player::AskDimensions(StateKind kind) {
+  TextConsole& console = screen_.console();
+  Keyboard& keyboard = screen_.keyboard();
+  AskReal(console, keyboard, "Bildbreite", film_.xmax,
+          [](long double width) { return std::isfinite(width) && width > 0; });
+  AskByte(console, keyboard, "Anzahl Bilder", film_.maxFrame);
+  if (film_.maxFrame > film_.maxBuffer) film_.maxFrame = static_cast<std::uint8_t>(film_.maxBuffer);
+  AskWord(console, keyboard, "Anzahl Punkte", film_.maxPoint);
+  if (film_.maxPoint > 255) film_.maxPoint = 255;
+  if (film_.maxPoint == 0) film_.maxPoint = 1;  // a curve needs two samples
+  AskByte(console, keyboard, "Anzahl Koeffizienten", film_.maxCoefficient, [&](std::uint8_t count) {
+    if (kind == Kind::NumberStates) return true;
+    GeneratorRecord trial = CopyOfState(film_);
+    trial.maxCoefficient = count;
+    return StateIsComputable(kind, trial);
+  });
+  if (film_.maxCoefficient > kMaxCoefficientIndex) film_.maxCoefficient = kMaxCoefficientIndex;
+  // Frame i of a number-state film shows eigenstate i, so there are no more frames than
+  // eigenstates.
+  if (kind == Kind::NumberStates && film_.maxFrame > film_.maxCoefficient)
+    film_.maxFrame = film_.maxCoefficient;
+}
+
+void Player::AskFileName() {
+  TextConsole& console = screen_.console();
+  while (true) {
+    console.TextColor(kQuestionColour);
+    console.Write(AlignPromptLabel("Dateiname") + "? ");
+    console.TextColor(kValueColour);
+    console.Write("[" + film_.fileName + "] ");
+    const std::string line = console.ReadLine(screen_.keyboard());
+    if (line.empty()) return;
+    const std::string name = FilmFileNameFor(line);
+    if (!FileExists(name)) {
+      film_.fileName = name;
+      return;
+    }
+    console.TextColor(kQuestionColour);
+    console.WriteLine("Datei " + name +
+                      " existiert. \x9A"
+                      "berschreiben (J/N)"
+                      "?");
+    if (ConfirmOverwrite()) {
+      film_.fileName = name;
+      return;
+    }
+  }
+}
+
+bool Player::ConfirmOverwrite() {
+  Keyboard& keyboard = screen_.keyboard();
+  std::uint8_t kept = 0;
+  do {
+    WaitForKey();
+    do {
+      kept = UpCase(keyboard.ReadKey());
+    } while (keyboard.KeyPressed());
+  } while (kept != 'J' && kept != 'N');
+  return kept == 'J';
+}
+
+void Player::ComputeAndSave(StateKind kind, const GeneratorRecord& before) {
+  screen_.InitScreen();
+  screen_.ClearBothPages();
+  if (kind == Kind::Coherent) MakeCoherentState(film_);
+  if (kind == Kind::Squeezed) MakeSqueezedState(film_);
+  Graphics& graphics = screen_.graphics();
+  const auto drawPanels = [&] {
+    DrawCoefficientPanel(graphics, film_);
+    DrawTitleLine(graphics, film_);
+    DrawDensityAxes(graphics, film_);
+  };
+  drawPanels();
+  screen_.FlipPages();
+  drawPanels();
+  const auto status = Compute(film_, kind == Kind::NumberStates, MakeFrameShown(film_, screen_));
+  if (status != ComputeStatus::Done) {
+    // The frames still belong to the film shown before; so must everything else.
+    static_cast<StateRecord&>(film_) = static_cast<const StateRecord&>(before);
+    Report({std::string("Film nicht berechnet: ") + ComputeStatusText(status)});
+    return;
+  }
+  const auto saved = SaveFilm(film_, film_.fileName);
+  if (!saved.ok) Report({saved.message});
+}

@@ -1,0 +1,38 @@
+// What the computation dialog makes of the lines a user types: the numbers each prompt
+// accepts, the prompt line's fixed layout, the angle in whole degrees and the film file name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Width of the right-aligned label column of every prompt.
+inline constexpr int kPromptLabelWidth = 30;
+
+/// Returns the label right-aligned in the label column; a longer label is kept whole.
+std::string AlignPromptLabel(std::string_view cp437Label);
+
+/// Returns the offered real as a prompt shows it between the brackets: "  1.0000".
+std::string OfferedReal(long double value);
+
+/// Returns the offered integer as a prompt shows it between the brackets: "      15".
+std::string OfferedInteger(long long value);
+
+/// Reads a typed real after leading spaces; nullopt when anything else is in the line.
+std::optional<long double> ReadTypedReal(std::string_view line);
+
+/// Reads a typed integer (decimal or "$" hexadecimal, within signed 32 bits) after leading
+/// spaces; nullopt when anything else is in the line.
+std::optional<long long> ReadTypedInteger(std::string_view line);
+
+/// Returns the angle in radians as the whole degrees the dialog offers, in 16 bits: π/4 gives
+/// 45, −π/6 gives 65506; a value that is not finite gives 0.
+std::uint16_t AngleInDegrees(long double radians);
+
+/// Returns whole degrees, read as unsigned, in radians.
+long double DegreesToRadians(std::uint16_t degrees);
+
+/// Returns the name a typed film file name stands for: its directory and base name with the
+/// extension ".osz", whatever extension was typed.
+std::string FilmFileNameFor(std::string_view typed);

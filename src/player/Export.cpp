@@ -1,0 +1,149 @@
+#include "player/Export.hpp"
+
+#include <gif_lib.h>  // EGifOpen and the GIF89a writer
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "files/SafeWrite.hpp"  // temporary file renamed over the target
+#include "platform/Png.hpp"     // WritePng
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Pages are mostly long runs of white, so a run-length copy keeps a whole period of the
+// largest film in a few megabytes instead of 57.
+Bytes EncodeRuns(const Page& page) {
+  Bytes runs;
+  std::size_t i = 0;
+  while (i < page.size()) {
+    const std::uint8_t value = page[i];
+    std::size_t length = 1;
+    while (i + length < page.size() && length < 255 && page[i + length] == value) ++length;
+    runs.push_back(static_cast<std::uint8_t>(length));
+    runs.push_back(value);
+    i += length;
+  }
+  return runs;
+}
+
+void DecodeRuns(const Bytes& runs, Page& page) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
+    std::fill_n(page.begin() + static_cast<std::ptrdiff_t>(at), runs[i], runs[i + 1]);
+    at += runs[i];
+  }
+}
+
+int AppendToBytes(GifFileType* gif, const GifByteType* data, int length) {
+  auto* bytes = static_cast<Bytes*>(gif->UserData);
+  bytes->insert(bytes->end(), data, data + length);
+  return length;
+}
+
+// Owns the giflib writer; closing it flushes the trailer into the byte buffer.
+struct GifWriter {
+  GifFileType* gif = nullptr;  // the open writer, or nullptr once closed
+  ~GifWriter() { Close(); }
+  bool Close() {
+    if (gif == nullptr) return true;
+    int error = 0;
+    const bool ok = EGifCloseFile(gif, &error) == GIF_OK;
+    gif = nullptr;
+    return ok;
+  }
+};
+
+bool WriteHeader(GifFileType* gif) {
+  std::array<GifColorType, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i].Red = static_cast<GifByteType>(kEgaPalette[i] >> 16);
+    colours[i].Green = static_cast<GifByteType>(kEgaPalette[i] >> 8);
+    colours[i].Blue = static_cast<GifByteType>(kEgaPalette[i]);
+  }
+  ColorMapObject* map = GifMakeMapObject(16, colours.data());
+  if (map == nullptr) return false;
+  EGifSetGifVersion(gif, true);
+  const bool ok = EGifPutScreenDesc(gif, kExportWidth, kExportHeight, 4, 15, map) == GIF_OK;
+  GifFreeMapObject(map);
+  if (!ok) return false;
+  // The application extension that makes viewers loop the animation forever.
+  static constexpr char kNetscape[] = "NETSCAPE2.0";
+  static constexpr GifByteType kLoopForever[] = {1, 0, 0};
+  return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(gif, 11, kNetscape) == GIF_OK &&
+         EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_OK &&
+         EGifPutExtensionTrailer(gif) == GIF_OK;
+}
+
+bool WriteFrame(GifFileType* gif, const Page& page, int delayCs) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.UserInputFlag = false;
+  control.DelayTime = delayCs;
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  std::array<GifByteType, 4> extension{};
+  EGifGCBToExtension(&control, extension.data());
+  if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension.data()) != GIF_OK) return false;
+  if (EGifPutImageDesc(gif, 0, 0, kExportWidth, kExportHeight, false, nullptr) != GIF_OK)
+    return false;
+  std::array<GifPixelType, kExportWidth> row{};
+  for (int y = 0; y < kExportHeight; ++y) {
+    const auto* source = page.data() + static_cast<std::ptrdiff_t>(SourceRow(y)) * kScreenWidth;
+    std::copy_n(source, kExportWidth, row.begin());
+    if (EGifPutLine(gif, row.data(), kExportWidth) != GIF_OK) return false;
+  }
+  return true;
+}
+
+ExportResult Failure(const std::string& path, const std::string& what) {
+  return {false, path + ": " + what};
+}
+
+}  // namespace
+
+int DefaultFrameMs(int frameCount) {
+  return std::max(20, 4000 / std::max(1, frameCount));
+}
+
+int FrameDelayCentiseconds(int frameMs) {
+  const long rounded = std::lround(static_cast<double>(frameMs) / 10.0);
+  return static_cast<int>(std::clamp(rounded, 2L, 65535L));
+}
+
+int SourceRow(int exportRow) {
+  return exportRow * kScreenHeight / kExportHeight;
+}
+
+void GifRecorder::AddFrame(const Page& page) {
+  frames_.push_back(EncodeRuns(page));
+}
+
+ExportResult GifRecorder::Finish(const std::string& path, int frameMs) const {
+  if (frames_.empty()) return Failure(path, "no frame to write");
+  Bytes bytes;
+  GifWriter writer;
+  int error = 0;
+  writer.gif = EGifOpen(&bytes, AppendToBytes, &error);
+  if (writer.gif == nullptr || !WriteHeader(writer.gif))
+    return Failure(path, "cannot start the animation");
+  const int delay = FrameDelayCentiseconds(frameMs);
+  auto page = std::make_unique<Page>();
+  for (const Bytes& runs : frames_) {
+    DecodeRuns(runs, *page);
+    if (!WriteFrame(writer.gif, *page, delay)) return Failure(path, "cannot encode a frame");
+  }
+  if (!writer.Close()) return Failure(path, "cannot finish the animation");
+  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!WriteFileSafely(path, content)) return Failure(path, "cannot be written");
+  return {true, {}};
+}
+
+ExportResult ExportPng(const std::string& path, const Page& page) {
+  if (!WritePng(path, page, kExportWidth, kExportHeight))
+    return Failure(path, "cannot write the picture");
+  return {true, {}};
+}

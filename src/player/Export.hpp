@@ -1,0 +1,54 @@
+// Pictures of the screen for lessons: one period of a film as a looping animated GIF, or
+// the screen once as a PNG, both in the 4:3 shape the window shows the 640×350 screen in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Graphics.hpp"  // Page, kEgaPalette
+
+/// Size of exported pictures: the 640×350 screen stretched to 4:3 by repeating rows.
+inline constexpr int kExportWidth = 640;
+inline constexpr int kExportHeight = 480;
+
+/// Outcome of writing a picture; on failure no file of that name was created or changed.
+struct ExportResult {
+  bool ok = false;
+  std::string message;  // one UTF-8 line naming the file and what went wrong; empty on success
+};
+
+/// Returns the frame time that plays frameCount frames in about four seconds, never below the
+/// 20 ms that viewers still honour.
+int DefaultFrameMs(int frameCount);
+
+/// Returns the GIF frame delay in centiseconds for a frame time, rounded and kept in 2..65535.
+int FrameDelayCentiseconds(int frameMs);
+
+/// Collects screen pages and writes them as one looping animation.
+class GifRecorder {
+ public:
+  GifRecorder() = default;
+  GifRecorder(const GifRecorder&) = delete;
+  GifRecorder& operator=(const GifRecorder&) = delete;
+
+  /// Keeps a copy of the page as the animation's next frame.
+  void AddFrame(const Page& page);
+
+  /// Returns the number of frames added so far.
+  std::size_t FrameCount() const { return frames_.size(); }
+
+  /// Writes all frames added so far to path, each shown frameMs milliseconds, looping forever;
+  /// the file appears complete or not at all. Fails when no frame was added.
+  ExportResult Finish(const std::string& path, int frameMs) const;
+
+ private:
+  std::vector<std::vector<std::uint8_t>> frames_;  // each added page, run-length coded
+};
+
+/// Writes the page as a PNG in the export size; the file appears complete or not at all.
+ExportResult ExportPng(const std::string& path, const Page& page);
+
+/// Returns the screen row that export row y (0..kExportHeight-1) shows.
+int SourceRow(int exportRow);

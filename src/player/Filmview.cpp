@@ -1,0 +1,130 @@
+#include "player/Filmview.hpp"
+
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+
+#include "display/DensityPanel.hpp"  // DrawCurrentFrame
+#include "numerics/OscEigen.hpp"     // InitOscEigen
+#include "platform/HeadlessBackend.hpp"
+#include "platform/Platform.hpp"
+#include "player/Export.hpp"  // GifRecorder, ExportPng
+#include "player/Info.hpp"    // RunInfo
+#include "player/Player.hpp"
+
+#ifndef FILMVIEW_VERSION
+#define FILMVIEW_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+
+bool EndsWithGif(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return tail == ".gif";
+}
+
+/// Shows the next frame as the play mode does and returns the page now on the display.
+const Page& ShowNextFrame(Screen& screen, Film& film) {
+  DrawCurrentFrame(screen.graphics(), film, true);
+  screen.FlipPages();
+  return screen.graphics().PagePixels(screen.ShownPage());
+}
+
+int ExportFirstFilm(Screen& screen, Film& film, const CommandLine& commandLine, std::ostream& err) {
+  const std::string& path = *commandLine.exportPath;
+  ExportResult result;
+  if (EndsWithGif(path)) {
+    GifRecorder recorder;
+    for (int i = 0; i <= film.maxFrame; ++i) recorder.AddFrame(ShowNextFrame(screen, film));
+    result = recorder.Finish(path, commandLine.frameMs.value_or(DefaultFrameMs(film.maxFrame + 1)));
+  } else {
+    result = ExportPng(path, ShowNextFrame(screen, film));
+  }
+  if (!result.ok) err << "filmview: " << result.message << '\n';
+  return result.ok ? 0 : kFailure;
+}
+
+std::unique_ptr<Platform> MakePlatform(const CommandLine& commandLine, std::ostream& err) {
+  if (commandLine.headless || commandLine.exportPath)
+    return std::make_unique<Platform>(std::make_unique<HeadlessBackend>());
+  auto created = CreatePlatform(BackendKind::Window);
+  if (!created.platform) err << "filmview: " << created.error << '\n';
+  return std::move(created.platform);
+}
+
+}  // namespace
+
+int RunSession(Platform& platform, const CommandLine& commandLine, std::ostream& err) {
+  Screen& screen = platform.screen();
+  try {
+    InitOscEigen();
+    FilmCatalog catalog;
+    const auto catalogMessages = catalog.Init(kCatalogRect);
+    // Graphics are not up yet, so the catalog's messages are seen on the text screen too.
+    for (const auto& line : catalogMessages) platform.console().WriteLine(line);
+    screen.InitScreen();
+    screen.ClearBothPages();
+    Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, kFirstWidth,
+              kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
+    Player player(screen, film, catalog, err);
+    player.Report(catalogMessages);
+    if (commandLine.film) {
+      if (!player.StartUpWithFilm(*commandLine.film)) {
+        screen.CloseGraph();
+        return kFailure;
+      }
+    } else {
+      player.StartUp(commandLine.coefficientFile);
+    }
+    if (commandLine.exportPath) {
+      const int code = ExportFirstFilm(screen, film, commandLine, err);
+      screen.CloseGraph();
+      return code;
+    }
+    player.RunLoop();
+  } catch (const QuitRequested&) {
+    // The window was closed or the key script has ended: shut down as after Esc.
+  } catch (const std::runtime_error& error) {
+    err << "filmview: " << error.what() << '\n';
+    screen.CloseGraph();
+    return kFailure;
+  }
+  screen.CloseGraph();
+  return 0;
+}
+
+int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  const auto parsed = ParseCommandLine(arguments);
+  if (!parsed.commandLine) {
+    err << "filmview: " << parsed.error << '\n';
+    return kUsageError;
+  }
+  const CommandLine& commandLine = *parsed.commandLine;
+  if (commandLine.help) {
+    out << UsageText();
+    return 0;
+  }
+  if (commandLine.version) {
+    out << "filmview " << FILMVIEW_VERSION << '\n';
+    return 0;
+  }
+  if (commandLine.info) return RunInfo(commandLine.files, commandLine.json, out, err);
+
+  KeyScriptParse script;
+  if (commandLine.keys) {
+    script = ParseKeyScript(*commandLine.keys);
+    if (!script.ok()) {
+      err << "filmview: --keys: " << script.error << '\n';
+      return kUsageError;
+    }
+  }
+  const auto platform = MakePlatform(commandLine, err);
+  if (!platform) return kFailure;
+  if (commandLine.keys) platform->keyboard().SetScript(KeyScript(script.steps));
+  return RunSession(*platform, commandLine, err);
+}

@@ -1,0 +1,11 @@
+// The help screen's text: the key commands, the start-up list file, the command-line argument
+// and the current film's name and dimensions, as CP437 lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "film/Film.hpp"
+
+/// Returns the 23 lines of the help screen for the film shown now.
+std::vector<std::string> HelpLines(const StateRecord& film);

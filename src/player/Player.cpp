@@ -1,0 +1,360 @@
+#include "player/Player.hpp"
+
+#include <ostream>
+
+#include "display/CatalogPanel.hpp"      // DrawCatalog, ScrollPage
+#include "display/CoefficientPanel.hpp"  // DrawCoefficientPanel
+#include "display/DensityPanel.hpp"      // DrawCurrentFrame, SetCurrentFrame, MakeFrameShown
+#include "display/ShapePanels.hpp"       // DrawTimePanel, DrawPhasePanel
+#include "display/TitleLine.hpp"         // DrawTitleLine, DrawDensityAxes
+#include "files/CodePage.hpp"            // Cp437ToUtf8 for messages and the title
+#include "files/CoefficientFile.hpp"     // LoadCoefficientFile
+#include "files/FileSystem.hpp"          // FileExists
+#include "files/FilmFile.hpp"            // LoadFilm, SaveFilm
+#include "film/FilmCompute.hpp"          // Compute
+#include "film/States.hpp"               // MakeSqueezedState
+#include "platform/Backend.hpp"          // the window title
+#include "platform/Keyboard.hpp"
+#include "platform/TextConsole.hpp"
+#include "player/HelpText.hpp"
+
+namespace {
+
+constexpr char kTitlePrefix[] = "filmview \xE2\x80\x94 ";  // "filmview — "
+
+}  // namespace
+
+Player::Player(Screen& screen, Film& film, FilmCatalog& catalog, std::ostream& messages)
+    : screen_(screen), film_(film), catalog_(catalog), messages_(messages) {}
+
+void Player::StartUp(const std::optional<std::string>& coefficientFile) {
+  bool shown = false;
+  if (coefficientFile && (FileExists(*coefficientFile) || FileExists(*coefficientFile + ".ber"))) {
+    const auto result =
+        LoadCoefficientFile(film_, *coefficientFile, MakeFrameShown(film_, screen_));
+    Report(result.messages);
+    Report(catalog_.ScanFilmFiles());
+    shown = result.computed;
+  }
+  // A film that was never computed or loaded is never played: when the coefficient file gave
+  // none, the catalog's films are tried in turn, and the default film is the last resort.
+  if (!shown) shown = LoadFirstCatalogFilm();
+  if (!shown) ComputeDefaultFilm();
+  FinishStartUp();
+}
+
+bool Player::StartUpWithFilm(const std::string& filmFile) {
+  const auto result = LoadFilm(film_, filmFile);
+  if (!result.ok) {
+    Report({result.message});
+    return false;
+  }
+  FinishStartUp();
+  return true;
+}
+
+void Player::FinishStartUp() {
+  RedrawPanels();
+  state_.playMode = film_.kind == Kind::NumberStates ? PlayMode::SingleStep : PlayMode::Play;
+  state_.lastKey = '?';
+  UpdateTitle();
+}
+
+bool Player::LoadFirstCatalogFilm() {
+  for (int i = 0; i < catalog_.count(); ++i) {
+    const auto result = LoadFilm(film_, catalog_.entry(i).fileName);
+    if (result.ok) return true;
+    Report({result.message});
+  }
+  return false;
+}
+
+void Player::ComputeDefaultFilm() {
+  // Earlier attempts leave the film unchanged, but the default film is always made from the
+  // start-up values.
+  const GeneratorRecord defaults(kFirstWidth, kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
+  film_.alpha = defaults.alpha;
+  film_.squeezeDegree = defaults.squeezeDegree;
+  film_.squeezeAngle = defaults.squeezeAngle;
+  film_.xmax = defaults.xmax;
+  film_.maxCoefficient = defaults.maxCoefficient;
+  film_.maxFrame = defaults.maxFrame;
+  film_.maxPoint = defaults.maxPoint;
+
+  Graphics& graphics = screen_.graphics();
+  const auto announce = [&graphics] {
+    graphics.SetTextStyle(6);
+    graphics.SetColor(0);
+    graphics.OutTextXY(0, 0, "Bitte warten, ich rechne");
+  };
+  announce();
+  screen_.FlipPages();
+  announce();
+  MakeSqueezedState(film_);
+  const auto status = Compute(film_, false, MakeFrameShown(film_, screen_));
+  if (status != ComputeStatus::Done) {
+    Report({std::string("Film nicht berechnet: ") + ComputeStatusText(status)});
+    return;
+  }
+  const auto saved = SaveFilm(film_, kDefaultFilmName);
+  if (!saved.ok) Report({saved.message});
+}
+
+void Player::RunLoop() {
+  while (Pass()) {
+  }
+}
+
+bool Player::Pass() {
+  ShowByMode();
+  if (state_.frameDelay > 1) screen_.Delay(state_.frameDelay);
+  Keyboard& keyboard = screen_.keyboard();
+  if (!keyboard.KeyPressed()) return true;
+  const std::uint8_t key = UpCase(keyboard.ReadKey());
+  // Only a leading 0 opens an extended key; two ordinary keys typed quickly are two commands.
+  if (key == keys::kExtended) {
+    const std::uint8_t scanCode = UpCase(keyboard.ReadKey());
+    state_.lastKey = scanCode;
+    message_.clear();
+    HandleExtendedKey(scanCode);
+    UpdateTitle();
+    return true;
+  }
+  state_.lastKey = key;
+  message_.clear();
+  const bool goOn = HandleKey(key);
+  UpdateTitle();
+  return goOn;
+}
+
+void Player::ShowByMode() {
+  Graphics& graphics = screen_.graphics();
+  switch (state_.playMode) {
+    case PlayMode::Play:
+      DrawCurrentFrame(graphics, film_, true);
+      screen_.FlipPages();
+      break;
+    case PlayMode::SingleStep:
+      if (film_.kind == Kind::NumberStates) DrawTitleLine(graphics, film_);
+      DrawCurrentFrame(graphics, film_, true);
+      screen_.FlipPages();
+      WaitForKey();
+      break;
+    case PlayMode::AllOverlaid:
+    case PlayMode::SomeOverlaid:
+      break;
+  }
+}
+
+void Player::WaitForKey() {
+  Keyboard& keyboard = screen_.keyboard();
+  while (!keyboard.KeyPressed()) screen_.backend().WaitForEvents(keyboard, 10);
+}
+
+void Player::DiscardWaitingKeys() {
+  Keyboard& keyboard = screen_.keyboard();
+  while (keyboard.KeyPressed()) keyboard.ReadKey();
+}
+
+bool Player::HandleKey(std::uint8_t key) {
+  switch (key) {
+    case '-':
+      film_.currentFrame = StepBack(film_.currentFrame, film_.maxFrame);
+      break;
+    case 'A':
+      SetModeUnlessNumberStates(PlayMode::AllOverlaid);
+      DrawOverlay();
+      break;
+    case 'Z':
+      SetModeUnlessNumberStates(PlayMode::SomeOverlaid);
+      DrawOverlay();
+      break;
+    case '<':
+    case '>':
+    case '(':
+    case ')':
+      SetModeUnlessNumberStates(PlayMode::SomeOverlaid);
+      if (key == '<' && state_.overlayCount > 1) --state_.overlayCount;
+      if (key == '>' && state_.overlayCount < 255) ++state_.overlayCount;
+      if (key == '(' && state_.overlayStart > 0) --state_.overlayStart;
+      if (key == ')' && state_.overlayStart < 255) ++state_.overlayStart;
+      DrawOverlay();
+      break;
+    case 'B':
+      SetModeUnlessNumberStates(PlayMode::SingleStep);
+      break;
+    case 'F':
+      SetModeUnlessNumberStates(PlayMode::Play);
+      break;
+    case 'H':
+      ShowHelp();
+      break;
+    case 'K':
+      ComputeDialogKey(Kind::Coherent);
+      break;
+    case 'Q':
+      ComputeDialogKey(Kind::Squeezed);
+      break;
+    case 'N':
+      ComputeDialogKey(Kind::NumberStates);
+      break;
+    case 'L':
+      NewFileList();
+      break;
+    case 'C':
+      ToggleReIm();
+      break;
+    case 'W':
+      WhiteScreen();
+      break;
+    case '*':
+      state_.frameDelay = SlowerDelay(state_.frameDelay);
+      break;
+    case '/':
+      state_.frameDelay = FasterDelay(state_.frameDelay);
+      break;
+    case kBackspaceKey:
+      state_.frameDelay = 1;
+      break;
+    case kEscKey:
+      return false;
+    default:
+      if (key >= '0' && key <= '9') LoadFromCatalog(static_cast<std::uint8_t>(key - '0'));
+      break;
+  }
+  return true;
+}
+
+void Player::HandleExtendedKey(std::uint8_t scanCode) {
+  if (scanCode == kUpScanCode) ScrollPage(screen_, catalog_, -1);
+  if (scanCode == kDownScanCode) ScrollPage(screen_, catalog_, +1);
+}
+
+void Player::SetModeUnlessNumberStates(PlayMode mode) {
+  if (film_.kind != Kind::NumberStates) state_.playMode = mode;
+}
+
+void Player::LoadFromCatalog(std::uint8_t row) {
+  const std::string name = catalog_.EntryFileName(row);
+  if (!name.empty()) {
+    const auto result = LoadFilm(film_, name);
+    if (!result.ok) Report({result.message});
+  }
+  RedrawPanels();
+  ChooseModeForNewFilm(film_.maxFrame + 1);
+}
+
+void Player::ChooseModeForNewFilm(int framesDrawn) {
+  if (film_.kind == Kind::NumberStates) {
+    state_.playMode = PlayMode::SingleStep;
+    film_.currentFrame = 0;
+  } else if (film_.maxFrame >= 10) {
+    state_.playMode = PlayMode::Play;
+  } else {
+    state_.playMode = PlayMode::AllOverlaid;
+    screen_.DrawAndShowSamePage();
+    for (int i = 0; i < framesDrawn; ++i) DrawCurrentFrame(screen_.graphics(), film_, false);
+  }
+}
+
+void Player::ToggleReIm() {
+  film_.showReIm = !film_.showReIm;
+  DrawCoefficientPanel(screen_.graphics(), film_);
+  screen_.DrawOnShownPage();
+  DrawCoefficientPanel(screen_.graphics(), film_);
+  screen_.DrawOnHiddenPage();
+}
+
+void Player::NewFileList() {
+  Report(catalog_.ScanFilmFiles());
+  DrawCatalog(screen_.graphics(), catalog_);
+  screen_.FlipPages();
+  DrawCatalog(screen_.graphics(), catalog_);
+}
+
+void Player::WhiteScreen() {
+  Graphics& graphics = screen_.graphics();
+  graphics.SetFillStyle(15);
+  graphics.Bar(0, 0, graphics.GetMaxX(), graphics.GetMaxY());
+  screen_.FlipPages();
+  WaitForKey();
+  DiscardWaitingKeys();
+  RedrawPanels();
+  ChooseModeForNewFilm(2 * film_.maxFrame + 1);
+}
+
+void Player::ComputeDialogKey(StateKind kind) {
+  RunComputationDialog(kind);
+  Report(catalog_.ScanFilmFiles());
+  RedrawPanels();
+}
+
+void Player::DrawStaticPanels() {
+  Graphics& graphics = screen_.graphics();
+  DrawTimePanel(graphics, film_);
+  DrawPhasePanel(graphics, film_);
+  DrawCoefficientPanel(graphics, film_);
+  DrawTitleLine(graphics, film_);
+  DrawDensityAxes(graphics, film_);
+  DrawCatalog(graphics, catalog_);
+}
+
+void Player::RedrawPanels() {
+  screen_.DrawOnHiddenPage();
+  DrawStaticPanels();
+  screen_.FlipPages();
+  DrawStaticPanels();
+}
+
+void Player::DrawOverlay() {
+  Graphics& graphics = screen_.graphics();
+  const int lastFrame = film_.maxFrame;
+  if (state_.playMode == PlayMode::AllOverlaid) {
+    screen_.DrawAndShowSamePage();
+    for (int i = 0; i <= lastFrame; ++i) DrawCurrentFrame(graphics, film_, i < 2);
+  } else if (state_.playMode == PlayMode::SomeOverlaid) {
+    screen_.DrawAndShowSamePage();
+    const int step = OverlayStep(film_.maxFrame, state_.overlayCount);
+    int drawn = 0;
+    SetCurrentFrame(film_, state_.overlayStart);
+    for (int j = 0; j <= lastFrame; ++j) {
+      if (j % step == 0) {
+        DrawCurrentFrame(graphics, film_, drawn < 2);
+        ++drawn;
+      } else {
+        SkipFrame(film_);
+      }
+    }
+  }
+}
+
+void Player::ShowHelp() {
+  screen_.CloseGraph();
+  TextConsole& console = screen_.console();
+  console.TextBackground(1);
+  console.TextColor(14);
+  console.ClrScr();
+  for (const auto& line : HelpLines(film_)) console.WriteLine(line);
+  WaitForKey();
+  DiscardWaitingKeys();
+  screen_.InitScreen();
+  screen_.ClearBothPages();
+  RedrawPanels();
+  DrawOverlay();
+}
+
+void Player::Report(const std::vector<std::string>& cp437Lines) {
+  for (const auto& line : cp437Lines) {
+    if (line.empty()) continue;
+    messages_ << Cp437ToUtf8(line) << '\n';
+    if (!screen_.InGraphics()) screen_.console().WriteLine(line);
+    message_ = line;
+  }
+  messages_.flush();
+  UpdateTitle();
+}
+
+void Player::UpdateTitle() {
+  const std::string& shown = message_.empty() ? film_.fileName : message_;
+  screen_.backend().SetTitle(kTitlePrefix + Cp437ToUtf8(shown));
+}

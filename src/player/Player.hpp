@@ -1,0 +1,107 @@
+// filmview's player: the playback loop and its key commands, the full redraw of the static
+// panels, the overlays, the computation dialog and the help screen. It works on the one film,
+// the one catalog and the two-page screen, which its owner creates for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/FilmCatalog.hpp"
+#include "film/Film.hpp"
+#include "platform/Screen.hpp"
+#include "player/PlayerState.hpp"
+
+/// The panel rectangles and first film's dimensions that start-up passes on.
+inline constexpr PanelRect kCatalogRect{470, 280, 639, 349};
+inline constexpr PanelRect kDensityRect{0, 25, 450, 245};
+inline constexpr PanelRect kCoefficientRect{0, 255, 450, 349};
+inline constexpr PanelRect kTimeRect{460, 20, 639, 145};
+inline constexpr PanelRect kPhaseRect{470, 150, 639, 280};
+inline constexpr PanelRect kTitleRect{0, 0, 639, 20};
+inline constexpr long double kFirstWidth = 6.0L;
+inline constexpr std::uint8_t kFirstMaxCoefficient = 59;
+inline constexpr std::uint8_t kFirstMaxFrame = 15;
+inline constexpr std::uint16_t kFirstMaxPoint = 127;
+inline constexpr std::string_view kDefaultFilmName = "squeeze1";
+
+class Player {
+ public:
+  /// The player draws on screen, shows film and lists catalog; all three outlive it. Messages
+  /// for the user go to messages (UTF-8 lines) and to the window title.
+  Player(Screen& screen, Film& film, FilmCatalog& catalog, std::ostream& messages);
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  /// Shows the first film: computed from the coefficient file if one of that name exists, else
+  /// the first catalog film that loads, else the default squeezed film, computed and saved.
+  /// Then redraws every panel and chooses the first play mode.
+  void StartUp(const std::optional<std::string>& coefficientFile);
+  /// Shows the named film file first instead; false (with a message) when it cannot be loaded.
+  bool StartUpWithFilm(const std::string& filmFile);
+
+  /// Loads the catalog's films in turn until one loads; false when none does.
+  bool LoadFirstCatalogFilm();
+  /// Computes the default squeezed film from the start-up values, announcing it on both pages,
+  /// and saves it as "squeeze1.osz".
+  void ComputeDefaultFilm();
+
+  /// Runs passes of the playback loop until Esc has been read.
+  void RunLoop();
+  /// One pass: shows the film by the play mode, pauses, and carries out a waiting key command.
+  /// Returns false after Esc.
+  bool Pass();
+  /// Carries out the command of an ordinary (upper-cased) key; false for Esc.
+  bool HandleKey(std::uint8_t key);
+  /// Carries out the command of an extended key's second code: catalog up and down.
+  void HandleExtendedKey(std::uint8_t scanCode);
+
+  /// Draws every static panel on both pages and returns to the double-buffer state.
+  void RedrawPanels();
+  /// Piles up the frames of the overlay modes on the shown page; nothing in the other modes.
+  void DrawOverlay();
+  /// The text screen with the key commands; any key returns to the screen as it was.
+  void ShowHelp();
+  /// Asks for a new state's parameters and the film's file name, computes and saves the film;
+  /// kinds other than coherent, squeezed and number states change nothing.
+  void RunComputationDialog(StateKind kind);
+
+  /// Reports CP437 lines to the user: on the message stream, on the text console while it is
+  /// shown, and in the window title until the next key command.
+  void Report(const std::vector<std::string>& cp437Lines);
+
+  PlayerState& state() { return state_; }
+  const PlayerState& state() const { return state_; }
+
+ private:
+  void ShowByMode();
+  void WaitForKey();
+  void DiscardWaitingKeys();
+  void LoadFromCatalog(std::uint8_t row);
+  void ChooseModeForNewFilm(int framesDrawn);
+  void SetModeUnlessNumberStates(PlayMode mode);
+  void ToggleReIm();
+  void NewFileList();
+  void WhiteScreen();
+  void ComputeDialogKey(StateKind kind);
+  void FinishStartUp();
+  void DrawStaticPanels();
+  void UpdateTitle();
+
+  // The computation dialog's steps.
+  void AskStateParameters(StateKind kind);
+  void AskDimensions(StateKind kind);
+  void AskFileName();
+  bool ConfirmOverwrite();
+  void ComputeAndSave(StateKind kind, const GeneratorRecord& before);
+
+  Screen& screen_;
+  Film& film_;
+  FilmCatalog& catalog_;
+  std::ostream& messages_;
+  PlayerState state_;    // play mode, overlay choice, pause, last key
+  std::string message_;  // shown in the window title until the next key command
+};

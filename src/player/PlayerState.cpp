@@ -1,0 +1,24 @@
+#include "player/PlayerState.hpp"
+
+std::uint8_t UpCase(std::uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
+std::uint16_t SlowerDelay(std::uint16_t frameDelay) {
+  return frameDelay >= kLongestFrameDelay / 2 ? kLongestFrameDelay
+                                              : static_cast<std::uint16_t>(2 * frameDelay);
+}
+
+std::uint16_t FasterDelay(std::uint16_t frameDelay) {
+  return frameDelay > 1 ? static_cast<std::uint16_t>(frameDelay / 2) : frameDelay;
+}
+
+std::uint8_t StepBack(std::uint8_t currentFrame, std::uint8_t maxFrame) {
+  const int frames = maxFrame + 1;
+  return static_cast<std::uint8_t>(((currentFrame - 2) % frames + frames) % frames);
+}
+
+int OverlayStep(std::uint8_t maxFrame, std::uint8_t overlayCount) {
+  const int step = overlayCount == 0 ? maxFrame : maxFrame / overlayCount;
+  return step == 0 ? 1 : step;
+}

@@ -1,0 +1,124 @@
+#include "display/CatalogPanel.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>  // mkdtemp
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TestSurface.hpp"
+#include "files/FilmCatalog.hpp"
+#include "platform/HeadlessBackend.hpp"
+#include "platform/Platform.hpp"
+
+using namespace testsurface;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBlack = 0, kGreen = 2, kRed = 4, kWhite = 15;
+constexpr PanelRect kCatalogPanel{470, 280, 639, 349};
+
+// A catalog of n films, made in a fresh current directory.
+class CatalogPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "catalogpanelXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  FilmCatalog& Catalog(int n) {
+    std::string header = "Harmonischer Oszillator Film\x1A\x1A";
+    header += std::string("\x3B\x0F\x7F\x00", 4);
+    for (int i = 0; i < n; ++i) {
+      // Kinds the panel does not know are described by their number: every row differs.
+      std::ofstream("f" + std::to_string(100 + i) + ".osz", std::ios::binary)
+          << header << static_cast<char>(100 + i);
+    }
+    EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+    EXPECT_EQ(catalog_.count(), n);
+    return catalog_;
+  }
+
+ private:
+  FilmCatalog catalog_;
+  fs::path dir_;
+  fs::path old_;
+};
+
+// Which of the six rows show a row number, and where the red markers stand.
+struct PanelCase {
+  int entries;
+  int pagesDown;
+  int rows;
+  bool lowerMarker;
+  bool upperMarker;
+};
+
+TEST_F(CatalogPanelTest, RowsAndMarkersOfThePage) {
+  for (const PanelCase& c : {PanelCase{3, 0, 3, false, false}, PanelCase{20, 0, 6, true, false},
+                             PanelCase{20, 1, 6, true, true}, PanelCase{20, 3, 6, false, true},
+                             PanelCase{6, 0, 6, false, false}, PanelCase{0, 0, 0, false, false}}) {
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    FilmCatalog& catalog = Catalog(c.entries);
+    for (int i = 0; i < c.pagesDown; ++i) catalog.ScrollPage(+1);
+    Graphics g;
+    FillPage(g, kGrey);
+    DrawCatalog(g, catalog);
+    EXPECT_EQ(BoundingBox(g, kWhite), (Box{470, 280, 639, 349})) << "the panel is cleared";
+    EXPECT_GT(CountColour(g, {470, 280, 477, 289}, kGreen), 0) << "the help key";
+    EXPECT_GT(CountColour(g, {480, 280, 639, 289}, kBlack), 0) << "the column headings";
+    for (int row = 0; row < 6; ++row) {
+      const int y = 290 + row * 10;
+      const bool shown = row < c.rows;
+      EXPECT_EQ(CountColour(g, {470, y, 477, y + 9}, kGreen) > 0, shown)
+          << c.entries << " entries, row " << row;
+      EXPECT_EQ(CountColour(g, {488, y, 639, y + 9}, kBlack) > 0, shown)
+          << c.entries << " entries, description " << row;
+    }
+    EXPECT_EQ(CountColour(g, {478, 340, 487, 349}, kRed) > 0, c.lowerMarker) << c.entries;
+    EXPECT_EQ(CountColour(g, {478, 290, 487, 299}, kRed) > 0, c.upperMarker) << c.entries;
+    EXPECT_EQ(CountColour(g, {478, 300, 487, 339}, kRed), 0) << "markers on the end rows only";
+    EXPECT_EQ(g.GetColor(), c.entries > 0 ? kRed : kBlack);
+  }
+}
+
+TEST_F(CatalogPanelTest, ScrollPageRenewsBothPagesOnlyWhenThePageChanged) {
+  FilmCatalog& catalog = Catalog(20);
+  Platform platform(std::make_unique<HeadlessBackend>());
+  Screen& screen = platform.screen();
+  Graphics& g = platform.graphics();
+  screen.InitScreen();
+  screen.ClearBothPages();
+  const auto panel = [&g](int page) {
+    std::string pixels;
+    for (int y = 280; y <= 349; ++y) {
+      for (int x = 470; x <= 639; ++x) pixels += static_cast<char>(g.Pixel(page, x, y));
+    }
+    return pixels;
+  };
+  struct Step {
+    int direction;
+    bool changed;
+  };
+  std::string previous = panel(0);
+  for (const Step& s :
+       {Step{+1, true}, Step{+1, true}, Step{+1, true}, Step{+1, false}, Step{-1, true}}) {
+    const int shown = screen.ShownPage();
+    EXPECT_EQ(ScrollPage(screen, catalog, s.direction), s.changed);
+    EXPECT_EQ(screen.ShownPage() != shown, s.changed) << "one flip when changed, none else";
+    EXPECT_EQ(panel(0), panel(1)) << "both pages show the same rows";
+    EXPECT_EQ(panel(0) != previous, s.changed);
+    previous = panel(0);
+  }
+}
+
+}  // namespace

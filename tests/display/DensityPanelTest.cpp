@@ -1,0 +1,192 @@
+#include "display/DensityPanel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "TestSurface.hpp"
+#include "platform/HeadlessBackend.hpp"
+#include "platform/Platform.hpp"
+
+using namespace testsurface;
+
+namespace {
+
+constexpr PanelRect kDensity{35, 25, 450, 230};  // the player's density panel
+constexpr int kRed = 4, kWhite = 15;
+
+struct PixelCase {
+  const char* what;
+  std::function<void(FrameBuffer&)> levels;
+  std::vector<std::array<int, 3>> pixels;  // x, y, colour
+};
+
+void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.what; }
+
+class DrawTest : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(DrawTest, CurvePointsFollowThePanelGeometry) {
+  Graphics g;
+  FillPage(g, kGrey);
+  FrameBuffer frame(127);
+  GetParam().levels(frame);
+  Draw(g, frame, kDensity, true);
+  for (const auto& [x, y, colour] : GetParam().pixels) {
+    EXPECT_EQ(At(g, x, y), colour) << GetParam().what << " at (" << x << ", " << y << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Density, DrawTest,
+    ::testing::Values(
+        PixelCase{"flat curve on y2, x1..x2, no further",
+                  [](FrameBuffer&) {},
+                  {{35, 230, kRed},
+                   {242, 230, kRed},
+                   {450, 230, kRed},
+                   {450, 229, kRed},
+                   {450, 231, kRed},
+                   {451, 230, kWhite},
+                   {34, 230, kGrey},
+                   {242, 228, kWhite}}},
+        PixelCase{"sample 1 at x 38, level 128 at y 128",
+                  [](FrameBuffer& f) { f.levels[1] = 128; },
+                  {{38, 128, kRed}, {38, 127, kWhite}, {37, 128, kRed}, {39, 128, kRed}}},
+        PixelCase{"sample 127 on x2, level 255 one row below y1",
+                  [](FrameBuffer& f) { f.levels[127] = 255; },
+                  {{450, 26, kRed}, {450, 25, kWhite}, {451, 26, kRed}, {452, 26, kGrey}}},
+        PixelCase{"the clearing bar takes one more column and row, the axes stay",
+                  [](FrameBuffer& f) { f.levels.fill(255); },
+                  {{451, 231, kWhite},
+                   {452, 231, kGrey},
+                   {451, 232, kGrey},
+                   {34, 100, kGrey},
+                   {35, 24, kGrey},
+                   {100, 230, kWhite}}}));
+
+TEST(Draw, WithoutClearingKeepsWhatIsThereAndWithClearingWipesIt) {
+  Graphics g;
+  FillPage(g, kWhite);
+  FrameBuffer low(127), high(127);
+  high.levels.fill(200);  // y = 230 − 205·200/256 = 70
+  Draw(g, low, kDensity, false);
+  Draw(g, high, kDensity, false);
+  EXPECT_EQ(At(g, 100, 230), kRed);
+  EXPECT_EQ(At(g, 100, 70), kRed);
+  Draw(g, high, kDensity, true);
+  EXPECT_EQ(At(g, 100, 230), kWhite);
+  EXPECT_EQ(At(g, 100, 70), kRed);
+}
+
+TEST(Draw, ASingleSampleOnlyMovesTheCurrentPoint) {
+  Graphics g;
+  FillPage(g, kWhite);
+  FrameBuffer frame(0);
+  frame.levels[0] = 128;
+  Draw(g, frame, kDensity, false);
+  EXPECT_EQ(CountColour(g, {0, 0, 639, 349}, kRed), 0);
+  EXPECT_EQ(g.GetX(), 35);
+  EXPECT_EQ(g.GetY(), 128);
+}
+
+// Frame i carries a flat curve at level 10·(i + 1), so the drawn frame can be read back.
+int DrawnFrame(const Graphics& g, const Film& film) {
+  for (int i = 0; i <= film.maxFrame; ++i) {
+    if (At(g, 242, 230 - 205 * (10 * (i + 1)) / 256) == kRed) return i;
+  }
+  return -1;
+}
+
+struct RingCase {
+  int maxFrame;
+  int start;
+  std::vector<int> drawn;
+  int after;
+};
+
+void PrintTo(const RingCase& c, std::ostream* os) {
+  *os << "F " << c.maxFrame << " from " << c.start;
+}
+
+class FrameRingTest : public ::testing::TestWithParam<RingCase> {};
+
+TEST_P(FrameRingTest, DrawCurrentFrameDrawsAndAdvancesRoundTheRing) {
+  auto film = MakePlayerFilm();
+  film->maxFrame = static_cast<std::uint8_t>(GetParam().maxFrame);
+  for (int i = 0; i <= film->maxBuffer; ++i)
+    film->frames[i]->levels.fill(static_cast<std::uint8_t>(10 * (i + 1) % 256));
+  film->currentFrame = static_cast<std::uint8_t>(GetParam().start);
+  Graphics g;
+  for (int expected : GetParam().drawn) {
+    DrawCurrentFrame(g, *film, true);
+    EXPECT_EQ(DrawnFrame(g, *film), expected);
+  }
+  EXPECT_EQ(film->currentFrame, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Density, FrameRingTest,
+                         ::testing::Values(RingCase{3, 2, {2, 3, 0, 1, 2}, 3},
+                                           RingCase{0, 0, {0, 0, 0}, 0},
+                                           RingCase{15, 14, {14, 15, 0}, 1},
+                                           // left by a longer film: the ring starts again
+                                           RingCase{3, 9, {0, 1}, 2}));
+
+struct StepCase {
+  int maxFrame;
+  int start;
+  int n;  // argument of SetCurrentFrame, or −1 for one SkipFrame
+  int expected;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << "F " << c.maxFrame << " at " << c.start << ", n " << c.n;
+}
+
+class StepTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StepTest, SetAndSkipKeepTheCurrentFrameInTheRing) {
+  auto film = MakePlayerFilm();
+  film->maxFrame = static_cast<std::uint8_t>(GetParam().maxFrame);
+  film->currentFrame = static_cast<std::uint8_t>(GetParam().start);
+  if (GetParam().n < 0) {
+    SkipFrame(*film);
+  } else {
+    SetCurrentFrame(*film, static_cast<std::uint8_t>(GetParam().n));
+  }
+  EXPECT_EQ(film->currentFrame, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Density, StepTest,
+                         ::testing::Values(StepCase{15, 3, 15, 0}, StepCase{15, 3, 20, 5},
+                                           StepCase{15, 3, 0, 0}, StepCase{15, 3, 255, 0},
+                                           StepCase{254, 0, 255, 1}, StepCase{1, 1, 7, 0},
+                                           StepCase{0, 0, 7, 0},  // one frame: frame 0
+                                           StepCase{0, 0, 0, 0}, StepCase{15, 15, -1, 0},
+                                           StepCase{15, 4, -1, 5}, StepCase{254, 254, -1, 0},
+                                           StepCase{0, 0, -1, 0}));
+
+TEST(MakeFrameShown, DrawsEachFrameClearedOnTheHiddenPageAndShowsIt) {
+  Platform platform(std::make_unique<HeadlessBackend>());
+  Screen& screen = platform.screen();
+  Graphics& g = platform.graphics();
+  screen.InitScreen();
+  screen.ClearBothPages();
+  auto film = MakePlayerFilm();
+  const FrameShown shown = MakeFrameShown(*film, screen);
+
+  FrameBuffer first(127), second(127);
+  second.levels.fill(200);
+  const int hidden = 1 - screen.ShownPage();
+  shown(first);
+  EXPECT_EQ(screen.ShownPage(), hidden);
+  EXPECT_EQ(g.VisualPage(), hidden);
+  EXPECT_EQ(g.Pixel(hidden, 100, 230), kRed);
+  shown(second);
+  shown(second);  // back on the first page, whose earlier curve is cleared
+  EXPECT_EQ(g.Pixel(hidden, 100, 230), kWhite);
+  EXPECT_EQ(g.Pixel(hidden, 100, 70), kRed);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+#include "display/ShapePanels.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "TestSurface.hpp"
+
+using namespace testsurface;
+
+namespace {
+
+constexpr int kBlack = 0, kGreen = 2, kRed = 4, kWhite = 15;
+
+// A coherent film whose frames all share one shape.
+std::unique_ptr<Film> FilmWithShapes(FrameShape shape, int maxFrame = 15) {
+  auto film = MakePlayerFilm();
+  film->kind = Kind::Coherent;
+  film->maxFrame = static_cast<std::uint8_t>(maxFrame);
+  film->shapes.fill(shape);
+  film->extremePeakFrame = 0;
+  film->extremeWidthFrame = 0;
+  return film;
+}
+
+TEST(TimePanel, CoordinatesOfFramesAndPositions) {
+  auto film = MakePlayerFilm();
+  struct Case {
+    int i;
+    int x;
+  };
+  for (const Case& c : {Case{0, 470}, Case{1, 480}, Case{15, 628}, Case{16, 639}}) {
+    EXPECT_EQ(TimeX(*film, c.i), c.x) << c.i;
+  }
+  struct YCase {
+    int v;
+    int y;
+  };
+  for (const YCase& c : {YCase{0, 145}, YCase{255, 21}, YCase{128, 83}}) {
+    EXPECT_EQ(TimeY(*film, static_cast<std::uint8_t>(c.v)), c.y) << c.v;
+  }
+  film->maxFrame = 0;
+  EXPECT_EQ(TimeX(*film, 1), 639);
+}
+
+TEST(TimePanel, AxesLabelsAndTheThreeCurves) {
+  // left 0 → y 145, peak 20 → y 136, right 40 → y 126; frame 15's peak 100 → y 97.
+  auto film = FilmWithShapes({0, 20, 40});
+  film->shapes[15].peak = 100;
+  Graphics g;
+  FillPage(g, kGrey);
+  DrawTimePanel(g, *film);
+  struct Case {
+    int x, y, colour;
+    const char* what;
+  };
+  for (const Case& c :
+       {Case{500, 82, kBlack, "time axis"}, Case{500, 81, kBlack, "thick"},
+        Case{500, 83, kBlack, "thick"}, Case{500, 80, kWhite, "above the axis"},
+        Case{470, 30, kBlack, "position axis"}, Case{471, 60, kBlack, "thick"},
+        Case{472, 60, kWhite, "right of it"}, Case{500, 145, kRed, "left"},
+        Case{500, 136, kGreen, "peak"}, Case{500, 126, kRed, "right"},
+        Case{628, 97, kGreen, "frame 15"}, Case{639, 136, kGreen, "closed with frame 0"},
+        Case{639, 146, kRed, "row below the panel, cleared and drawn"},
+        Case{460, 146, kWhite, "margin"}, Case{459, 100, kGrey, "outside"},
+        Case{460, 147, kGrey, "outside"}}) {
+    EXPECT_EQ(At(g, c.x, c.y), c.colour) << c.what << " at (" << c.x << ", " << c.y << ")";
+  }
+  EXPECT_GT(CountColour(g, {461, 20, 467, 30}, kBlack), 0) << "label E";
+  EXPECT_GT(CountColour(g, {629, 85, 639, 95}, kBlack), 0) << "label Phi";
+}
+
+TEST(TimePanel, OneFrameGivesHorizontalLinesAcrossThePanel) {
+  auto film = FilmWithShapes({0, 20, 40}, 0);
+  Graphics g;
+  FillPage(g, kWhite);
+  DrawTimePanel(g, *film);
+  for (int x : {470, 555, 639}) {
+    EXPECT_EQ(At(g, x, 136), kGreen) << x;
+    EXPECT_EQ(At(g, x, 126), kRed) << x;
+  }
+}
+
+TEST(ShapePanels, FilmsThatDoNotShowThemLeaveOnlyTheClearedAreas) {
+  struct Case {
+    StateKind kind;
+    bool flags;
+    bool drawn;
+  };
+  for (const Case& c :
+       {Case{Kind::None, true, false}, Case{Kind::NumberStates, true, false},
+        Case{Kind::CoefficientFile, false, false}, Case{Kind::CoefficientFile, true, true},
+        Case{Kind::Squeezed, false, true}, Case{7, true, false}}) {
+    auto film = FilmWithShapes({60, 127, 190});
+    film->kind = c.kind;
+    film->showTimePanel = film->showPhasePanel = c.flags;
+    Graphics g;
+    FillPage(g, kGrey);
+    DrawTimePanel(g, *film);
+    DrawPhasePanel(g, *film);
+    const int white = CountColour(g, {0, 0, 639, 349}, kWhite);
+    if (c.drawn) {
+      EXPECT_GT(CountColour(g, {0, 0, 639, 349}, kBlack), 0) << int{c.kind};
+    } else {
+      EXPECT_EQ(white, 180 * 127 + 171 * 131) << int{c.kind};
+      EXPECT_EQ(BoundingBox(g, kWhite), (Box{460, 20, 639, 280})) << int{c.kind};
+    }
+  }
+}
+
+TEST(PhasePanel, PlaneCoordinatesRoundHalfwayToEvenAndClip) {
+  auto film = MakePlayerFilm();
+  const PhasePlane plane = MakePhasePlane(*film);
+  EXPECT_EQ(plane.sx, 84.5f);
+  EXPECT_EQ(plane.sy, 65.0f);
+  EXPECT_EQ(plane.cx, 554);
+  EXPECT_EQ(plane.cy, 215);
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float v;
+    int x, y;
+  };
+  for (const Case& c : {Case{6, 638, 150}, Case{-6, 470, 280}, Case{0, 554, 215}, Case{3, 596, 183},
+                        Case{nan, 554, 215}, Case{inf, 32767, -32768}, Case{-inf, -32768, 32767},
+                        Case{3e38f, 32767, -32768}}) {
+    EXPECT_EQ(plane.PhaseX(c.v), c.x) << c.v;
+    EXPECT_EQ(plane.PhaseY(c.v), c.y) << c.v;
+  }
+  PhasePlane flat = plane;
+  flat.xmax = 0;  // refused by the readers; still no division by zero
+  EXPECT_EQ(flat.PhaseX(5), 554);
+  EXPECT_EQ(flat.PhaseY(5), 215);
+}
+
+TEST(PhasePanel, FiguresFromTheExtremeFrames) {
+  struct Case {
+    const char* what;
+    int maxFrame, k1, k2;
+    std::vector<std::pair<int, FrameShape>> shapes;  // the others are {100, 127, 150}
+    float amp, ang, a;
+    int j;
+    float b, phi;
+  };
+  const float pi = static_cast<float>(3.14159265358979323846L);
+  const float defaultWidth = 27 * 6.0f / 128;
+  for (const Case& c :
+       {Case{"peak on the right edge",
+             15,
+             0,
+             0,
+             {{0, {254, 254, 255}}},
+             6,
+             0,
+             0,
+             4,
+             defaultWidth,
+             0},
+        Case{"peak on the left edge", 15, 0, 0, {{0, {0, 0, 10}}}, -6, 0, 0, 4, defaultWidth, 0},
+        Case{"a quarter period after k2 wraps round the ring",
+             15,
+             4,
+             14,
+             {{4, {100, 254, 200}}, {14, {63, 127, 150}}, {2, {95, 127, 150}}},
+             6,
+             pi / 2,
+             3,
+             2,
+             1.5f,
+             -pi * 10 / 8},
+        Case{"one frame", 0, 0, 0, {{0, {126, 190, 200}}}, 6.0f * 63 / 127, 0, 3, 0, 3, 0},
+        Case{"extremes beyond the film count round it",
+             3,
+             9,
+             6,
+             {{1, {127, 127, 127}}, {2, {127, 127, 127}}},
+             0,
+             pi / 2,
+             0,
+             3,
+             defaultWidth,
+             -pi / 2}}) {
+    auto film = FilmWithShapes({100, 127, 150}, c.maxFrame);
+    film->extremePeakFrame = static_cast<std::uint8_t>(c.k1);
+    film->extremeWidthFrame = static_cast<std::uint8_t>(c.k2);
+    for (const auto& [frame, shape] : c.shapes) film->shapes[frame] = shape;
+    const PhaseFigures f = ComputePhaseFigures(*film);
+    EXPECT_EQ(f.j, c.j) << c.what;
+    EXPECT_NEAR(f.amp, c.amp, 1e-5) << c.what;
+    EXPECT_NEAR(f.ang, c.ang, 1e-6) << c.what;
+    EXPECT_NEAR(f.a, c.a, 1e-6) << c.what;
+    EXPECT_NEAR(f.b, c.b, 1e-6) << c.what;
+    EXPECT_NEAR(f.phi, c.phi, 1e-6) << c.what;
+    EXPECT_NEAR(f.px, std::cos(c.ang) * c.amp, 1e-5) << c.what;
+    EXPECT_NEAR(f.py, std::sin(c.ang) * c.amp, 1e-5) << c.what;
+  }
+}
+
+TEST(PhasePanel, AxesCrossAtTheCentreAndThePointerRunsToTheTip) {
+  for (int peak : {254, 0}) {
+    auto film = FilmWithShapes({127, 127, 127});  // widths 0: the ellipse shrinks to the tip
+    film->shapes[0] = {static_cast<std::uint8_t>(peak), static_cast<std::uint8_t>(peak), 255};
+    Graphics g;
+    FillPage(g, kGrey);
+    DrawPhasePanel(g, *film);
+    const int tip = peak == 0 ? 470 : 638;
+    const Box pointer = BoundingBox(g, kGreen);
+    EXPECT_EQ(pointer.y1, 214);
+    EXPECT_EQ(pointer.y2, 216);
+    EXPECT_EQ(peak == 0 ? pointer.x2 : pointer.x1, 554) << "from the origin";
+    EXPECT_LE(std::abs((peak == 0 ? pointer.x1 : pointer.x2) - tip), 2) << "to the tip";
+    const Box ellipse = BoundingBox(g, kRed);
+    EXPECT_FALSE(ellipse.Empty());
+    EXPECT_GE(ellipse.x1, tip - 1);
+    EXPECT_LE(ellipse.x2, tip + 1);
+    EXPECT_GE(ellipse.y1, 214);
+    EXPECT_LE(ellipse.y2, 216);
+    struct Case {
+      int x, y, colour;
+    };
+    for (const Case& c :
+         {Case{554, 150, kBlack}, Case{554, 280, kBlack}, Case{553, 200, kBlack},
+          Case{555, 200, kBlack}, Case{554, 149, kGrey}, Case{469, 150, kWhite},
+          Case{468, 215, kGrey}, Case{600, 213, kWhite}, Case{500, 217, kWhite},
+          Case{peak == 0 ? 600 : 500, 214, kBlack}, Case{peak == 0 ? 600 : 500, 216, kBlack}}) {
+      EXPECT_EQ(At(g, c.x, c.y), c.colour) << peak << " at (" << c.x << ", " << c.y << ")";
+    }
+    EXPECT_NE(At(g, 469, 215), kBlack) << "axis starts at 470";
+    EXPECT_NE(At(g, 639, 215), kBlack) << "axis ends at 638";
+  }
+}
+
+TEST(PhasePanel, EllipseOfEqualSemiAxesIsACircleInThePlane) {
+  auto film = MakePlayerFilm();
+  const PhasePlane plane = MakePhasePlane(*film);
+  Graphics g;
+  FillPage(g, kWhite);
+  g.SetColor(kRed);
+  g.SetLineStyle(LineThickness::Thick);
+  DrawPhaseEllipse(g, plane, 0, 0, 1.0f, 3, 3);
+  // Radius 3 of 6: 42.25 by 32.5 pixels, rounded; the thick curve adds one pixel outside.
+  EXPECT_EQ(BoundingBox(g, kRed), (Box{511, 182, 597, 248}));
+  // Closed: every column between the extremes is crossed above and below the centre.
+  for (int x = 514; x <= 594; x += 4) {
+    EXPECT_GT(CountColour(g, {x, 170, x, 214}, kRed), 0) << x;
+    EXPECT_GT(CountColour(g, {x, 216, x, 260}, kRed), 0) << x;
+  }
+}
+
+TEST(PhasePanel, DamagedFiguresAreClippedNotConverted) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  for (long double xmax : {0.0L, 1e-4000L, inf, -inf, std::nanl(""), 1e4000L}) {
+    auto film = FilmWithShapes({0, 255, 255});
+    film->xmax = xmax;
+    Graphics g;
+    DrawPhasePanel(g, *film);  // must neither fault nor hang
+    DrawTimePanel(g, *film);
+    const PhaseFigures f = ComputePhaseFigures(*film);
+    (void)f;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Small helpers for pixel checks of the panels on the headless drawing surface: the player's
+// film with its start-up rectangles, and counting or bounding the pixels of one colour.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+
+#include "film/Film.hpp"
+#include "platform/Graphics.hpp"
+
+namespace testsurface {
+
+inline constexpr int kGrey = 8;  // a colour no panel uses, to see what a panel leaves alone
+
+/// The film as the player creates it: default rectangles, xmax 6, N 59, F 15, P 127.
+inline std::unique_ptr<Film> MakePlayerFilm() {
+  return std::make_unique<Film>(PanelRect{0, 25, 450, 245}, PanelRect{0, 255, 450, 349},
+                                PanelRect{460, 20, 639, 145}, PanelRect{470, 150, 639, 280},
+                                PanelRect{0, 0, 639, 20}, 6.0L, 59, 15, 127);
+}
+
+struct Box {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // empty when x2 < x1
+  bool operator==(const Box&) const = default;
+  bool Empty() const { return x2 < x1; }
+};
+
+/// Counts the pixels of a colour on the active page inside the box, corners included.
+inline int CountColour(const Graphics& g, Box box, int colour) {
+  int n = 0;
+  for (int y = std::max(box.y1, 0); y <= std::min(box.y2, kScreenHeight - 1); ++y) {
+    for (int x = std::max(box.x1, 0); x <= std::min(box.x2, kScreenWidth - 1); ++x) {
+      if (g.Pixel(g.ActivePage(), x, y) == colour) ++n;
+    }
+  }
+  return n;
+}
+
+/// The smallest box holding every pixel of a colour on the active page.
+inline Box BoundingBox(const Graphics& g, int colour) {
+  Box box{kScreenWidth, kScreenHeight, -1, -1};
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (g.Pixel(g.ActivePage(), x, y) != colour) continue;
+      box.x1 = std::min(box.x1, x);
+      box.y1 = std::min(box.y1, y);
+      box.x2 = std::max(box.x2, x);
+      box.y2 = std::max(box.y2, y);
+    }
+  }
+  return box.x2 < 0 ? Box{} : box;
+}
+
+/// Fills the whole active page with one colour.
+inline void FillPage(Graphics& g, int colour) {
+  g.PagePixels(g.ActivePage()).fill(static_cast<std::uint8_t>(colour));
+}
+
+inline int At(const Graphics& g, int x, int y) {
+  return g.Pixel(g.ActivePage(), x, y);
+}
+
+}  // namespace testsurface

@@ -1,0 +1,321 @@
+#include "files/CoefficientFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "FilesTestSupport.hpp"
+#include "files/FilmFile.hpp"
+#include "files/NumberFormat.hpp"
+
+namespace {
+
+// Coefficients whose norm is 1 already come out of the computation as they went in.
+constexpr long double kTolerance = 1e-15L;
+
+const std::string kHead = "Titel\r\n 6.00000000000000E+0000 15 127\r\n0 0\r\n";
+
+// A file the reader takes, and what the film then holds.
+struct AcceptedCase {
+  const char* what = "";
+  std::string text{};
+  const char* counts = "";              // "xmax F P N flags", the flags as T/t and P/p
+  std::vector<Complex> coefficients{};  // the first ones, normalised
+  std::vector<std::string> messages{};
+  std::string title = "Titel";
+};
+
+std::vector<AcceptedCase> AcceptedCases() {
+  std::string manyLines = kHead;
+  for (int n = 0; n < 85; ++n) manyLines += n == 0 ? "1 0\r\n" : "0 0\r\n";
+  const std::string longTitle = std::string(300, 't') + "\r\n";
+  const std::string limited = "f.ber: Werte begrenzt: ";
+  return {
+      {"plain", kHead + "0.6 0\r\n0 0.8\r\n", "6 15 127 1 tp", {{0.6L, 0}, {0, 0.8L}}},
+      {"the written form",
+       "Titel\r\n 6.00000000000000E+0000 15 127\r\n1 1\r\n"
+       " 6.00000000000000E-0001 -8.00000000000000E-0001\r\n",
+       "6 15 127 0 TP",
+       {{0.6L, -0.8L}}},
+      {"a blank last line adds a zero coefficient",
+       kHead + "0.6 0.8\r\n\r\n",
+       "6 15 127 1 tp",
+       {{0.6L, 0.8L}, {0, 0}}},
+      {"a line with one number takes its partner from the next",
+       kHead + "0.6\r\n0.8 5\r\n0 0\r\n",
+       "6 15 127 1 tp",
+       {{0.6L, 0.8L}, {0, 0}}},
+      {"Ctrl-Z ends the file",
+       kHead + "0.6 0.8\r\n\x1A"
+               "1,5 rubbish\r\n",
+       "6 15 127 0 tp",
+       {{0.6L, 0.8L}}},
+      {"lone LF and CR line ends, tabs and blanks",
+       "Titel\n\t6 15   127\n1 0\r  0.6\t0.8   \n",
+       "6 15 127 0 Tp",
+       {{0.6L, 0.8L}}},
+      {"the rest of a line after its numbers is skipped",
+       "Titel\r\n6 15 127 99 junk\r\n0 1 x\r\n0.6 0.8 1,5\r\n",
+       "6 15 127 0 tP",
+       {{0.6L, 0.8L}}},
+      {"flags compare their low 8 bits with 1",
+       "Titel\r\n6 15 127\r\n257 -255\r\n1 0\r\n",
+       "6 15 127 0 TP",
+       {{1, 0}}},
+      {"counts are kept in 8 and 16 bits, hex allowed",
+       "Titel\r\n6 270 $10080\r\n0 0\r\n1 0\r\n",
+       "6 14 128 0 tp",
+       {{1, 0}}},
+      {"a long title is cut to 255",
+       longTitle + "6 15 127\r\n0 0\r\n1 0\r\n",
+       "6 15 127 0 tp",
+       {{1, 0}},
+       {},
+       std::string(255, 't')},
+      {"F above the pool, P of 256 or more",
+       "Titel\r\n6 200 999\r\n0 0\r\n1 0\r\n",
+       "6 19 255 0 tp",
+       {{1, 0}},
+       {limited + "Anzahl Bilder 19, Anzahl Punkte 255"}},
+      {"P = 0",
+       "Titel\r\n6 15 0\r\n0 0\r\n1 0\r\n",
+       "6 15 1 0 tp",
+       {{1, 0}},
+       {limited + "Anzahl Punkte 1"}},
+      {"more than 81 coefficient lines",
+       manyLines,
+       "6 15 127 80 tp",
+       {{1, 0}, {0, 0}},
+       {limited + "Anzahl Koeffizienten 80"}},
+  };
+}
+
+// A file the reader refuses, with its one message line.
+struct RefusedCase {
+  const char* what;
+  std::string text;
+  std::string message;
+};
+
+std::vector<RefusedCase> RefusedCases() {
+  return {
+      {"a decimal comma", kHead + "0.6 0\r\n1,5 0\r\n", "f.ber Zeile 5: Zahl nicht lesbar"},
+      {"a letter in the counts", "T\r\n6 abc 127\r\n0 0\r\n1 0\r\n",
+       "f.ber Zeile 2: Zahl nicht lesbar"},
+      {"a real where a flag belongs", "T\r\n6 15 127\r\n0.5 0\r\n1 0\r\n",
+       "f.ber Zeile 3: Zahl nicht lesbar"},
+      {"a number too large for a real", kHead + "1e5000 0\r\n", "f.ber Zeile 4: Zahl nicht lesbar"},
+      {"no coefficient line", kHead, "f.ber enth\x84lt keine Koeffizienten"},
+      {"an empty file", "", "f.ber enth\x84lt keine Koeffizienten"},
+      {"a half-width of 0", "T\r\n0 15 127\r\n0 0\r\n1 0\r\n",
+       "f.ber Zeile 2: ung\x81ltige Bildbreite"},
+      {"a negative half-width on a later line", "T\r\n\r\n-6 15 127\r\n0 0\r\n1 0\r\n",
+       "f.ber Zeile 3: ung\x81ltige Bildbreite"},
+      {"all coefficients 0", kHead + "0 0\r\n0 0\r\n", "f.ber: alle Koeffizienten sind 0"},
+      {"coefficients whose norm overflows", kHead + "1e4000 0\r\n",
+       "f.ber: Koeffizienten nicht normierbar"},
+  };
+}
+
+// The counts and flags of a film as AcceptedCase writes them.
+std::string Counts(const Film& film) {
+  return FormatFixed(film.xmax, 0, 0) + ' ' + FormatInteger(film.maxFrame) + ' ' +
+         FormatInteger(film.maxPoint) + ' ' + FormatInteger(film.maxCoefficient) + ' ' +
+         (film.showTimePanel ? 'T' : 't') + (film.showPhasePanel ? 'P' : 'p');
+}
+
+// Every field of the film, to see that a refusal changed nothing.
+std::string Fields(const Film& film) {
+  std::string s = film.fileName + '|' + film.title + '|';
+  s += std::to_string(film.kind) + ' ' + std::to_string(film.maxCoefficient) + ' ' +
+       std::to_string(film.maxFrame) + ' ' + std::to_string(film.maxPoint) + ' ' +
+       std::to_string(film.showTimePanel) + std::to_string(film.showPhasePanel);
+  const auto add = [&s](const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); };
+  for (const auto& c : film.coefficients) {
+    add(&c.re, 10);
+    add(&c.im, 10);
+  }
+  add(&film.xmax, 10);
+  add(&film.meanN, 10);
+  add(&film.varN, 10);
+  add(film.shapes.data(), sizeof film.shapes);
+  for (int i = 0; i <= film.maxBuffer; ++i) add(film.frames[i]->levels.data(), 256);
+  return s;
+}
+
+class CoefficientFileTest : public ::testing::Test {
+ protected:
+  ScratchDirectory scratch_;
+};
+
+TEST_F(CoefficientFileTest, ReadsFilesAsTheOldReaderDid) {
+  for (const auto& c : AcceptedCases()) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("f.ber", c.text);
+    auto film = MakeFilm(20);
+    const CoefficientLoad result = LoadCoefficientFile(*film, "f");
+    EXPECT_TRUE(result.found);
+    EXPECT_TRUE(result.computed);
+    EXPECT_TRUE(result.saved);
+    EXPECT_EQ(result.messages, c.messages);
+    EXPECT_EQ(film->fileName, "f.osz");
+    EXPECT_EQ(film->kind, Kind::CoefficientFile);
+    EXPECT_EQ(film->title, c.title);
+    EXPECT_EQ(Counts(*film), c.counts);
+    for (std::size_t n = 0; n < c.coefficients.size(); ++n) {
+      EXPECT_NEAR(film->coefficients[n].re, c.coefficients[n].re, kTolerance) << n;
+      EXPECT_NEAR(film->coefficients[n].im, c.coefficients[n].im, kTolerance) << n;
+    }
+    auto loaded = MakeFilm(20);
+    ASSERT_TRUE(LoadFilm(*loaded, "f.osz").ok) << "the film file was written";
+    EXPECT_EQ(Counts(*loaded), c.counts);
+    std::filesystem::remove("f.osz");
+  }
+}
+
+TEST_F(CoefficientFileTest, RefusesFilesAndLeavesTheFilmAsItWas) {
+  for (const auto& c : RefusedCases()) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("f.ber", c.text);
+    auto film = MakeFilm(20);
+    film->fileName = "previous.osz";
+    const std::string before = Fields(*film);
+    const CoefficientLoad result = LoadCoefficientFile(*film, "f");
+    EXPECT_TRUE(result.found);
+    EXPECT_FALSE(result.computed);
+    EXPECT_EQ(result.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(Fields(*film), before);
+    EXPECT_FALSE(std::filesystem::exists("f.osz"));
+  }
+}
+
+TEST_F(CoefficientFileTest, ChoosesTheFileByName) {
+  std::filesystem::create_directory("sub");
+  const std::string file = kHead + "1 0\r\n";
+  WriteBytes("2squ.ber", file);
+  WriteBytes("sub/other.ber", file);
+  WriteBytes("data.txt", file);
+  WriteBytes("SQUEEZE1.BER", file);
+  WriteBytes("noext", file);
+  const struct {
+    const char* name;
+    const char* fileName;
+  } cases[] = {{"2squ", "2squ.osz"},       {"2squ.ber", "2squ.osz"},
+               {"sub/other", "other.osz"}, {"SUB\\other.ber", "other.osz"},
+               {"data.txt", "data.osz"},   {"squeeze1", "squeeze1.osz"},
+               {"noext", "noext.osz"}};
+  for (const auto& c : cases) {
+    auto film = MakeFilm();
+    const CoefficientLoad result = LoadCoefficientFile(*film, c.name);
+    EXPECT_TRUE(result.computed) << c.name;
+    EXPECT_EQ(film->fileName, c.fileName);
+    EXPECT_TRUE(std::filesystem::exists(c.fileName)) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists("sub/other.osz"));
+}
+
+TEST_F(CoefficientFileTest, IgnoresMissingFilesSilently) {
+  auto film = MakeFilm();
+  const std::string before = Fields(*film);
+  const CoefficientLoad result = LoadCoefficientFile(*film, "nothing");
+  EXPECT_FALSE(result.found);
+  EXPECT_FALSE(result.computed);
+  EXPECT_TRUE(result.messages.empty());
+  EXPECT_EQ(Fields(*film), before);
+}
+
+TEST_F(CoefficientFileTest, ReportsFilesThatCannotBeRead) {
+  std::filesystem::create_directory("dir.ber");
+  auto film = MakeFilm();
+  const std::string before = Fields(*film);
+  const CoefficientLoad result = LoadCoefficientFile(*film, "dir");
+  EXPECT_TRUE(result.found);
+  EXPECT_EQ(result.messages, std::vector<std::string>{"dir.ber nicht lesbar"});
+  EXPECT_EQ(Fields(*film), before);
+}
+
+TEST_F(CoefficientFileTest, ReportsAFilmThatCannotBeSaved) {
+  WriteBytes("f.ber", kHead + "1 0\r\n");
+  std::filesystem::create_directory("f.osz");
+  auto film = MakeFilm();
+  const CoefficientLoad result = LoadCoefficientFile(*film, "f");
+  EXPECT_TRUE(result.computed);
+  EXPECT_FALSE(result.saved);
+  EXPECT_EQ(result.messages, std::vector<std::string>{"f.osz konnte nicht gespeichert werden"});
+}
+
+// A record to write: the generator's, with a few chosen values.
+GeneratorRecord SmallRecord() {
+  GeneratorRecord record(6, 2, 127, 127);
+  record.title = "koh\x84rent";
+  record.coefficients[0] = {0.5L, -0.5L};
+  record.coefficients[1] = {1.0L / 3, 0};
+  record.coefficients[2] = {-2.0L / 3, 1e-300L};
+  record.showPhasePanel = true;
+  return record;
+}
+
+TEST_F(CoefficientFileTest, WritesTheOldTextForm) {
+  const std::string expected =
+      "koh\x84rent\r\n"
+      " 6.00000000000000E+0000 127 127\r\n"
+      "0 1\r\n"
+      " 5.00000000000000E-0001 -5.00000000000000E-0001\r\n"
+      " 3.33333333333333E-0001  0.00000000000000E+0000\r\n"
+      "-6.66666666666667E-0001  1.00000000000000E-0300\r\n";
+  EXPECT_EQ(CoefficientFileText(SmallRecord()), expected);
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {{"out", "out.ber"}, {"out.txt", "out.txt"}, {"sub/x", "sub/x.ber"}};
+  std::filesystem::create_directory("sub");
+  for (const auto& c : cases) {
+    const FileResult result = SaveCoefficientFile(SmallRecord(), c.name);
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(ReadBytes(c.file), expected) << c.name;
+  }
+}
+
+TEST_F(CoefficientFileTest, NamesAFileThatCannotBeWritten) {
+  std::filesystem::create_directory("busy.ber");
+  WriteBytes("old.ber", "old");
+  const FileResult result = SaveCoefficientFile(SmallRecord(), "busy");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, "busy.ber konnte nicht geschrieben werden");
+  EXPECT_FALSE(SaveCoefficientFile(SmallRecord(), "nodir/x").ok);
+  EXPECT_EQ(ReadBytes("old.ber"), "old");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"busy.ber", "old.ber"}));
+}
+
+TEST_F(CoefficientFileTest, ReadsBackWhatItWrote) {
+  GeneratorRecord record(4.5L, 9, 20, 64);
+  record.title =
+      "R\x81"
+      "ckweg";
+  record.showTimePanel = true;
+  long double norm = 0;
+  for (int n = 0; n <= 9; ++n) {
+    record.coefficients[n] = {std::sin(n + 1.0L) / 3, std::cos(n * 0.7L) / 3};
+    norm += record.coefficients[n].AbsSquared();
+  }
+  ASSERT_TRUE(SaveCoefficientFile(record, "back").ok);
+  auto film = MakeFilm();
+  const CoefficientLoad result = LoadCoefficientFile(*film, "back");
+  ASSERT_TRUE(result.computed);
+  EXPECT_EQ(film->title, record.title);
+  EXPECT_EQ(film->xmax, 4.5L);
+  EXPECT_EQ(film->maxFrame, 20);
+  EXPECT_EQ(film->maxPoint, 64);
+  EXPECT_EQ(film->maxCoefficient, 9);
+  EXPECT_TRUE(film->showTimePanel);
+  EXPECT_FALSE(film->showPhasePanel);
+  const long double scale = 1 / std::sqrt(norm);
+  for (int n = 0; n <= 9; ++n) {
+    EXPECT_NEAR(film->coefficients[n].re, record.coefficients[n].re * scale, 1e-14L) << n;
+    EXPECT_NEAR(film->coefficients[n].im, record.coefficients[n].im * scale, 1e-14L) << n;
+  }
+}
+
+}  // namespace

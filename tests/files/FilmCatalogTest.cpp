@@ -1,0 +1,291 @@
+#include "files/FilmCatalog.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>  // chdir, mkdtemp
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/Extended80.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr PanelRect kCatalogPanel{470, 280, 639, 349};
+const std::string kNotFilm = " keine Harmonischer Oszillator Film Datei";
+
+// The header of a film file as the catalog reads it, followed by nothing.
+std::string Header(StateKind kind, Complex alpha = {}, long double theta = 0, long double s = 0,
+                   const std::string& title = {}) {
+  std::string b = "Harmonischer Oszillator Film\x1A\x1A";
+  b += static_cast<char>(59);
+  b += static_cast<char>(15);
+  b += static_cast<char>(127);
+  b += static_cast<char>(0);
+  b += static_cast<char>(kind);
+  const auto real = [&b](long double v) {
+    const Extended80Bytes e = EncodeExtended(v);
+    b.append(reinterpret_cast<const char*>(e.data()), e.size());
+  };
+  if (kind == Kind::Coherent || kind == Kind::Squeezed) {
+    real(alpha.re);
+    real(alpha.im);
+  }
+  if (kind == Kind::Squeezed) {
+    real(theta);  // the angle is stored before the degree
+    real(s);
+  }
+  if (kind == Kind::CoefficientFile) {
+    b += static_cast<char>(title.size());
+    b += title;
+    b.append(255 - title.size(), '\0');
+    b += '\1';
+    b += '\0';
+  }
+  return b;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Numbered(const char* stem, int i) {
+  const std::string digits = std::to_string(i);
+  return stem + std::string(3 - digits.size(), '0') + digits + ".osz";
+}
+
+// Each test runs in a fresh empty current directory.
+class FilmCatalogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "catalogXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  void NumberStateFilms(int n) {
+    for (int i = 0; i < n; ++i) WriteFile(Numbered("f", i), Header(Kind::NumberStates));
+  }
+  static std::vector<std::string> Names(const FilmCatalog& catalog) {
+    std::vector<std::string> names;
+    for (int i = 0; i < catalog.count(); ++i) names.push_back(catalog.entry(i).fileName);
+    return names;
+  }
+
+  FilmCatalog catalog_;
+
+ private:
+  fs::path dir_;
+  fs::path old_;
+};
+
+TEST_F(FilmCatalogTest, StartListNamesKeepTheirDirectoryAndTakeOsz) {
+  WriteFile("a.osz", Header(Kind::Coherent, {1, 1}));
+  WriteFile("B.OSZ", Header(Kind::NumberStates));
+  WriteFile("sub/d.osz", Header(Kind::Squeezed));
+  WriteFile("x.osz", "Xylophon");
+  WriteFile("QUORVEL.INI", "a\r\nb.ber\r\nsub/d.txt\r\nmissing\r\nx\r\n\r\nsub\\d\r\n");
+  const CatalogMessages messages = catalog_.Init(kCatalogPanel);
+  EXPECT_EQ(Names(catalog_),
+            (std::vector<std::string>{"a.osz", "b.osz", "sub/d.osz", "sub\\d.osz"}));
+  EXPECT_EQ(messages, (CatalogMessages{"x.osz" + kNotFilm}));
+  EXPECT_EQ(catalog_.rowsPerPage(), 6);
+}
+
+TEST_F(FilmCatalogTest, StartListIsFoundIgnoringCaseAndKeepsItsOrder) {
+  WriteFile("A.osz", Header(Kind::NumberStates));
+  WriteFile("c.osz", Header(Kind::NumberStates));
+  WriteFile("e.osz", Header(Kind::NumberStates));  // not listed: the list decides
+  WriteFile("quorvel.ini",
+            "c\na\n\x1A"
+            "e\n");  // Ctrl-Z ends the text
+  EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"c.osz", "a.osz"}));
+}
+
+TEST_F(FilmCatalogTest, WithoutStartListTheSearchListsFilmsByNameIgnoringCase) {
+  for (const char* name : {"b.osz", "A.OSZ", "c.Osz", "notes.txt", "dosz"}) {
+    WriteFile(name, Header(Kind::NumberStates));
+  }
+  EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"A.OSZ", "b.osz", "c.Osz"}));
+}
+
+TEST_F(FilmCatalogTest, WhatIsNoFilmIsReportedByNameAndNotListed) {
+  const std::string full = Header(Kind::Squeezed, {1, 2}, 0.5L, 0.25L);
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty name of a directory
+    bool directory;
+  };
+  const std::vector<Case> cases = {
+      {"a1.osz", "Pascal", false},            // first byte not "H"
+      {"a2.osz", "", false},                  // empty
+      {"a3.osz", "H", false},                 // shorter than the counts
+      {"a4.osz", full.substr(0, 34), false},  // the kind byte missing
+      {"a5.osz", full.substr(0, 60), false},  // ends inside α
+      {"a6.osz", full.substr(0, 70), false},  // ends inside the degree
+      {"a7.osz", Header(Kind::CoefficientFile, {}, 0, 0, "T").substr(0, 200), false},
+      {"a8.osz", "", true},  // a directory named like a film
+  };
+  for (const Case& c : cases) {
+    if (c.directory) {
+      fs::create_directory(c.name);
+    } else {
+      WriteFile(c.name, c.bytes);
+    }
+  }
+  WriteFile("z.osz", full);
+  const CatalogMessages messages = catalog_.Init(kCatalogPanel);
+  EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"z.osz"}));
+  ASSERT_EQ(messages.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string name = cases[i].name;
+    EXPECT_EQ(messages[i].rfind(name + " ", 0), 0u) << messages[i];
+    EXPECT_NE(messages[i].find("Harmonischer Oszillator Film Datei"), std::string::npos)
+        << messages[i];
+  }
+  EXPECT_EQ(messages[0], "a1.osz" + kNotFilm);
+  EXPECT_EQ(messages[7], "a8.osz" + kNotFilm);
+}
+
+TEST_F(FilmCatalogTest, HeaderFieldsOfEachKind) {
+  const std::string longTitle = "Superposition zweier Zust\x84nde, n=0 und 5";
+  ASSERT_EQ(longTitle.size(), 40u);
+  WriteFile("k1.osz", Header(Kind::Coherent, {-2, -0.3L}));
+  WriteFile("k2.osz", Header(Kind::Squeezed, {3, 0}, kPi / 2, -0.5L));
+  WriteFile("k3.osz", Header(Kind::NumberStates));
+  WriteFile("k4.osz", Header(Kind::CoefficientFile, {}, 0, 0, longTitle));
+  std::string odd = "Hallo";  // starts like a film file: listed with what its bytes give
+  odd.resize(34, ' ');
+  odd += static_cast<char>(9);
+  WriteFile("k5.osz", odd);
+  EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  ASSERT_EQ(catalog_.count(), 5);
+  EXPECT_EQ(catalog_.entry(0).kind, Kind::Coherent);
+  EXPECT_EQ(catalog_.entry(0).alpha.re, -2);
+  EXPECT_EQ(catalog_.entry(0).alpha.im, -0.3L);
+  EXPECT_EQ(catalog_.entry(1).alpha.re, 3);
+  EXPECT_EQ(catalog_.entry(1).squeezeAngle, kPi / 2);
+  EXPECT_EQ(catalog_.entry(1).squeezeDegree, -0.5L);
+  EXPECT_EQ(catalog_.entry(2).kind, Kind::NumberStates);
+  EXPECT_EQ(catalog_.entry(3).title, longTitle.substr(0, 30));
+  EXPECT_EQ(catalog_.entry(4).kind, 9);
+}
+
+TEST_F(FilmCatalogTest, PagesMoveByWholePagesAndTheLastPageStaysFull) {
+  NumberStateFilms(20);
+  ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  struct Step {
+    int direction;
+    int firstShown;
+    bool changed;
+  };
+  for (const Step& s :
+       {Step{+1, 6, true}, Step{+1, 12, true}, Step{+1, 14, true}, Step{+1, 14, false},
+        Step{-1, 8, true}, Step{-1, 2, true}, Step{-1, 0, true}, Step{-1, 0, false}}) {
+    EXPECT_EQ(catalog_.ScrollPage(s.direction), s.changed) << s.firstShown;
+    EXPECT_EQ(catalog_.firstShown(), s.firstShown);
+  }
+  EXPECT_TRUE(catalog_.ScrollPage(+1));
+  EXPECT_TRUE(catalog_.ScanFilmFiles().empty());
+  EXPECT_EQ(catalog_.firstShown(), 0) << "a new list starts on its first page";
+}
+
+TEST_F(FilmCatalogTest, OnePageOfEntriesNeverMoves) {
+  for (int n : {0, 1, 6}) {
+    NumberStateFilms(n);
+    ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+    EXPECT_EQ(catalog_.count(), n);
+    EXPECT_FALSE(catalog_.ScrollPage(+1));
+    EXPECT_FALSE(catalog_.ScrollPage(-1));
+    EXPECT_EQ(catalog_.firstShown(), 0);
+  }
+  NumberStateFilms(7);
+  ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  EXPECT_TRUE(catalog_.ScrollPage(+1));
+  EXPECT_EQ(catalog_.firstShown(), 1);
+}
+
+TEST_F(FilmCatalogTest, EntryFileNameAddressesRowsBeyondThePage) {
+  NumberStateFilms(20);
+  ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  struct Case {
+    int row;
+    std::string name;
+  };
+  for (const Case& c :
+       {Case{0, "f000.osz"}, Case{8, "f008.osz"}, Case{9, "f009.osz"}, Case{255, ""}}) {
+    EXPECT_EQ(catalog_.EntryFileName(static_cast<std::uint8_t>(c.row)), c.name) << c.row;
+  }
+  catalog_.ScrollPage(+1);
+  catalog_.ScrollPage(+1);
+  catalog_.ScrollPage(+1);  // entries 14..19 shown
+  EXPECT_EQ(catalog_.EntryFileName(5), "f019.osz");
+  EXPECT_EQ(catalog_.EntryFileName(6), "");
+
+  for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+  NumberStateFilms(5);
+  ASSERT_TRUE(catalog_.ScanFilmFiles().empty());
+  EXPECT_EQ(catalog_.EntryFileName(4), "f004.osz");
+  EXPECT_EQ(catalog_.EntryFileName(8), "");
+}
+
+TEST_F(FilmCatalogTest, AtMostAHundredEntries) {
+  NumberStateFilms(105);
+  ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  EXPECT_EQ(catalog_.count(), 100);
+  EXPECT_EQ(catalog_.entry(99).fileName, "f099.osz");
+  EXPECT_TRUE(catalog_.AddFilmFile("f100.osz").empty());
+  EXPECT_EQ(catalog_.count(), 100);
+
+  std::string list;
+  for (int i = 104; i >= 0; --i) list += Numbered("f", i) + "\r\n";
+  WriteFile("QUORVEL.INI", list);
+  FilmCatalog listed;
+  ASSERT_TRUE(listed.Init(kCatalogPanel).empty());
+  EXPECT_EQ(listed.count(), 100);
+  EXPECT_EQ(listed.entry(0).fileName, "f104.osz");
+  EXPECT_EQ(listed.entry(99).fileName, "f005.osz");
+}
+
+TEST_F(FilmCatalogTest, LongStartListLinesAreCutAndTheNextLineStillRead) {
+  WriteFile("b.osz", Header(Kind::NumberStates));
+  WriteFile("QUORVEL.INI", std::string(70000, 'a') + "\r\nb\r\n");
+  EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"b.osz"}));
+}
+
+TEST_F(FilmCatalogTest, UnreadableStartListFallsBackToTheSearch) {
+  fs::create_directory("QUORVEL.INI");
+  WriteFile("s.osz", Header(Kind::NumberStates));
+  const CatalogMessages messages = catalog_.Init(kCatalogPanel);
+  EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"s.osz"}));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("QUORVEL.INI ", 0), 0u);
+}
+
+TEST_F(FilmCatalogTest, RowsPerPageFromThePanelHeight) {
+  struct Case {
+    PanelRect rect;
+    int rows;
+  };
+  for (const Case& c : {Case{kCatalogPanel, 6}, Case{{0, 0, 10, 9}, 0}, Case{{0, 0, 10, 10}, 1},
+                        Case{{0, 100, 10, 349}, 24}}) {
+    FilmCatalog catalog;
+    EXPECT_TRUE(catalog.Init(c.rect).empty());
+    EXPECT_EQ(catalog.rowsPerPage(), c.rows);
+    EXPECT_EQ(catalog.panelRect().y2, c.rect.y2);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,562 @@
+#include "files/FilmFile.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>        // SIGXFSZ ignored, so that an oversized write fails instead of killing
+#include <sys/resource.h>  // RLIMIT_FSIZE: a disk that fills up part-way
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <random>
+
+#include "FilesTestSupport.hpp"
+
+namespace {
+
+using Bytes10 = std::array<unsigned char, 10>;
+
+Bytes10 Bits(long double value) {
+  Bytes10 bytes{};
+  std::memcpy(bytes.data(), &value, bytes.size());
+  return bytes;
+}
+
+// Every field of the film and all of its buffers, to see that nothing changed at all.
+std::string Snapshot(const Film& film) {
+  std::string s;
+  const auto add = [&s](const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); };
+  const auto real = [&](long double v) { add(Bits(v).data(), 10); };
+  s += film.fileName + '\0' + film.title + '\0';
+  add(&film.kind, 1);
+  s += film.showTimePanel ? 'T' : 't';
+  s += film.showPhasePanel ? 'P' : 'p';
+  s += film.showReIm ? 'R' : 'r';
+  for (int n = 0; n <= kMaxCoefficientIndex; ++n) {
+    for (const Complex& c : {film.coefficients[n], film.savedCoefficients[n]}) {
+      real(c.re);
+      real(c.im);
+    }
+  }
+  add(film.shapes.data(), sizeof film.shapes);
+  add(&film.extremePeakFrame, 1);
+  add(&film.extremeWidthFrame, 1);
+  add(&film.currentFrame, 1);
+  for (long double v : {film.xmax, film.alpha.re, film.alpha.im, film.squeezeDegree,
+                        film.squeezeAngle, film.meanN, film.varN}) {
+    real(v);
+  }
+  add(&film.maxCoefficient, 1);
+  add(&film.maxFrame, 1);
+  add(&film.maxPoint, 2);
+  add(&film.maxBuffer, 2);
+  for (int i = 0; i <= film.maxBuffer; ++i) {
+    add(film.frames[i]->levels.data(), 256);
+    add(film.frames[i]->densities.data(), sizeof(float) * 256);
+    add(&film.frames[i]->maxPoint, 1);
+  }
+  return s;
+}
+
+long double RandomReal(std::mt19937_64& random) {
+  using Limits = std::numeric_limits<long double>;
+  const long double specials[] = {
+      0.0L, -0.0L, Limits::denorm_min(), -Limits::max(), Limits::infinity(), Limits::quiet_NaN(),
+      6.0L, -0.5L};
+  if (random() % 8 == 0) return specials[random() % 8];
+  const long double mantissa = static_cast<long double>(random()) / 18446744073709551616.0L;
+  const int exponent = static_cast<int>(random() % 32000) - 16000;
+  return (random() % 2 ? -1 : 1) * std::ldexp(mantissa, exponent);
+}
+
+// Fills every field a film file holds, and the others, with values of this seed.
+void FillFilm(Film& film, StateKind kind, int n, int f, int p, unsigned seed) {
+  std::mt19937_64 random(seed);
+  film.kind = kind;
+  film.maxCoefficient = static_cast<std::uint8_t>(n);
+  film.maxFrame = static_cast<std::uint8_t>(f);
+  film.maxPoint = static_cast<std::uint16_t>(p);
+  film.alpha = {RandomReal(random), RandomReal(random)};
+  film.squeezeAngle = RandomReal(random);
+  film.squeezeDegree = RandomReal(random);
+  film.xmax = RandomReal(random);
+  film.meanN = RandomReal(random);
+  film.varN = RandomReal(random);
+  film.title.clear();
+  for (int i = 0; i < 40 + static_cast<int>(seed % 200); ++i) {
+    film.title += static_cast<char>(random() % 256);
+  }
+  film.showTimePanel = random() % 2;
+  film.showPhasePanel = random() % 2;
+  film.showReIm = random() % 2;
+  film.currentFrame = static_cast<std::uint8_t>(random() % 256);
+  for (auto& c : film.coefficients) c = {RandomReal(random), RandomReal(random)};
+  for (auto& c : film.savedCoefficients) c = {RandomReal(random), RandomReal(random)};
+  for (auto& s : film.shapes) {
+    s = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+         static_cast<std::uint8_t>(random())};
+  }
+  film.extremePeakFrame = static_cast<std::uint8_t>(random() % (f + 1));
+  film.extremeWidthFrame = static_cast<std::uint8_t>(random() % (f + 1));
+  for (int i = 0; i <= film.maxBuffer; ++i) {
+    for (auto& level : film.frames[i]->levels) level = static_cast<std::uint8_t>(random());
+    for (auto& d : film.frames[i]->densities) d = static_cast<float>(random() % 1000);
+    film.frames[i]->maxPoint = static_cast<std::uint8_t>(random());
+  }
+}
+
+// The fields the file holds for the loaded film's kind are those of the saved one, bit for bit.
+void ExpectStoredFieldsEqual(const Film& saved, const Film& loaded) {
+  EXPECT_EQ(loaded.kind, saved.kind);
+  EXPECT_EQ(loaded.maxCoefficient, saved.maxCoefficient);
+  EXPECT_EQ(loaded.maxFrame, saved.maxFrame);
+  EXPECT_EQ(loaded.maxPoint, saved.maxPoint);
+  EXPECT_EQ(Bits(loaded.xmax), Bits(saved.xmax));
+  EXPECT_EQ(Bits(loaded.meanN), Bits(saved.meanN));
+  EXPECT_EQ(Bits(loaded.varN), Bits(saved.varN));
+  if (saved.kind == Kind::Coherent || saved.kind == Kind::Squeezed) {
+    EXPECT_EQ(Bits(loaded.alpha.re), Bits(saved.alpha.re));
+    EXPECT_EQ(Bits(loaded.alpha.im), Bits(saved.alpha.im));
+  }
+  if (saved.kind == Kind::Squeezed) {
+    EXPECT_EQ(Bits(loaded.squeezeAngle), Bits(saved.squeezeAngle));
+    EXPECT_EQ(Bits(loaded.squeezeDegree), Bits(saved.squeezeDegree));
+  }
+  if (saved.kind == Kind::CoefficientFile) {
+    EXPECT_EQ(loaded.title, saved.title.substr(0, 255));
+    EXPECT_EQ(loaded.showTimePanel, saved.showTimePanel);
+    EXPECT_EQ(loaded.showPhasePanel, saved.showPhasePanel);
+  }
+  if (saved.kind != Kind::NumberStates) {
+    for (int n = 0; n <= saved.maxCoefficient; ++n) {
+      EXPECT_EQ(Bits(loaded.coefficients[n].re), Bits(saved.coefficients[n].re)) << n;
+      EXPECT_EQ(Bits(loaded.coefficients[n].im), Bits(saved.coefficients[n].im)) << n;
+    }
+  }
+  for (int i = 0; i <= saved.maxFrame; ++i) {
+    EXPECT_EQ(loaded.frames[i]->maxPoint, static_cast<std::uint8_t>(saved.maxPoint));
+    EXPECT_TRUE(std::equal(saved.frames[i]->levels.begin(),
+                           saved.frames[i]->levels.begin() + saved.maxPoint + 1,
+                           loaded.frames[i]->levels.begin()))
+        << "frame " << i;
+    EXPECT_EQ(loaded.shapes[i].left, saved.shapes[i].left);
+    EXPECT_EQ(loaded.shapes[i].peak, saved.shapes[i].peak);
+    EXPECT_EQ(loaded.shapes[i].right, saved.shapes[i].right);
+  }
+  EXPECT_EQ(loaded.extremePeakFrame, saved.extremePeakFrame);
+  EXPECT_EQ(loaded.extremeWidthFrame, saved.extremeWidthFrame);
+}
+
+struct KindCase {
+  StateKind kind;
+  int n, f, p;
+};
+
+constexpr KindCase kEveryKind[] = {
+    {Kind::None, 59, 15, 127},
+    {Kind::Coherent, 59, 15, 127},
+    {Kind::Squeezed, 59, 15, 127},
+    {Kind::NumberStates, 59, 15, 127},
+    {Kind::CoefficientFile, 59, 15, 127},
+    {Kind::CoefficientFile, 80, 254, 255},
+    {Kind::Squeezed, 0, 0, 0},
+    {7, 3, 2, 5},
+    {255, 80, 0, 255},
+};
+
+class FilmFileTest : public ::testing::Test {
+ protected:
+  ScratchDirectory scratch_;
+};
+
+TEST_F(FilmFileTest, RoundTripsEveryKindBitForBit) {
+  unsigned seed = 1;
+  for (const auto& c : kEveryKind) {
+    auto film = MakeFilm();
+    FillFilm(*film, c.kind, c.n, c.f, c.p, seed++);
+    ASSERT_TRUE(SaveFilm(*film, "round").ok);
+    EXPECT_EQ(film->fileName, "round.osz");
+    const std::string bytes = ReadBytes("round.osz");
+    EXPECT_EQ(bytes.size(), FilmFileSize(c.n, c.f, c.p, c.kind));
+
+    auto loaded = MakeFilm();
+    FillFilm(*loaded, Kind::Coherent, 10, 10, 10, seed++);
+    const FileResult result = LoadFilm(*loaded, "round");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result.message.empty());
+    EXPECT_EQ(loaded->fileName, "round.osz");
+    ExpectStoredFieldsEqual(*film, *loaded);
+
+    ASSERT_TRUE(SaveFilm(*loaded, "again").ok);
+    EXPECT_EQ(ReadBytes("again.osz"), bytes) << "kind " << int{c.kind};
+  }
+}
+
+TEST_F(FilmFileTest, LeavesFieldsTheFileDoesNotHold) {
+  for (const StateKind kind : {Kind::None, Kind::Coherent, Kind::NumberStates}) {
+    auto film = MakeFilm();
+    FillFilm(*film, kind, 5, 3, 9, 40 + kind);
+    ASSERT_TRUE(SaveFilm(*film, "kept").ok);
+    auto loaded = MakeFilm();
+    FillFilm(*loaded, Kind::Squeezed, 20, 20, 20, 77);
+    const std::string title = loaded->title;
+    const Complex c3 = loaded->coefficients[3], c30 = loaded->coefficients[30];
+    const long double angle = loaded->squeezeAngle, alphaRe = loaded->alpha.re;
+    const std::uint8_t current = loaded->currentFrame;
+    const float density = loaded->frames[2]->densities[7];
+    const std::uint8_t level200 = loaded->frames[0]->levels[200];
+    ASSERT_TRUE(LoadFilm(*loaded, "kept").ok);
+    EXPECT_EQ(loaded->title, title);
+    EXPECT_EQ(Bits(loaded->squeezeAngle), Bits(angle));
+    if (kind != Kind::Coherent) {
+      EXPECT_EQ(Bits(loaded->alpha.re), Bits(alphaRe));
+    }
+    if (kind == Kind::NumberStates) {
+      EXPECT_EQ(Bits(loaded->coefficients[3].re), Bits(c3.re));
+    }
+    EXPECT_EQ(Bits(loaded->coefficients[30].im), Bits(c30.im));  // above N
+    EXPECT_EQ(loaded->currentFrame, current);
+    EXPECT_EQ(loaded->frames[2]->densities[7], density);
+    EXPECT_EQ(loaded->frames[0]->levels[200], level200);  // beyond P
+  }
+}
+
+TEST_F(FilmFileTest, HasTheSizesOfTheOldFiles) {
+  const struct {
+    StateKind kind;
+    std::size_t size;
+  } cases[] = {{Kind::None, 3363},
+               {Kind::Coherent, 3383},
+               {Kind::Squeezed, 3403},
+               {Kind::NumberStates, 2163},
+               {Kind::CoefficientFile, 3621}};
+  for (const auto& c : cases) {
+    auto film = MakeFilm();
+    FillFilm(*film, c.kind, 59, 15, 127, 5);
+    ASSERT_TRUE(SaveFilm(*film, "size").ok);
+    EXPECT_EQ(std::filesystem::file_size("size.osz"), c.size) << int{c.kind};
+    EXPECT_EQ(FilmFileSize(59, 15, 127, c.kind), c.size);
+  }
+}
+
+// Bytes of the reals used below, as the old files hold them.
+const std::string kSix("\0\0\0\0\0\0\0\xC0\x01\x40", 10);
+const std::string kHalf("\0\0\0\0\0\0\0\x80\xFE\x3F", 10);
+const std::string kOne("\0\0\0\0\0\0\0\x80\xFF\x3F", 10);
+const std::string kMinusOne("\0\0\0\0\0\0\0\x80\xFF\xBF", 10);
+const std::string kZero(10, '\0');
+const std::string kSignature("Harmonischer Oszillator Film\x1A\x1A", 30);
+
+// A film with N = 0, F = 0, P = 1 and known values.
+std::unique_ptr<Film> SmallFilm(StateKind kind) {
+  auto film = MakeFilm();
+  film->kind = kind;
+  film->maxCoefficient = 0;
+  film->maxFrame = 0;
+  film->maxPoint = 1;
+  film->alpha = {6, 0.5};
+  film->squeezeAngle = 1;
+  film->squeezeDegree = -1;
+  film->xmax = 6;
+  film->coefficients[0] = {0.5, -1};
+  film->frames[0]->levels[0] = 0x11;
+  film->frames[0]->levels[1] = 0x22;
+  film->shapes[0] = {1, 2, 3};
+  film->extremePeakFrame = 0;
+  film->extremeWidthFrame = 0;
+  film->varN = 0;
+  film->meanN = 1;
+  film->title = "Test";
+  film->showTimePanel = true;
+  film->showPhasePanel = false;
+  return film;
+}
+
+TEST_F(FilmFileTest, WritesTheLayoutOfTheOldFiles) {
+  const std::string counts("\x00\x00\x01\x00", 4);
+  const std::string tail =
+      kSix + kHalf + kMinusOne + std::string("\x11\x22\x01\x02\x03\x00\x00", 7) + kZero + kOne;
+  const std::string title = std::string("\x04Test", 5) + std::string(251, '\0') + "\x01\x00";
+  const struct {
+    StateKind kind;
+    std::string bytes;
+  } cases[] = {
+      {Kind::None, kSignature + counts + '\x00' + tail},
+      {Kind::Coherent, kSignature + counts + '\x01' + kSix + kHalf + tail},
+      {Kind::Squeezed, kSignature + counts + '\x02' + kSix + kHalf + kOne + kMinusOne + tail},
+      {Kind::NumberStates, kSignature + counts + '\x03' + kSix +
+                               std::string("\x11\x22\x01\x02\x03\x00\x00", 7) + kZero + kOne},
+      {Kind::CoefficientFile, kSignature + counts + '\x04' + std::string(title.data(), 258) + tail},
+  };
+  for (const auto& c : cases) {
+    auto film = SmallFilm(c.kind);
+    ASSERT_TRUE(SaveFilm(*film, "layout").ok);
+    EXPECT_EQ(ReadBytes("layout.osz"), c.bytes) << "kind " << int{c.kind};
+  }
+}
+
+TEST_F(FilmFileTest, CutsLongTitlesAndZeroesTheRestOfTheBlock) {
+  auto film = SmallFilm(Kind::CoefficientFile);
+  film->title = std::string(300, 'x');
+  ASSERT_TRUE(SaveFilm(*film, "long").ok);
+  const std::string bytes = ReadBytes("long.osz");
+  EXPECT_EQ(static_cast<unsigned char>(bytes[35]), 255);
+  EXPECT_EQ(bytes.substr(36, 255), std::string(255, 'x'));
+  film->title = "ab";
+  ASSERT_TRUE(SaveFilm(*film, "short").ok);
+  EXPECT_EQ(ReadBytes("short.osz").substr(35, 256), std::string("\x02"
+                                                                "ab",
+                                                                3) +
+                                                        std::string(253, '\0'));
+}
+
+TEST_F(FilmFileTest, UsesTheBaseNameInTheCurrentDirectory) {
+  std::filesystem::create_directory("sub");
+  const struct {
+    const char* name;
+    const char* fileName;
+  } cases[] = {{"C:\\FILME\\kohaer.ber", "kohaer.osz"},
+               {"sub/test.ber", "test.osz"},
+               {"plain", "plain.osz"},
+               {"two.dots.txt", "two.dots.osz"}};
+  for (const auto& c : cases) {
+    auto film = SmallFilm(Kind::Coherent);
+    ASSERT_TRUE(SaveFilm(*film, c.name).ok);
+    EXPECT_EQ(film->fileName, c.fileName);
+    EXPECT_TRUE(std::filesystem::exists(c.fileName));
+    auto loaded = MakeFilm();
+    EXPECT_TRUE(LoadFilm(*loaded, c.name).ok);
+    EXPECT_EQ(loaded->fileName, c.fileName);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("sub"));
+}
+
+TEST_F(FilmFileTest, FindsOldUpperCaseNamesAndReplacesThem) {
+  auto film = SmallFilm(Kind::Coherent);
+  ASSERT_TRUE(SaveFilm(*film, "x").ok);
+  std::filesystem::rename("x.osz", "SQUEEZE1.OSZ");
+  auto loaded = MakeFilm();
+  ASSERT_TRUE(LoadFilm(*loaded, "squeeze1").ok);
+  EXPECT_EQ(loaded->fileName, "squeeze1.osz");
+  film->meanN = 42;
+  ASSERT_TRUE(SaveFilm(*film, "squeeze1").ok);
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SQUEEZE1.OSZ"});
+  ASSERT_TRUE(LoadFilm(*loaded, "Squeeze1.osz").ok);
+  EXPECT_EQ(loaded->meanN, 42);
+}
+
+// Loads the bytes as f.osz into a film of `buffers` buffers and expects a refusal that
+// changes nothing.
+void ExpectRefused(const std::string& bytes, const std::string& message, int buffers = 255) {
+  WriteBytes("f.osz", bytes);
+  auto film = MakeFilm(buffers);
+  FillFilm(*film, Kind::Squeezed, 7, std::min(7, buffers - 1), 9, 99);
+  film->fileName = "previous.osz";
+  const std::string before = Snapshot(*film);
+  const FileResult result = LoadFilm(*film, "f");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, message);
+  EXPECT_EQ(Snapshot(*film), before) << "the film changed";
+}
+
+std::string SavedBytes(StateKind kind, int n, int f, int p) {
+  auto film = MakeFilm();
+  FillFilm(*film, kind, n, f, p, 1234);
+  EXPECT_TRUE(SaveFilm(*film, "source").ok);
+  const std::string bytes = ReadBytes("source.osz");
+  std::filesystem::remove("source.osz");
+  return bytes;
+}
+
+TEST_F(FilmFileTest, RefusesFilesThatAreNotFilmsOrTooLarge) {
+  const std::string notFilm = "f.osz keine Harmonischer Oszillator Film Datei";
+  const std::string tooLarge =
+      "Zu gro\xE1"
+      "er Film";
+  const std::string damaged =
+      "f.osz besch\x84"
+      "digte Harmonischer Oszillator Film Datei";
+
+  std::string film = SavedBytes(Kind::Coherent, 5, 3, 9);
+  ExpectRefused("X" + film.substr(1), notFilm);
+  ExpectRefused("h" + film.substr(1), notFilm);
+
+  std::string n81 = SavedBytes(Kind::Squeezed, 80, 2, 4);
+  n81[30] = 81;
+  ExpectRefused(n81 + std::string(20, '\0'), tooLarge);
+
+  std::string p256 = SavedBytes(Kind::None, 3, 2, 255);
+  p256[32] = 0;
+  p256[33] = 1;
+  ExpectRefused(p256 + std::string(3, '\0'), tooLarge);
+
+  std::string f10 = SavedBytes(Kind::NumberStates, 3, 9, 4);
+  f10[31] = 10;
+  ExpectRefused(f10 + std::string(5 + 3, '\0'), tooLarge, 10);
+
+  std::string peak = SavedBytes(Kind::Coherent, 2, 3, 4);
+  peak[peak.size() - 22] = 4;  // an extreme frame beyond F
+  ExpectRefused(peak, damaged);
+  std::string width = SavedBytes(Kind::Coherent, 2, 3, 4);
+  width[width.size() - 21] = static_cast<char>(200);
+  ExpectRefused(width, damaged);
+}
+
+TEST_F(FilmFileTest, LoadsFilesAtTheLimits) {
+  const struct {
+    StateKind kind;
+    int n, f, p, buffers;
+  } cases[] = {{Kind::Squeezed, 80, 2, 4, 255},
+               {Kind::None, 3, 2, 255, 255},
+               {Kind::NumberStates, 3, 9, 4, 10},
+               {Kind::Coherent, 0, 0, 0, 1}};
+  for (const auto& c : cases) {
+    WriteBytes("f.osz", SavedBytes(c.kind, c.n, c.f, c.p));
+    auto film = MakeFilm(c.buffers);
+    const FileResult result = LoadFilm(*film, "f.osz");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(film->maxFrame, c.f);
+  }
+}
+
+TEST_F(FilmFileTest, ComparesOnlyTheFirstSignatureByte) {
+  std::string bytes = SavedBytes(Kind::Squeezed, 4, 1, 3);
+  for (int i = 1; i < 30; ++i) bytes[i] = static_cast<char>(i * 7);
+  WriteBytes("f.osz", bytes);
+  auto film = MakeFilm();
+  EXPECT_TRUE(LoadFilm(*film, "f").ok);
+}
+
+TEST_F(FilmFileTest, RefusesEveryTruncationOfEveryKind) {
+  const std::string shortFile = "f.osz unvollst\x84ndige Harmonischer Oszillator Film Datei";
+  for (const StateKind kind :
+       {Kind::None, Kind::Coherent, Kind::Squeezed, Kind::NumberStates, Kind::CoefficientFile}) {
+    const std::string bytes = SavedBytes(kind, 59, 15, 127);
+    auto film = MakeFilm();
+    FillFilm(*film, Kind::Squeezed, 7, 7, 9, 99);
+    film->fileName = "previous.osz";
+    const std::string before = Snapshot(*film);
+    WriteBytes("f.osz", bytes);
+    for (std::size_t length = bytes.size(); length-- > 0;) {
+      std::filesystem::resize_file("f.osz", length);
+      const FileResult result = LoadFilm(*film, "f");
+      ASSERT_FALSE(result.ok) << length;
+      ASSERT_EQ(result.message, shortFile) << length;
+    }
+    ASSERT_EQ(Snapshot(*film), before) << "kind " << int{kind};
+    WriteBytes("f.osz", bytes);
+    EXPECT_TRUE(LoadFilm(*film, "f").ok);
+  }
+}
+
+TEST_F(FilmFileTest, RefusesMissingFilesAndDirectories) {
+  auto film = MakeFilm();
+  FillFilm(*film, Kind::Coherent, 3, 3, 3, 8);
+  const std::string before = Snapshot(*film);
+  const FileResult missing = LoadFilm(*film, "missing.ber");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.message, "missing.osz nicht gefunden");
+  std::filesystem::create_directory("dir.osz");
+  EXPECT_EQ(LoadFilm(*film, "dir").message, "dir.osz keine Harmonischer Oszillator Film Datei");
+  const FileResult empty = LoadFilm(*film, "");
+  EXPECT_FALSE(empty.ok);
+  EXPECT_TRUE(empty.message.empty());
+  EXPECT_EQ(Snapshot(*film), before);
+}
+
+TEST_F(FilmFileTest, KeepsTheOldFileWhenASaveFails) {
+  auto film = SmallFilm(Kind::Squeezed);
+  FillFilm(*film, Kind::Squeezed, 59, 15, 127, 3);
+  WriteBytes("old.osz", "the old film");
+
+  std::filesystem::create_directory("dir.osz");
+  const FileResult intoDirectory = SaveFilm(*film, "dir");
+  EXPECT_FALSE(intoDirectory.ok);
+  EXPECT_EQ(intoDirectory.message, "dir.osz konnte nicht gespeichert werden");
+  EXPECT_TRUE(std::filesystem::is_directory("dir.osz"));
+
+  // A disk that fills up after 1000 bytes.
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const FileResult full = SaveFilm(*film, "old");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(full.ok);
+  EXPECT_EQ(full.message, "old.osz konnte nicht gespeichert werden");
+  EXPECT_EQ(ReadBytes("old.osz"), "the old film");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"dir.osz", "old.osz"}));
+
+  ASSERT_TRUE(SaveFilm(*film, "old").ok);  // and the program goes on
+  EXPECT_EQ(std::filesystem::file_size("old.osz"), 3403u);
+}
+
+TEST_F(FilmFileTest, RefusesToSaveAFilmLargerThanItsPool) {
+  auto film = MakeFilm(4);
+  FillFilm(*film, Kind::Coherent, 3, 3, 3, 1);
+  film->maxFrame = 4;
+  EXPECT_FALSE(SaveFilm(*film, "big").ok);
+  EXPECT_FALSE(std::filesystem::exists("big.osz"));
+}
+
+TEST_F(FilmFileTest, ReadsHeadersForTheCatalog) {
+  auto squeezed = SmallFilm(Kind::Squeezed);
+  ASSERT_TRUE(SaveFilm(*squeezed, "s").ok);
+  std::string message = "unchanged";
+  const auto header = ReadFilmHeader("S.OSZ", &message);
+  ASSERT_TRUE(header.has_value());
+  EXPECT_EQ(message, "unchanged");
+  EXPECT_EQ(header->kind, Kind::Squeezed);
+  EXPECT_EQ(header->maxPoint, 1);
+  EXPECT_EQ(header->alpha.re, 6);
+  EXPECT_EQ(header->alpha.im, 0.5L);
+  EXPECT_EQ(header->squeezeAngle, 1);
+  EXPECT_EQ(header->squeezeDegree, -1);
+
+  auto titled = SmallFilm(Kind::CoefficientFile);
+  ASSERT_TRUE(SaveFilm(*titled, "t").ok);
+  const auto titleHeader = ReadFilmHeader("t.osz");
+  ASSERT_TRUE(titleHeader.has_value());
+  EXPECT_EQ(titleHeader->title, "Test");
+  EXPECT_TRUE(titleHeader->showTimePanel);
+
+  // Only the header needs to be there.
+  const std::string bytes = ReadBytes("t.osz");
+  WriteBytes("h.osz", bytes.substr(0, 35 + 258));
+  EXPECT_TRUE(ReadFilmHeader("h.osz").has_value());
+}
+
+TEST_F(FilmFileTest, RefusesHeadersWithAMessage) {
+  auto titled = SmallFilm(Kind::CoefficientFile);
+  ASSERT_TRUE(SaveFilm(*titled, "t").ok);
+  const std::string bytes = ReadBytes("t.osz");
+  std::filesystem::create_directory("d.osz");
+  const struct {
+    const char* name;
+    std::string content;
+    std::string message;
+  } cases[] = {
+      {"short.osz", bytes.substr(0, 35 + 257),
+       "short.osz unvollst\x84ndige Harmonischer Oszillator Film Datei"},
+      {"tiny.osz", bytes.substr(0, 34),
+       "tiny.osz unvollst\x84ndige Harmonischer Oszillator Film Datei"},
+      {"empty.osz", "", "empty.osz unvollst\x84ndige Harmonischer Oszillator Film Datei"},
+      {"text.osz", "Koeffizienten", "text.osz keine Harmonischer Oszillator Film Datei"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(c.name, c.content);
+    std::string message;
+    EXPECT_FALSE(ReadFilmHeader(c.name, &message).has_value()) << c.name;
+    EXPECT_EQ(message, c.message);
+  }
+  std::string message;
+  EXPECT_FALSE(ReadFilmHeader("d.osz", &message).has_value());
+  EXPECT_EQ(message, "d.osz keine Harmonischer Oszillator Film Datei");
+  EXPECT_FALSE(ReadFilmHeader("none.osz", &message).has_value());
+  EXPECT_EQ(message, "none.osz nicht gefunden");
+}
+
+}  // namespace

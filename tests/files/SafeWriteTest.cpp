@@ -1,0 +1,84 @@
+#include "files/SafeWrite.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FilesTestSupport.hpp"
+
+namespace {
+
+enum class Failing { Nothing, Create, FirstWrite, WriteHalfway, Sync, Close, Rename };
+
+// The real calls, except the one chosen to fail.
+class FailingCalls : public SystemCalls {
+ public:
+  explicit FailingCalls(Failing failing) : failing_(failing) {}
+  int CreateNew(const std::string& path) override {
+    return failing_ == Failing::Create ? -1 : SystemCalls::CreateNew(path);
+  }
+  long Write(int fd, const char* data, std::size_t size) override {
+    if (failing_ == Failing::FirstWrite) return -1;
+    if (failing_ == Failing::WriteHalfway) {
+      if (written_ > 0) return -1;
+      written_ = size / 2;
+      return SystemCalls::Write(fd, data, written_);
+    }
+    return SystemCalls::Write(fd, data, size);
+  }
+  bool Sync(int fd) override { return failing_ != Failing::Sync && SystemCalls::Sync(fd); }
+  bool Close(int fd) override {
+    const bool closed = SystemCalls::Close(fd);
+    return failing_ != Failing::Close && closed;
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return failing_ != Failing::Rename && SystemCalls::Rename(from, to);
+  }
+
+ private:
+  Failing failing_;          // the call that fails
+  std::size_t written_ = 0;  // bytes let through before a half-way failure
+};
+
+TEST(WriteFileSafely, ReplacesTheTargetOnlyWhenEverythingWorked) {
+  const struct {
+    Failing failing;
+    bool written;
+  } cases[] = {
+      {Failing::Nothing, true},       {Failing::Create, false}, {Failing::FirstWrite, false},
+      {Failing::WriteHalfway, false}, {Failing::Sync, false},   {Failing::Close, false},
+      {Failing::Rename, false},
+  };
+  const std::string content(5000, 'n');
+  for (const auto& c : cases) {
+    ScratchDirectory scratch;
+    WriteBytes("film.osz", "old film");
+    FailingCalls calls(c.failing);
+    EXPECT_EQ(WriteFileSafely("film.osz", content, calls), c.written);
+    EXPECT_EQ(ReadBytes("film.osz"), c.written ? content : "old film");
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"film.osz"}) << "no temporary left";
+  }
+}
+
+TEST(WriteFileSafely, CreatesNewFilesAndRefusesDirectories) {
+  ScratchDirectory scratch;
+  EXPECT_TRUE(WriteFileSafely("new.ber", "abc"));
+  EXPECT_EQ(ReadBytes("new.ber"), "abc");
+  EXPECT_TRUE(WriteFileSafely("new.ber", ""));
+  EXPECT_EQ(ReadBytes("new.ber"), "");
+  std::filesystem::create_directory("dir.osz");
+  EXPECT_FALSE(WriteFileSafely("dir.osz", "abc"));
+  EXPECT_TRUE(std::filesystem::is_directory("dir.osz"));
+  EXPECT_FALSE(WriteFileSafely("missing/x.osz", "abc"));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"dir.osz", "new.ber"}));
+}
+
+TEST(WriteFileSafely, WritesBesideTheTargetInItsDirectory) {
+  ScratchDirectory scratch;
+  std::filesystem::create_directory("sub");
+  EXPECT_TRUE(WriteFileSafely("sub/a.ber", "abc"));
+  EXPECT_EQ(ReadBytes("sub/a.ber"), "abc");
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"sub"});
+}
+
+}  // namespace

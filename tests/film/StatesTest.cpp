@@ -1,0 +1,206 @@
+#include "film/States.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>  // an independent form of the coherent amplitudes
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void ExpectClose(long double actual, long double expected, const std::string& what) {
+  const long double tolerance = 1e-15L * std::max(std::fabs(expected), 1e-300L);
+  EXPECT_LE(std::fabs(actual - expected), tolerance)
+      << what << ": actual " << static_cast<double>(actual) << " expected "
+      << static_cast<double>(expected);
+}
+
+GeneratorRecord Record(int maxCoefficient, Complex alpha, long double s = 0.5L,
+                       long double theta = 0) {
+  GeneratorRecord r(6.0L, static_cast<std::uint8_t>(maxCoefficient), 127, 127);
+  r.alpha = alpha;
+  r.squeezeDegree = s;
+  r.squeezeAngle = theta;
+  for (Complex& c : r.coefficients) c = Complex(99, 99);  // shows what was not written
+  return r;
+}
+
+struct VectorCase {
+  std::string name;
+  std::function<GeneratorRecord()> make;
+  StateKind kind;
+  std::vector<Complex> expected;  // c_0..c_N
+};
+
+class StateVectors : public ::testing::TestWithParam<VectorCase> {};
+
+TEST_P(StateVectors, MatchTheKnownCoefficients) {
+  const VectorCase& c = GetParam();
+  const GeneratorRecord r = c.make();
+  EXPECT_EQ(r.kind, c.kind);
+  for (std::size_t n = 0; n < c.expected.size(); ++n) {
+    const std::string at = c.name + " c" + std::to_string(n);
+    ExpectClose(r.coefficients[n].re, c.expected[n].re, at + ".re");
+    ExpectClose(r.coefficients[n].im, c.expected[n].im, at + ".im");
+  }
+}
+
+GeneratorRecord Coherent(int n, Complex alpha) {
+  GeneratorRecord r = Record(n, alpha);
+  MakeCoherentState(r);
+  return r;
+}
+
+GeneratorRecord Squeezed(int n, Complex alpha, long double s, long double theta) {
+  GeneratorRecord r = Record(n, alpha, s, theta);
+  MakeSqueezedState(r);
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StateVectors,
+    ::testing::Values(
+        VectorCase{"CoherentVacuum",
+                   [] {
+                     return Coherent(59, {0, 0});
+                   },
+                   Kind::Coherent,
+                   {{1, 0}, {0, 0}, {0, 0}, {0, 0}}},
+        VectorCase{"CoherentRealAmplitude",
+                   [] {
+                     return Coherent(2, {1, 0});
+                   },
+                   Kind::Coherent,
+                   {{0.6065306597126334L, 0}, {0.6065306597126334L, 0}, {0.4288819424803534L, 0}}},
+        VectorCase{"UnsqueezedIsNormalisedCoherent",
+                   [] {
+                     return Squeezed(3, {1, 0}, 0, 0);
+                   },
+                   Kind::Squeezed,
+                   {{0.6123724356957945L, 0},
+                    {0.6123724356957945L, 0},
+                    {0.4330127018922193L, 0},
+                    {0.25L, 0}}},
+        VectorCase{"SqueezedVacuum",
+                   [] {
+                     return Squeezed(4, {0, 0}, 1, 0);
+                   },
+                   Kind::Squeezed,
+                   {{0.8403141816474311L, 0},
+                    {0, 0},
+                    {-0.4525330451756739L, 0},
+                    {0, 0},
+                    {0.2984726438825502L, 0}}},
+        VectorCase{"SingleCoefficient",
+                   [] {
+                     return Squeezed(0, {1, 0}, 0.5L, 0);
+                   },
+                   Kind::Squeezed,
+                   {{1, 0}}},
+        VectorCase{"TwoCoefficients",
+                   [] {
+                     return Squeezed(1, {1, 0}, 0.5L, 0);
+                   },
+                   Kind::Squeezed,
+                   {{0.5645316551583756L, 0}, {0.8254114188234524L, 0}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CoherentState, AmplitudesArePoissonWeightsTimesPhase) {
+  const Complex alpha(1.25L, -0.75L);
+  const GeneratorRecord r = Coherent(40, alpha);
+  const std::complex<long double> a(alpha.re, alpha.im);
+  long double factorial = 1;
+  for (int n = 0; n <= 40; ++n) {
+    if (n > 0) factorial *= n;
+    const std::complex<long double> expected =
+        std::exp(-std::norm(a) / 2) * std::pow(a, n) / std::sqrt(factorial);
+    EXPECT_NEAR(r.coefficients[n].re, expected.real(), 1e-17L) << n;
+    EXPECT_NEAR(r.coefficients[n].im, expected.imag(), 1e-17L) << n;
+  }
+  EXPECT_EQ(r.coefficients[41].re, 99);  // beyond N nothing is written
+}
+
+TEST(SqueezedState, VacuumRatioAndParityHoldForEveryLength) {
+  for (int n : {2, 3, 10, 59, 80}) {
+    const GeneratorRecord r = Squeezed(n, {0, 0}, 1, 0);
+    ExpectClose(r.coefficients[2].re / r.coefficients[0].re, -0.5385283921883663L,
+                "ratio at N=" + std::to_string(n));
+    for (int k = 1; k <= n; k += 2) {
+      EXPECT_EQ(r.coefficients[k].re, 0) << n << " " << k;
+      EXPECT_EQ(r.coefficients[k].im, 0) << n << " " << k;
+    }
+    if (n < 80) {
+      EXPECT_EQ(r.coefficients[n + 1].re, 99) << n;
+    }
+  }
+}
+
+TEST(SqueezedState, QuarterAngleTurnsTheEvenCoefficients) {
+  const GeneratorRecord r = Squeezed(4, {0, 0}, 1, kPi / 4);
+  ExpectClose(r.coefficients[0].re, 0.8403141816474311L, "c0");
+  ExpectClose(r.coefficients[2].im, -0.4525330451756739L, "c2.im");
+  EXPECT_NEAR(r.coefficients[2].re, 0, 1e-18L);
+  ExpectClose(r.coefficients[4].re, -0.2984726438825502L, "c4.re");
+  EXPECT_NEAR(r.coefficients[4].im, 0, 1e-18L);
+}
+
+TEST(SqueezedState, SingleCoefficientStillWritesTheSecond) {
+  const GeneratorRecord r = Squeezed(0, {1, 0}, 0.5L, 0);
+  EXPECT_NE(r.coefficients[1].re, 99);
+  EXPECT_EQ(r.coefficients[2].re, 99);
+}
+
+TEST(Superposition, OppositeAmplitudesCancelEveryOddCoefficient) {
+  GeneratorRecord r = Squeezed(59, {3, 0}, 0.5L, 0);
+  CopyToSaved(r);
+  r.alpha = Complex(-3, 0);
+  MakeSqueezedState(r);
+  ASSERT_TRUE(AddSavedAndNormalise(r));
+  EXPECT_EQ(r.kind, Kind::CoefficientFile);
+  long double norm = 0;
+  for (int n = 0; n <= 59; ++n) {
+    if (n % 2 == 1) {
+      EXPECT_EQ(r.coefficients[n].re, 0) << n;
+      EXPECT_EQ(r.coefficients[n].im, 0) << n;
+    }
+    norm += r.coefficients[n].AbsSquared();
+  }
+  EXPECT_NEAR(norm, 1, 1e-17L);
+}
+
+TEST(Superposition, WithItselfGivesTheVectorNormalised) {
+  GeneratorRecord r = Coherent(6, {1, 0.5L});  // truncated, so not normalised on its own
+  const auto original = r.coefficients;
+  CopyToSaved(r);
+  EXPECT_EQ(r.savedCoefficients[80].re, original[80].re);
+  ASSERT_TRUE(AddSavedAndNormalise(r));
+  long double norm = 0;
+  for (int n = 0; n <= 6; ++n) norm += original[n].AbsSquared();
+  for (int n = 0; n <= 6; ++n) {
+    ExpectClose(r.coefficients[n].re, original[n].re / std::sqrt(norm), "re");
+    ExpectClose(r.coefficients[n].im, original[n].im / std::sqrt(norm), "im");
+  }
+}
+
+TEST(Superposition, RefusesVectorsThatCancelEntirely) {
+  GeneratorRecord r = Coherent(5, {1, 1});
+  CopyToSaved(r);
+  for (int n = 0; n <= 5; ++n) r.coefficients[n].Scale(-1);
+  const auto before = r.coefficients;
+  EXPECT_FALSE(AddSavedAndNormalise(r));
+  EXPECT_EQ(r.kind, Kind::Coherent);
+  for (int n = 0; n <= 5; ++n) EXPECT_EQ(r.coefficients[n].re, before[n].re) << n;
+}
+
+TEST(StateRecords, CountsBeyondTheArrayStayInsideIt) {
+  GeneratorRecord r = Record(200, {1, 0});
+  MakeSqueezedState(r);
+  MakeCoherentState(r);
+  long double norm = 0;
+  for (const Complex& c : r.coefficients) norm += c.AbsSquared();
+  EXPECT_NEAR(norm, 1, 1e-15L);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+#include "platform/Graphics.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+// Every pixel of the page that differs from colour 0.
+Pixels Painted(const Graphics& g, int page) {
+  Pixels p;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (g.Pixel(page, x, y) != 0) p.insert({x, y});
+    }
+  }
+  return p;
+}
+
+Pixels LinePixels(int x1, int y1, int x2, int y2, LineThickness t = LineThickness::Normal) {
+  auto g = std::make_unique<Graphics>();
+  g->SetLineStyle(t);
+  g->Line(x1, y1, x2, y2);
+  return Painted(*g, 0);
+}
+
+Pixels Shifted(const Pixels& p, int dx, int dy) {
+  Pixels out;
+  for (auto [x, y] : p) {
+    const int sx = x + dx;
+    const int sy = y + dy;
+    if (sx >= 0 && sx < kScreenWidth && sy >= 0 && sy < kScreenHeight) out.insert({sx, sy});
+  }
+  return out;
+}
+
+// True when (x, y) lies within half a pixel of the exact line across its major direction,
+// computed exactly for any int coordinates.
+bool NearIdealLine(long long x1, long long y1, long long x2, long long y2, long long x,
+                   long long y) {
+  const __int128 dx = x2 - x1;
+  const __int128 dy = y2 - y1;
+  const __int128 cross = (x - x1) * dy - (y - y1) * dx;  // signed area ~ distance × length
+  const __int128 major = std::llabs(x2 - x1) >= std::llabs(y2 - y1) ? dx : dy;
+  const __int128 a = cross < 0 ? -cross : cross;
+  const __int128 m = major < 0 ? -major : major;
+  return 2 * a <= m;
+}
+
+struct Segment {
+  int x1, y1, x2, y2;
+};
+
+// Lines from the centre into each of the eight octants, plus the axis and diagonal cases.
+const Segment kOctants[] = {
+    {320, 175, 420, 205}, {320, 175, 350, 275}, {320, 175, 290, 275}, {320, 175, 220, 205},
+    {320, 175, 220, 145}, {320, 175, 290, 75},  {320, 175, 350, 75},  {320, 175, 420, 145},
+    {320, 175, 400, 175}, {320, 175, 320, 60},  {320, 175, 380, 235}, {320, 175, 260, 115},
+    {320, 175, 327, 176}, {320, 175, 321, 168}, {10, 10, 10, 10},
+};
+
+TEST(GraphicsBar, FillsCornersIncludedClippedAndInTheFillColour) {
+  struct Case {
+    int x1, y1, x2, y2;
+    int bx1, by1, bx2, by2;  // expected filled box; bx2 < bx1 when nothing is filled
+  };
+  const Case cases[] = {
+      {10, 20, 30, 25, 10, 20, 30, 25},
+      {30, 25, 10, 20, 10, 20, 30, 25},
+      {5, 5, 5, 5, 5, 5, 5, 5},
+      {0, 0, 639, 349, 0, 0, 639, 349},
+      {-50, -60, 4, 3, 0, 0, 4, 3},
+      {600, 300, 5000, 9000, 600, 300, 639, 349},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 639, 349},
+      {640, 0, 700, 10, 0, 0, -1, -1},
+      {-10, 350, 10, 400, 0, 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    auto g = std::make_unique<Graphics>();
+    g->SetFillStyle(9);
+    g->SetColor(4);  // the line colour must not matter
+    g->Bar(c.x1, c.y1, c.x2, c.y2);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const bool inside = x >= c.bx1 && x <= c.bx2 && y >= c.by1 && y <= c.by2;
+        ASSERT_EQ(g->Pixel(0, x, y), inside ? 9 : 0) << "Bar(" << c.x1 << "," << c.y1 << "," << c.x2
+                                                     << "," << c.y2 << ") at " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(Painted(*g, 1).size(), 0u);
+  }
+}
+
+TEST(GraphicsLine, ThinLinesAreConnectedBresenhamLinesWithBothEnds) {
+  for (const Segment& s : kOctants) {
+    const Pixels p = LinePixels(s.x1, s.y1, s.x2, s.y2);
+    const int adx = std::abs(s.x2 - s.x1);
+    const int ady = std::abs(s.y2 - s.y1);
+    const bool horizontal = adx >= ady;
+    SCOPED_TRACE(testing::Message() << s.x1 << "," << s.y1 << " -> " << s.x2 << "," << s.y2);
+    EXPECT_EQ(p.size(), static_cast<std::size_t>(std::max(adx, ady) + 1));
+    EXPECT_TRUE(p.count({s.x1, s.y1}));
+    EXPECT_TRUE(p.count({s.x2, s.y2}));
+    std::map<int, int> byMajor;  // major coordinate -> minor coordinate
+    for (auto [x, y] : p) {
+      EXPECT_TRUE(NearIdealLine(s.x1, s.y1, s.x2, s.y2, x, y)) << x << "," << y;
+      const auto [it, fresh] = byMajor.emplace(horizontal ? x : y, horizontal ? y : x);
+      EXPECT_TRUE(fresh) << "two pixels in one step at " << x << "," << y;
+    }
+    for (auto it = byMajor.begin(); std::next(it) != byMajor.end(); ++it) {
+      EXPECT_EQ(std::next(it)->first, it->first + 1);
+      EXPECT_LE(std::abs(std::next(it)->second - it->second), 1);
+    }
+  }
+}
+
+TEST(GraphicsLine, KnownPixelsAndReversedLinesCoverTheSamePixels) {
+  // Halfway steps round away from the end with the smaller major coordinate.
+  const Pixels expected{{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}};
+  EXPECT_EQ(LinePixels(0, 0, 4, 2), expected);
+  EXPECT_EQ(LinePixels(4, 2, 0, 0), expected);
+  const Pixels horizontal = LinePixels(17, 40, 203, 40);
+  EXPECT_EQ(horizontal.size(), 187u);
+  EXPECT_EQ(horizontal.begin()->first, 17);
+  EXPECT_EQ(horizontal.rbegin()->first, 203);
+  for (const Segment& s : kOctants) {
+    EXPECT_EQ(LinePixels(s.x1, s.y1, s.x2, s.y2), LinePixels(s.x2, s.y2, s.x1, s.y1))
+        << s.x1 << "," << s.y1 << " -> " << s.x2 << "," << s.y2;
+  }
+}
+
+TEST(GraphicsLine, ThickLinesAddNeighboursAcrossTheMajorDirectionOnly) {
+  for (const Segment& s : kOctants) {
+    const Pixels thin = LinePixels(s.x1, s.y1, s.x2, s.y2);
+    const Pixels thick = LinePixels(s.x1, s.y1, s.x2, s.y2, LineThickness::Thick);
+    // Lines as steep as wide count as horizontal: their neighbours are the rows above and below.
+    const bool horizontal = std::abs(s.x2 - s.x1) >= std::abs(s.y2 - s.y1);
+    Pixels expected;
+    for (auto [x, y] : thin) {
+      for (int d = -1; d <= 1; ++d)
+        expected.insert(horizontal ? std::pair{x, y + d} : std::pair{x + d, y});
+    }
+    EXPECT_EQ(thick, expected) << s.x1 << "," << s.y1 << " -> " << s.x2 << "," << s.y2;
+  }
+  // A horizontal thick line covers exactly x1..x2 on three rows: the ends are not extended.
+  const Pixels bar = LinePixels(33, 348, 450, 348, LineThickness::Thick);
+  Pixels box;
+  for (int x = 33; x <= 450; ++x) {
+    for (int y = 347; y <= 349; ++y) box.insert({x, y});
+  }
+  EXPECT_EQ(bar, box);
+}
+
+TEST(GraphicsLine, ClippingKeepsTheVisiblePixelsOfTheWholeLine) {
+  // A line shifted partly off the page shows exactly the shifted pixels of the unshifted line.
+  struct Case {
+    Segment s;
+    int dx, dy;
+  };
+  const Case cases[] = {
+      {{100, 100, 400, 180}, -250, 0}, {{100, 100, 400, 180}, 300, 0},
+      {{100, 100, 400, 180}, 0, -150}, {{100, 100, 400, 180}, 0, 200},
+      {{200, 20, 260, 330}, -230, 0},  {{200, 20, 260, 330}, 0, -100},
+      {{200, 330, 260, 20}, 400, 17},  {{10, 10, 300, 300}, -150, -140},
+      {{50, 300, 600, 40}, 77, 88},    {{320, 0, 320, 349}, 0, -349},
+  };
+  for (const LineThickness t : {LineThickness::Normal, LineThickness::Thick}) {
+    for (const Case& c : cases) {
+      const Pixels whole = LinePixels(c.s.x1, c.s.y1, c.s.x2, c.s.y2, t);
+      const Pixels clipped =
+          LinePixels(c.s.x1 + c.dx, c.s.y1 + c.dy, c.s.x2 + c.dx, c.s.y2 + c.dy, t);
+      EXPECT_EQ(clipped, Shifted(whole, c.dx, c.dy))
+          << c.s.x1 << "," << c.s.y1 << " -> " << c.s.x2 << "," << c.s.y2 << " by " << c.dx << ","
+          << c.dy;
+    }
+  }
+}
+
+TEST(GraphicsLine, WildCoordinatesDrawOnlyTheVisiblePartOfTheTrueLine) {
+  const Segment cases[] = {
+      {0, 0, 2000000000, -2000000000},
+      {-2000000000, 5, 2000000000, 5},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {INT_MAX, INT_MIN, INT_MIN, INT_MAX},
+      {320, 175, INT_MAX, 176},
+      {-1000000, 349, 1000000, 0},
+      {5, INT_MIN, 6, INT_MAX},
+      {INT_MIN, 100, INT_MIN, 200},
+      {-700, -700, -1, -1},
+      {700, 360, 2000000000, 1999999000},
+  };
+  for (const Segment& s : cases) {
+    SCOPED_TRACE(testing::Message() << s.x1 << "," << s.y1 << " -> " << s.x2 << "," << s.y2);
+    const Pixels p = LinePixels(s.x1, s.y1, s.x2, s.y2);
+    const long long adx = std::llabs(static_cast<long long>(s.x2) - s.x1);
+    const long long ady = std::llabs(static_cast<long long>(s.y2) - s.y1);
+    std::set<int> majors;
+    for (auto [x, y] : p) {
+      EXPECT_TRUE(NearIdealLine(s.x1, s.y1, s.x2, s.y2, x, y)) << x << "," << y;
+      EXPECT_TRUE(majors.insert(adx >= ady ? x : y).second) << x << "," << y;
+    }
+  }
+  // The visible pieces that must be there.
+  EXPECT_EQ(LinePixels(-2000000000, 5, 2000000000, 5).size(), 640u);
+  EXPECT_EQ(LinePixels(0, 0, 2000000000, -2000000000), (Pixels{{0, 0}}));
+  EXPECT_EQ(LinePixels(INT_MIN, INT_MIN, INT_MAX, INT_MAX).size(), 350u);
+  EXPECT_TRUE(LinePixels(-700, -700, -1, -1).empty());
+  EXPECT_EQ(LinePixels(5, INT_MIN, 6, INT_MAX).size(), 350u);
+  // Just off the page, a thick line still shows its neighbour row.
+  EXPECT_EQ(LinePixels(-5, -1, 700, -1, LineThickness::Thick).size(), 640u);
+  EXPECT_EQ(LinePixels(640, -3, 640, 400, LineThickness::Thick).size(), 350u);
+}
+
+TEST(GraphicsState, CurrentPointFollowsMoveToAndLineTo) {
+  auto g = std::make_unique<Graphics>();
+  EXPECT_EQ(std::pair(g->GetX(), g->GetY()), std::pair(0, 0));
+  g->MoveTo(10, 20);
+  EXPECT_EQ(Painted(*g, 0).size(), 0u);
+  g->LineTo(30, 20);
+  g->LineTo(30, 40);
+  g->LineTo(-5000, 40);  // the current point may lie off the page
+  EXPECT_EQ(std::pair(g->GetX(), g->GetY()), std::pair(-5000, 40));
+  g->LineTo(-5000, 41);
+  Pixels expected;
+  for (int x = 10; x <= 30; ++x) expected.insert({x, 20});
+  for (int y = 20; y <= 40; ++y) expected.insert({30, y});
+  for (int x = 0; x <= 30; ++x) expected.insert({x, 40});
+  EXPECT_EQ(Painted(*g, 0), expected);
+  g->Line(100, 100, 200, 200);  // Line leaves the current point alone
+  EXPECT_EQ(std::pair(g->GetX(), g->GetY()), std::pair(-5000, 41));
+}
+
+TEST(GraphicsState, DrawingGoesToTheActivePageOnly) {
+  auto g = std::make_unique<Graphics>();
+  g->SetActivePage(1);
+  g->SetVisualPage(0);
+  g->SetColor(2);
+  g->Line(0, 0, 9, 0);
+  g->SetFillStyle(3);
+  g->Bar(0, 5, 1, 6);
+  EXPECT_EQ(g->ActivePage(), 1);
+  EXPECT_EQ(g->VisualPage(), 0);
+  EXPECT_EQ(Painted(*g, 0).size(), 0u);
+  EXPECT_EQ(Painted(*g, 1).size(), 14u);
+  EXPECT_EQ(g->Pixel(1, 9, 0), 2);
+  EXPECT_EQ(g->Pixel(1, 1, 6), 3);
+  g->SetActivePage(0);
+  g->Line(0, 349, 639, 349);
+  EXPECT_EQ(Painted(*g, 0).size(), 640u);
+  EXPECT_EQ(Painted(*g, 1).size(), 14u);
+  // Reading outside the page gives colour 0 rather than a neighbour's pixel.
+  EXPECT_EQ(g->Pixel(0, 640, 348), 0);
+  EXPECT_EQ(g->Pixel(0, -1, 349), 0);
+  EXPECT_EQ(g->Pixel(0, 0, 350), 0);
+}
+
+TEST(GraphicsState, ResetRestoresTheStartStateButKeepsThePixels) {
+  auto g = std::make_unique<Graphics>();
+  g->SetColor(4);
+  g->SetFillStyle(1);
+  g->SetLineStyle(LineThickness::Thick);
+  g->SetTextStyle(6);
+  g->MoveTo(7, 8);
+  g->Bar(0, 0, 3, 3);
+  const int width6 = g->TextWidth("Hilfe");
+  g->ResetState();
+  EXPECT_EQ(g->GetColor(), 15);
+  EXPECT_EQ(std::pair(g->GetX(), g->GetY()), std::pair(0, 0));
+  EXPECT_LT(g->TextWidth("Hilfe"), width6);
+  EXPECT_EQ(g->Pixel(0, 3, 3), 1);
+  g->Line(10, 10, 20, 10);  // thin and white again
+  EXPECT_EQ(g->Pixel(0, 15, 10), 15);
+  EXPECT_EQ(g->Pixel(0, 15, 11), 0);
+  g->Bar(30, 30, 30, 30);  // solid white fill again
+  EXPECT_EQ(g->Pixel(0, 30, 30), 15);
+}
+
+TEST(GraphicsPalette, HoldsTheSixteenEgaColours) {
+  const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                      0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                      0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(kEgaPalette[i], expected[i]) << i;
+}
+
+}  // namespace

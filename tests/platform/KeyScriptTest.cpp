@@ -1,0 +1,97 @@
+// Key scripts: what each character and token turns into, and what is refused.
+#include "platform/KeyScript.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+ScriptStep Key(std::string codes) {
+  return {Kind::Key, std::move(codes), 0, {}};
+}
+ScriptStep Idle(int looks) {
+  return {Kind::Idle, {}, looks, {}};
+}
+ScriptStep Shot(std::string file) {
+  return {Kind::Shot, {}, 0, std::move(file)};
+}
+
+struct ParseCase {
+  const char* script;
+  std::vector<ScriptStep> steps;
+};
+
+TEST(KeyScriptParse, CharactersAndTokensBecomeSteps) {
+  const std::string up{'\0', '\x48'};
+  const ParseCase cases[] = {
+      {"", {}},
+      {"aZ1 ", {Key("a"), Key("Z"), Key("1"), Key(" ")}},
+      {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F",  // äöüÄÖÜß
+       {Key("\x84"), Key("\x94"), Key("\x81"), Key("\x8E"), Key("\x99"), Key("\x9A"), Key("\xE1")}},
+      {"\xCE\xB1\xCE\xA6\xCE\x98\xC2\xB0\xC2\xB2",  // αΦΘ°²
+       {Key("\xE0"), Key("\xE8"), Key("\xE9"), Key("\xF8"), Key("\xFD")}},
+      {"{Esc}{Enter}{Backspace}{Tab}", {Key("\x1B"), Key("\r"), Key("\b"), Key("\t")}},
+      {"{Up}{Down}{Left}{Right}",
+       {Key(up), Key(std::string{'\0', '\x50'}), Key(std::string{'\0', '\x4B'}),
+        Key(std::string{'\0', '\x4D'})}},
+      {"{Home}{End}{PgUp}{PgDn}{Ins}{Del}",
+       {Key(std::string{'\0', '\x47'}), Key(std::string{'\0', '\x4F'}),
+        Key(std::string{'\0', '\x49'}), Key(std::string{'\0', '\x51'}),
+        Key(std::string{'\0', '\x52'}), Key(std::string{'\0', '\x53'})}},
+      {"{F1}{F10}", {Key(std::string{'\0', '\x3B'}), Key(std::string{'\0', '\x44'})}},
+      {"{{}", {Key("{"), Key("}")}},
+      {"a{idle 3}b{idle 0}", {Key("a"), Idle(3), Key("b"), Idle(0)}},
+      {"{shot out/a b.png}{Esc}", {Shot("out/a b.png"), Key("\x1B")}},
+  };
+  for (const ParseCase& c : cases) {
+    KeyScriptParse parsed = ParseKeyScript(c.script);
+    EXPECT_TRUE(parsed.ok()) << c.script << ": " << parsed.error;
+    EXPECT_EQ(parsed.steps, c.steps) << c.script;
+  }
+}
+
+struct RefusalCase {
+  const char* script;
+  const char* messagePart;  // the error must name what was wrong
+};
+
+TEST(KeyScriptParse, RefusesWhatHasNoKey) {
+  const RefusalCase cases[] = {
+      {"ab\xE2\x82\xAC", "\xE2\x82\xAC"},  // the euro sign has no CP437 code
+      {"\xE2\x82\xAC", "U+20AC"},
+      {"a\nb", "control character"},  // a line break is {Enter}
+      {"{Escape}", "{Escape}"},
+      {"{esc}", "{esc}"},
+      {"{idle}", "{idle}"},
+      {"{idle x}", "idle"},
+      {"{idle -1}", "idle"},
+      {"{idle 99999999999}", "idle"},
+      {"{shot }", "{shot }"},
+      {"abc{Enter", "without"},
+      {"\xC3", "UTF-8"},          // cut-off sequence
+      {"\xC3\x28", "UTF-8"},      // bad continuation byte
+      {"\xC0\xAF", "UTF-8"},      // overlong encoding of '/'
+      {"\xED\xA0\x80", "UTF-8"},  // a lone surrogate
+  };
+  for (const RefusalCase& c : cases) {
+    KeyScriptParse parsed = ParseKeyScript(c.script);
+    EXPECT_FALSE(parsed.ok()) << c.script;
+    EXPECT_NE(parsed.error.find(c.messagePart), std::string::npos)
+        << c.script << ": " << parsed.error;
+  }
+}
+
+TEST(KeyScriptCharacters, MapToCodePage437) {
+  const std::pair<char32_t, int> cases[] = {
+      {U' ', 0x20}, {U'~', 0x7E},      {U'ä', 0x84}, {U'Ä', 0x8E},    {U'ß', 0xE1}, {U'β', 0xE1},
+      {U'α', 0xE0}, {U'Φ', 0xE8},      {U'Θ', 0xE9}, {U'°', 0xF8},    {U'²', 0xFD}, {U'│', 0xB3},
+      {U'µ', 0xE6}, {U'\u00A0', 0xFF}, {U'€', -1},   {U'\u007F', -1}, {U'\t', -1},  {U'ő', -1},
+  };
+  for (auto [c, code] : cases) {
+    std::optional<std::uint8_t> mapped = CharacterToCp437(c);
+    EXPECT_EQ(mapped ? int{*mapped} : -1, code) << static_cast<std::uint32_t>(c);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The keyboard queue and the typist rule of key scripts: which look receives which key.
+#include "platform/Keyboard.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Runs looks on a keyboard fed by script: 'p' is KeyPressed, 'r' is ReadKey. The trace
+// shows "p1"/"p0", "r<code>", "S:<file>" for each snapshot written and "Q" for the end.
+std::string Trace(const char* script, const char* looks,
+                  WhenScriptEnds whenScriptEnds = WhenScriptEnds::Quit) {
+  Keyboard keyboard(nullptr, whenScriptEnds);
+  KeyScriptParse parsed = ParseKeyScript(script);
+  EXPECT_TRUE(parsed.ok()) << parsed.error;
+  keyboard.SetScript(KeyScript(parsed.steps));
+  std::string trace;
+  auto add = [&trace](const std::string& item) { trace += (trace.empty() ? "" : " ") + item; };
+  keyboard.SetSnapshotWriter([&add](const std::string& file) {
+    add("S:" + file);
+    return true;
+  });
+  try {
+    for (const char* look = looks; *look; ++look) {
+      if (*look == 'p') add(keyboard.KeyPressed() ? "p1" : "p0");
+      if (*look == 'r') add("r" + std::to_string(keyboard.ReadKey()));
+    }
+  } catch (const QuitRequested&) {
+    add("Q");
+  }
+  return trace;
+}
+
+struct TypistCase {
+  const char* what;
+  const char* script;
+  const char* looks;
+  const char* trace;
+};
+
+TEST(KeyboardTypist, KeysArriveOnlyAfterALookThatFoundNothing) {
+  const TypistCase cases[] = {
+      {"one key per empty look", "ab", "prpprpp", "p1 r97 p0 p1 r98 p0 Q"},
+      {"a waiting key stays waiting", "ab", "pprr", "p1 p1 r97 r98"},
+      {"both codes of an extended key together", "{Up}x", "prprppr", "p1 r0 p1 r72 p0 p1 r120"},
+      {"the key after a read is not there at once", "ab", "rpr", "r97 p0 r98"},
+      {"discarding after W takes just one key", "Wxy", "prpprpprp",
+       "p1 r87 p0 p1 r120 p0 p1 r121 p0"},
+      {"idle looks find nothing", "{idle 2}a", "pppr", "p0 p0 p1 r97"},
+      {"idle counts only looks that could type", "a{idle 1}b", "prpppr", "p1 r97 p0 p0 p1 r98"},
+      {"idle 0 is no pause", "{idle 0}a", "p", "p1"},
+      {"ReadKey waits through a pause", "{idle 5}z", "r", "r122"},
+      {"an empty script ends at the first look", "", "p", "Q"},
+      {"ReadKey ends when the script does", "a", "rr", "r97 Q"},
+      {"a shot is taken where the next key would arrive", "a{shot s.png}b", "prppr",
+       "p1 r97 p0 S:s.png p1 r98"},
+      {"a final shot is written before the end", "a{shot e.png}", "prpp", "p1 r97 p0 S:e.png Q"},
+      {"a leading shot is written at the first look", "{shot f.png}{idle 1}", "pp", "S:f.png p0 Q"},
+      {"braces", "{{", "r", "r123"},
+  };
+  for (const TypistCase& c : cases) {
+    EXPECT_EQ(Trace(c.script, c.looks), c.trace) << c.what;
+  }
+}
+
+TEST(KeyboardTypist, WindowKeepsWaitingWhenTheScriptEnds) {
+  EXPECT_EQ(Trace("a", "prppp", WhenScriptEnds::WaitForKeyboard), "p1 r97 p0 p0 p0");
+}
+
+TEST(KeyboardTypist, SnapshotsThatFailAreRemembered) {
+  Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
+  keyboard.SetScript(KeyScript(ParseKeyScript("{shot a.png}{shot b.png}x").steps));
+  keyboard.SetSnapshotWriter([](const std::string& file) { return file == "a.png"; });
+  EXPECT_TRUE(keyboard.KeyPressed());
+  EXPECT_EQ(keyboard.FailedSnapshots(), std::vector<std::string>{"b.png"});
+}
+
+TEST(KeyboardQueue, ClosingTheWindowEndsTheNextLook) {
+  Keyboard keyboard(nullptr, WhenScriptEnds::WaitForKeyboard);
+  keyboard.PushKey('a');
+  keyboard.RequestQuit();
+  EXPECT_THROW(keyboard.KeyPressed(), QuitRequested);
+  EXPECT_THROW(keyboard.ReadKey(), QuitRequested);
+  EXPECT_THROW(keyboard.ThrowIfQuit(), QuitRequested);
+}
+
+TEST(KeyboardQueue, RealKeysComeBeforeTheScriptsNextKey) {
+  Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
+  keyboard.SetScript(KeyScript(ParseKeyScript("s").steps));
+  keyboard.PushKey('k');
+  EXPECT_EQ(keyboard.ReadKey(), 'k');
+  EXPECT_EQ(keyboard.ReadKey(), 's');
+}
+
+struct TextCase {
+  const char* utf8;
+  std::string codes;
+};
+
+TEST(KeyboardQueue, TextBecomesCodePage437Codes) {
+  const TextCase cases[] = {
+      {"a", "a"},
+      {"\xC3\xA4", "\x84"},                          // ä
+      {"\xC3\x84\xC3\x96\xC3\x9C", "\x8E\x99\x9A"},  // ÄÖÜ
+      {"\xC3\xB6\xC3\xBC\xC3\x9F", "\x94\x81\xE1"},  // öüß
+      {"x\xE2\x82\xACy", "xy"},                      // € has no code: dropped
+      {"\xFF", ""},                                  // not UTF-8: dropped
+  };
+  for (const TextCase& c : cases) {
+    Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
+    keyboard.PushText(c.utf8);
+    std::string got;
+    while (keyboard.Waiting() > 0) got += static_cast<char>(keyboard.ReadKey());
+    EXPECT_EQ(got, c.codes) << c.utf8;
+  }
+}
+
+TEST(KeyboardQueue, CommandKeysGiveTheirPcCodes) {
+  const std::pair<CommandKey, std::string> cases[] = {
+      {CommandKey::Enter, "\r"},
+      {CommandKey::Esc, "\x1B"},
+      {CommandKey::Backspace, "\b"},
+      {CommandKey::Tab, "\t"},
+      {CommandKey::Up, std::string{'\0', '\x48'}},
+      {CommandKey::Down, std::string{'\0', '\x50'}},
+      {CommandKey::Left, std::string{'\0', '\x4B'}},
+      {CommandKey::Right, std::string{'\0', '\x4D'}},
+      {CommandKey::Home, std::string{'\0', '\x47'}},
+      {CommandKey::End, std::string{'\0', '\x4F'}},
+      {CommandKey::PgUp, std::string{'\0', '\x49'}},
+      {CommandKey::PgDn, std::string{'\0', '\x51'}},
+      {CommandKey::Ins, std::string{'\0', '\x52'}},
+      {CommandKey::Del, std::string{'\0', '\x53'}},
+      {CommandKey::F1, std::string{'\0', '\x3B'}},
+      {CommandKey::F5, std::string{'\0', '\x3F'}},
+      {CommandKey::F10, std::string{'\0', '\x44'}},
+  };
+  for (const auto& [key, codes] : cases) {
+    Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
+    keyboard.PushCommandKey(key);
+    std::string got;
+    while (keyboard.Waiting() > 0) got += static_cast<char>(keyboard.ReadKey());
+    EXPECT_EQ(got, codes) << static_cast<int>(key);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The platform in one piece, headless: snapshots of what is shown, written as PNG files and
+// decoded again, directly and from a key script.
+#include "platform/Platform.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>  // getpid for a private directory
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/HeadlessBackend.hpp"
+#include "platform/Png.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatformSnapshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("platform-test-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string File(const char* name) const { return (dir_ / name).string(); }
+
+  Platform platform_{std::make_unique<HeadlessBackend>()};
+  fs::path dir_;
+};
+
+// A picture that tells the pages apart: page 1 gets colour bars, page 0 stays white.
+void DrawBars(Graphics& g) {
+  for (int colour = 0; colour < 16; ++colour) {
+    g.SetFillStyle(colour);
+    g.Bar(colour * 40, 0, colour * 40 + 39, 349);
+  }
+}
+
+TEST_F(PlatformSnapshot, GraphicsSnapshotIsTheVisualPage) {
+  Screen& screen = platform_.screen();
+  screen.InitScreen();
+  screen.ClearBothPages();
+  DrawBars(platform_.graphics());  // hidden page 1
+  ASSERT_TRUE(WriteSnapshot(screen, File("white.png")));
+  screen.FlipPages();
+  ASSERT_TRUE(WriteSnapshot(screen, File("bars.png")));
+
+  std::optional<Page> white = ReadPng(File("white.png"));
+  std::optional<Page> bars = ReadPng(File("bars.png"));
+  ASSERT_TRUE(white && bars);
+  EXPECT_EQ(*white, platform_.graphics().PagePixels(0));
+  EXPECT_EQ(*bars, platform_.graphics().PagePixels(1));
+  std::optional<RgbImage> rgb = ReadPngRgb(File("bars.png"));
+  ASSERT_TRUE(rgb);
+  EXPECT_EQ(rgb->width, 640);
+  EXPECT_EQ(rgb->height, 350);
+  for (int colour = 0; colour < 16; ++colour) {
+    EXPECT_EQ(rgb->pixels[100 * 640 + colour * 40 + 20], kEgaPalette[colour]) << colour;
+  }
+}
+
+TEST_F(PlatformSnapshot, TextSnapshotIsTheRenderedConsole) {
+  Screen& screen = platform_.screen();
+  TextConsole& console = platform_.console();
+  screen.InitScreen();
+  screen.CloseGraph();
+  console.TextBackground(1);
+  console.TextColor(14);
+  console.ClrScr();
+  console.WriteLine("Simulation des harmonischen Oszillators");
+  console.Write("\x18 Liste hoch");
+  ASSERT_TRUE(WriteSnapshot(screen, File("text.png")));
+  auto expected = std::make_unique<Page>();
+  console.Render(*expected);
+  std::optional<Page> got = ReadPng(File("text.png"));
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, *expected);
+  EXPECT_EQ((*got)[349 * 640 + 639], 1);  // blue background
+}
+
+TEST_F(PlatformSnapshot, ScriptedShotsAreWrittenAtTheirLook) {
+  Screen& screen = platform_.screen();
+  screen.InitScreen();
+  screen.ClearBothPages();
+  std::string script = "a{shot " + File("after-a.png") + "}";
+  platform_.keyboard().SetScript(KeyScript(ParseKeyScript(script).steps));
+  Keyboard& keyboard = platform_.keyboard();
+  EXPECT_EQ(keyboard.ReadKey(), 'a');
+  EXPECT_FALSE(keyboard.KeyPressed());
+  DrawBars(platform_.graphics());
+  screen.FlipPages();
+  EXPECT_FALSE(fs::exists(File("after-a.png")));
+  EXPECT_THROW(keyboard.KeyPressed(), QuitRequested);  // the shot, then the script's end
+  std::optional<Page> shot = ReadPng(File("after-a.png"));
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(*shot, platform_.graphics().PagePixels(1));
+}
+
+TEST_F(PlatformSnapshot, UnwritableSnapshotFailsWithoutLeavingAFile) {
+  Screen& screen = platform_.screen();
+  screen.InitScreen();
+  fs::create_directories(dir_ / "taken.png");  // a directory where the file should go
+  const std::string targets[] = {File("missing-dir/x.png"), File("taken.png")};
+  for (const std::string& target : targets) EXPECT_FALSE(WriteSnapshot(screen, target)) << target;
+  EXPECT_TRUE(fs::is_directory(dir_ / "taken.png"));
+  std::size_t entries = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+  EXPECT_EQ(entries, 1u);  // no temporary file left behind
+  platform_.keyboard().SetScript(KeyScript(ParseKeyScript("{shot " + targets[0] + "}x").steps));
+  EXPECT_TRUE(platform_.keyboard().KeyPressed());
+  EXPECT_EQ(platform_.keyboard().FailedSnapshots(), std::vector<std::string>{targets[0]});
+}
+
+TEST(PlatformHeadless, EndsWhenTheScriptEnds) {
+  Platform platform(std::make_unique<HeadlessBackend>());
+  platform.keyboard().SetScript(KeyScript(ParseKeyScript("x").steps));
+  EXPECT_EQ(platform.keyboard().ReadKey(), 'x');
+  EXPECT_THROW(platform.keyboard().ReadKey(), QuitRequested);
+}
+
+}  // namespace

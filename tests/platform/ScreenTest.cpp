@@ -1,0 +1,159 @@
+// The page protocol of the two-page screen: which page is drawn on and which is shown after
+// each operation, and what InitScreen, CloseGraph and ClearBothPages leave behind.
+#include "platform/Screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/HeadlessBackend.hpp"
+#include "platform/Keyboard.hpp"
+#include "platform/TextConsole.hpp"
+
+namespace {
+
+struct Rig {
+  HeadlessBackend backend;
+  Graphics graphics;
+  TextConsole console;
+  Keyboard keyboard{&backend};
+  Screen screen{backend, graphics, console, keyboard};
+};
+
+bool AllOf(const Page& page, std::uint8_t colour) {
+  return std::all_of(page.begin(), page.end(), [colour](std::uint8_t c) { return c == colour; });
+}
+
+// The page roles after a sequence of operations: S shown page, A active, V visual.
+struct RoleCase {
+  const char* what;
+  const char* operations;  // f flip, s DrawOnShownPage, b DrawAndShowSamePage, h DrawOnHiddenPage,
+                           // c ClearBothPages
+  int shown, active, visual;
+};
+
+TEST(ScreenPages, OperationsKeepThePageRoles) {
+  const RoleCase cases[] = {
+      {"after set-up", "", 0, 1, 0},
+      {"one flip", "f", 1, 0, 1},
+      {"two flips show the same page again", "ff", 0, 1, 0},
+      {"three flips", "fff", 1, 0, 1},
+      {"clear with page 0 shown", "c", 0, 1, 0},
+      {"clear with page 1 shown", "fc", 1, 0, 1},
+      {"draw on the shown page", "s", 0, 0, 0},
+      {"draw and show the same page", "fb", 1, 1, 1},
+      {"hidden page restores the double buffer", "fbh", 1, 0, 1},
+      {"a flip also restores it", "sf", 1, 0, 1},
+      {"clear restores it", "fbc", 1, 0, 1},
+  };
+  for (const RoleCase& c : cases) {
+    Rig rig;
+    rig.screen.InitScreen();
+    rig.screen.ClearBothPages();
+    for (const char* op = c.operations; *op; ++op) {
+      switch (*op) {
+        case 'f':
+          rig.screen.FlipPages();
+          break;
+        case 's':
+          rig.screen.DrawOnShownPage();
+          break;
+        case 'b':
+          rig.screen.DrawAndShowSamePage();
+          break;
+        case 'h':
+          rig.screen.DrawOnHiddenPage();
+          break;
+        case 'c':
+          rig.screen.ClearBothPages();
+          break;
+      }
+    }
+    EXPECT_EQ(rig.screen.ShownPage(), c.shown) << c.what;
+    EXPECT_EQ(rig.graphics.ActivePage(), c.active) << c.what;
+    EXPECT_EQ(rig.graphics.VisualPage(), c.visual) << c.what;
+  }
+}
+
+TEST(ScreenPages, ClearBothPagesWhitensBothWhicheverPageIsShown) {
+  for (int flipsBefore : {0, 1}) {
+    Rig rig;
+    rig.screen.InitScreen();
+    for (int i = 0; i < flipsBefore; ++i) rig.screen.FlipPages();
+    rig.graphics.SetColor(4);
+    rig.graphics.SetFillStyle(15);
+    rig.screen.ClearBothPages();
+    EXPECT_TRUE(AllOf(rig.graphics.PagePixels(0), 15)) << flipsBefore;
+    EXPECT_TRUE(AllOf(rig.graphics.PagePixels(1), 15)) << flipsBefore;
+    EXPECT_EQ(rig.graphics.GetColor(), 15) << flipsBefore;
+    EXPECT_EQ(rig.screen.ShownPage(), flipsBefore) << flipsBefore;
+  }
+}
+
+TEST(ScreenPages, ShownPageSurvivesATextInterlude) {
+  Rig rig;
+  rig.screen.InitScreen();
+  rig.screen.ClearBothPages();
+  rig.screen.FlipPages();  // page 1 shown
+  rig.graphics.SetColor(2);
+  rig.graphics.SetLineStyle(LineThickness::Thick);
+  rig.graphics.Bar(0, 0, 9, 9);
+  rig.screen.CloseGraph();
+  EXPECT_FALSE(rig.screen.InGraphics());
+  rig.screen.InitScreen();
+  EXPECT_TRUE(rig.screen.InGraphics());
+  EXPECT_EQ(rig.graphics.GetColor(), 15);  // the drawing state is fresh
+  EXPECT_EQ(rig.screen.ShownPage(), 1);
+  rig.screen.ClearBothPages();
+  EXPECT_EQ(rig.screen.ShownPage(), 1);
+  EXPECT_EQ(rig.graphics.ActivePage(), 0);
+  EXPECT_EQ(rig.graphics.VisualPage(), 1);
+  EXPECT_TRUE(AllOf(rig.graphics.PagePixels(0), 15));
+  EXPECT_TRUE(AllOf(rig.graphics.PagePixels(1), 15));
+}
+
+TEST(ScreenSetUp, InitScreenReadsTheSizeAndWhitensTheBorder) {
+  Rig rig;
+  EXPECT_FALSE(rig.screen.InGraphics());
+  rig.screen.InitScreen();
+  EXPECT_EQ(rig.screen.ScreenMaxX(), 639);
+  EXPECT_EQ(rig.screen.ScreenMaxY(), 349);
+  EXPECT_EQ(rig.backend.BorderColour(), 15);
+  rig.screen.CloseGraph();
+  EXPECT_EQ(rig.backend.BorderColour(), 0);
+  rig.screen.InitScreen();
+  EXPECT_EQ(rig.backend.BorderColour(), 15);
+}
+
+TEST(ScreenTiming, FlipsAreShownAtARetraceAndHeadlessNeverWaits) {
+  Rig rig;
+  rig.screen.InitScreen();
+  rig.screen.ClearBothPages();
+  EXPECT_EQ(rig.backend.RetracePresents(), 2);
+  rig.screen.FlipPages();
+  rig.screen.WaitForRetrace();
+  rig.screen.WaitForRetrace();  // during a retrace: returns at once, nothing waits
+  EXPECT_EQ(rig.backend.RetracePresents(), 5);
+  rig.screen.Delay(100000);  // returns at once without a window
+}
+
+TEST(ScreenPicture, ShowsTheVisualPageOrTheTextScreen) {
+  Rig rig;
+  rig.screen.InitScreen();
+  rig.screen.ClearBothPages();
+  rig.graphics.SetFillStyle(4);
+  rig.graphics.Bar(0, 0, 639, 349);  // on the hidden page: not shown
+  auto picture = std::make_unique<Page>();
+  rig.screen.ShownPicture(*picture);
+  EXPECT_TRUE(AllOf(*picture, 15));
+  rig.screen.FlipPages();
+  rig.screen.ShownPicture(*picture);
+  EXPECT_TRUE(AllOf(*picture, 4));
+  rig.screen.CloseGraph();
+  rig.console.TextBackground(1);
+  rig.console.ClrScr();
+  rig.screen.ShownPicture(*picture);
+  EXPECT_TRUE(AllOf(*picture, 1));
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The window back end in the process: SDL events pushed into its queue come out of the
+// keyboard as PC key codes; closing the window ends the next look or delay. Runs under a
+// private Xvfb server (with_xvfb.sh).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/Platform.hpp"
+
+namespace {
+
+void PushText(const char* utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  event.key.keysym.mod = mod;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+std::string DrainCodes(Keyboard& keyboard) {
+  std::string codes;
+  while (keyboard.KeyPressed()) codes += static_cast<char>(keyboard.ReadKey());
+  return codes;
+}
+
+class SdlWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatformResult created = CreatePlatform(BackendKind::Window);
+    ASSERT_TRUE(created.platform) << created.error;
+    platform_ = std::move(created.platform);
+    platform_->screen().InitScreen();
+    platform_->screen().ClearBothPages();
+  }
+  std::unique_ptr<Platform> platform_;
+};
+
+TEST_F(SdlWindow, TextEventsBecomeCodePage437Codes) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"a", "a"},           {"Z", "Z"},           {"1", "1"},           {" ", " "},
+      {"\xC3\xA4", "\x84"}, {"\xC3\xB6", "\x94"}, {"\xC3\xBC", "\x81"}, {"\xC3\x84", "\x8E"},
+      {"\xC3\x96", "\x99"}, {"\xC3\x9C", "\x9A"}, {"\xC3\x9F", "\xE1"}, {"\xE2\x82\xAC", ""},
+  };
+  for (const auto& [utf8, codes] : cases) {
+    PushText(utf8);
+    EXPECT_EQ(DrainCodes(platform_->keyboard()), codes) << utf8;
+  }
+}
+
+TEST_F(SdlWindow, KeyEventsBecomeCommandCodes) {
+  const std::pair<SDL_Keycode, std::string> cases[] = {
+      {SDLK_RETURN, "\r"},
+      {SDLK_KP_ENTER, "\r"},
+      {SDLK_ESCAPE, "\x1B"},
+      {SDLK_BACKSPACE, "\b"},
+      {SDLK_TAB, "\t"},
+      {SDLK_UP, std::string{'\0', '\x48'}},
+      {SDLK_DOWN, std::string{'\0', '\x50'}},
+      {SDLK_LEFT, std::string{'\0', '\x4B'}},
+      {SDLK_RIGHT, std::string{'\0', '\x4D'}},
+      {SDLK_HOME, std::string{'\0', '\x47'}},
+      {SDLK_END, std::string{'\0', '\x4F'}},
+      {SDLK_PAGEUP, std::string{'\0', '\x49'}},
+      {SDLK_PAGEDOWN, std::string{'\0', '\x51'}},
+      {SDLK_INSERT, std::string{'\0', '\x52'}},
+      {SDLK_DELETE, std::string{'\0', '\x53'}},
+      {SDLK_F1, std::string{'\0', '\x3B'}},
+      {SDLK_F10, std::string{'\0', '\x44'}},
+      {SDLK_KP_8, std::string{'\0', '\x48'}},  // keypad without NumLock
+      {SDLK_KP_0, std::string{'\0', '\x52'}},
+      {SDLK_a, ""},  // characters come as text events only
+      {SDLK_LSHIFT, ""},
+  };
+  for (const auto& [key, codes] : cases) {
+    PushKey(key);
+    EXPECT_EQ(DrainCodes(platform_->keyboard()), codes) << SDL_GetKeyName(key);
+  }
+  PushKey(SDLK_KP_8, KMOD_NUM);  // with NumLock the digit comes as a text event
+  EXPECT_EQ(DrainCodes(platform_->keyboard()), "");
+}
+
+TEST_F(SdlWindow, FullScreenTogglesGiveNoKey) {
+  for (int round = 0; round < 2; ++round) {
+    PushKey(SDLK_RETURN, KMOD_LALT);
+    PushKey(SDLK_F11);
+    PushKey(SDLK_KP_ENTER, KMOD_RALT);
+    EXPECT_EQ(DrainCodes(platform_->keyboard()), "");
+  }
+}
+
+TEST_F(SdlWindow, ClosingTheWindowEndsTheNextLookOrDelay) {
+  for (int where = 0; where < 3; ++where) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    Keyboard& keyboard = platform_->keyboard();
+    switch (where) {
+      case 0:
+        EXPECT_THROW(keyboard.ReadKey(), QuitRequested);
+        break;
+      case 1:
+        EXPECT_THROW(keyboard.KeyPressed(), QuitRequested);
+        break;
+      case 2:
+        EXPECT_THROW(platform_->screen().Delay(5000), QuitRequested);
+        break;
+    }
+  }
+}
+
+TEST_F(SdlWindow, LineInputReadsTypedText) {
+  Screen& screen = platform_->screen();
+  screen.CloseGraph();
+  platform_->console().Write("Dateiname? ");
+  PushText("t");
+  PushText("\xC3\xBC");
+  PushText("x");
+  PushKey(SDLK_BACKSPACE);
+  PushKey(SDLK_RETURN);
+  EXPECT_EQ(platform_->console().ReadLine(platform_->keyboard()), "t\x81");
+}
+
+TEST_F(SdlWindow, WindowAndScriptShareOneQueueAndTheWindowOutlivesTheScript) {
+  Keyboard& keyboard = platform_->keyboard();
+  keyboard.SetScript(KeyScript(ParseKeyScript("s").steps));
+  PushText("w");
+  EXPECT_EQ(keyboard.ReadKey(), 'w');  // what the window delivered at the first look
+  EXPECT_EQ(keyboard.ReadKey(), 's');
+  EXPECT_FALSE(keyboard.KeyPressed());  // no QuitRequested: the window takes over
+}
+
+TEST(SdlNoDisplay, SaysSoAndNamesHeadless) {
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+  unsetenv("DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  PlatformResult created = CreatePlatform(BackendKind::Window);
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  if (!driver.empty()) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  EXPECT_FALSE(created.platform);
+  EXPECT_NE(created.error.find("--headless"), std::string::npos) << created.error;
+  EXPECT_EQ(created.error.find('\n'), std::string::npos) << created.error;
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "player/DialogInput.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "numerics/ComplexMath.hpp"  // kPi
+
+namespace {
+
+TEST(DialogInput, LabelsStandRightAlignedInThirtyColumns) {
+  EXPECT_EQ(AlignPromptLabel("Bildbreite"), std::string(20, ' ') + "Bildbreite");
+  EXPECT_EQ(AlignPromptLabel("Realteil von \xE0").size(), 30u);  // α is one CP437 byte
+  const std::string longLabel(35, 'x');
+  EXPECT_EQ(AlignPromptLabel(longLabel), longLabel);
+}
+
+TEST(DialogInput, OfferedValuesFillEightColumns) {
+  EXPECT_EQ(OfferedReal(1.0L), "  1.0000");
+  EXPECT_EQ(OfferedReal(-0.5L), " -0.5000");
+  EXPECT_EQ(OfferedReal(123456.0L), "123456.0000");
+  EXPECT_EQ(OfferedInteger(15), "      15");
+  EXPECT_EQ(OfferedInteger(65506), "   65506");
+}
+
+TEST(DialogInput, TypedRealsAreReadWholeAfterLeadingSpaces) {
+  struct Case {
+    std::string line;
+    std::optional<long double> value;
+  };
+  const std::vector<Case> cases = {
+      {"1.5", 1.5L},         {"   -2", -2.0L},       {"+3e2", 300.0L},       {"1,5", std::nullopt},
+      {"abc", std::nullopt}, {"1.5 ", std::nullopt}, {"1.5x", std::nullopt}, {"  ", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadTypedReal(c.line), c.value) << c.line;
+}
+
+TEST(DialogInput, TypedIntegersAreDecimalOrHexWithinThirtyTwoBits) {
+  struct Case {
+    std::string line;
+    std::optional<long long> value;
+  };
+  const std::vector<Case> cases = {
+      {"15", 15},
+      {"  300", 300},
+      {"-1", -1},
+      {"$FF", 255},
+      {"-30", -30},
+      {"2147483647", 2147483647LL},
+      {"2147483648", std::nullopt},
+      {"1.5", std::nullopt},
+      {"12 ", std::nullopt},
+      {"x", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadTypedInteger(c.line), c.value) << c.line;
+}
+
+TEST(DialogInput, AnglesAreOfferedInWholeDegreesOfSixteenBits) {
+  struct Case {
+    long double radians;
+    std::uint16_t degrees;
+  };
+  const std::vector<Case> cases = {
+      {0, 0},
+      {kPi / 4, 45},
+      {kPi / 6, 30},
+      {kPi / 2, 90},
+      {-kPi / 6, 65506},
+      {0.5L * kPi / 180, 0},  // a tie goes to the even degree
+      {1.5L * kPi / 180, 2},
+      {std::numeric_limits<long double>::quiet_NaN(), 0},
+      {std::numeric_limits<long double>::infinity(), 0},
+      {65536.0L * kPi / 180 * 3 + 10 * kPi / 180, 10},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AngleInDegrees(c.radians), c.degrees) << c.radians;
+}
+
+TEST(DialogInput, DegreesBecomeRadiansReadAsUnsigned) {
+  EXPECT_EQ(DegreesToRadians(90), 90 * kPi / 180);
+  EXPECT_EQ(DegreesToRadians(65506), 65506 * kPi / 180);
+  EXPECT_EQ(AngleInDegrees(DegreesToRadians(45)), 45);
+}
+
+TEST(DialogInput, TypedFileNamesGetTheFilmExtension) {
+  struct Case {
+    std::string typed, name;
+  };
+  const std::vector<Case> cases = {
+      {"test.dat", "test.osz"},
+      {"test", "test.osz"},
+      {"test.osz", "test.osz"},
+      {"dir/test.ber", "dir/test.osz"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FilmFileNameFor(c.typed), c.name) << c.typed;
+}
+
+}  // namespace

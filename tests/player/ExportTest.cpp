@@ -1,0 +1,321 @@
+#include "player/Export.hpp"
+
+#include <gif_lib.h>  // DGifOpenFileName, DGifSlurp: the animation read back
+#include <gtest/gtest.h>
+#include <stdlib.h>  // mkdtemp
+
+#include <sys/wait.h>  // WIFEXITED
+
+#include <algorithm>
+#include <cstdlib>  // std::system
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Png.hpp"  // ReadPngRgb
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh directory per test, removed afterwards.
+class ExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "export-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path dir_;  // the test's own directory
+};
+
+// A page whose every row and column differs from its neighbours, so that a wrong row map, a
+// shifted column or a swapped frame shows in the pixels.
+std::unique_ptr<Page> PatternPage(int seed) {
+  auto page = std::make_unique<Page>();
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      (*page)[y * kScreenWidth + x] = static_cast<std::uint8_t>((x + 3 * y + 5 * seed) % 16);
+  return page;
+}
+
+struct DecodedGif {
+  GifFileType* gif = nullptr;  // the whole file as giflib read it
+  ~DecodedGif() {
+    int error = 0;
+    if (gif != nullptr) DGifCloseFile(gif, &error);
+  }
+};
+
+bool LoopsForever(const SavedImage& first) {
+  for (int i = 0; i + 1 < first.ExtensionBlockCount; ++i) {
+    const ExtensionBlock& block = first.ExtensionBlocks[i];
+    const ExtensionBlock& next = first.ExtensionBlocks[i + 1];
+    if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+        std::string(reinterpret_cast<const char*>(block.Bytes), 11) == "NETSCAPE2.0")
+      return next.ByteCount == 3 && next.Bytes[0] == 1 && next.Bytes[1] == 0 && next.Bytes[2] == 0;
+  }
+  return false;
+}
+
+// ---- scaling and timing -----------------------------------------------------------------
+
+TEST(ExportShape, EveryScreenRowAppearsOnceOrTwiceInOrder) {
+  std::vector<int> copies(kScreenHeight, 0);
+  int previous = 0;
+  for (int y = 0; y < kExportHeight; ++y) {
+    const int row = SourceRow(y);
+    ASSERT_GE(row, previous) << "export row " << y;
+    ASSERT_LE(row, previous + 1) << "export row " << y;
+    ASSERT_LT(row, kScreenHeight);
+    ++copies[row];
+    previous = row;
+  }
+  EXPECT_EQ(SourceRow(0), 0);
+  EXPECT_EQ(SourceRow(kExportHeight - 1), kScreenHeight - 1);
+  for (int row = 0; row < kScreenHeight; ++row) {
+    EXPECT_GE(copies[row], 1) << "screen row " << row;
+    EXPECT_LE(copies[row], 2) << "screen row " << row;
+  }
+  EXPECT_EQ(kExportWidth * 3, kExportHeight * 4);
+}
+
+TEST(ExportTiming, FrameTimesBecomeWholeCentisecondsViewersHonour) {
+  const struct {
+    int frameMs;
+    int centiseconds;
+  } cases[] = {{-5, 2}, {0, 2},    {10, 2},     {24, 2},         {25, 3},
+               {40, 4}, {250, 25}, {1000, 100}, {655350, 65535}, {1000000, 65535}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FrameDelayCentiseconds(c.frameMs), c.centiseconds) << c.frameMs << " ms";
+}
+
+TEST(ExportTiming, DefaultPlaysOnePeriodInAboutFourSeconds) {
+  const struct {
+    int frames;
+    int frameMs;
+  } cases[] = {{0, 4000}, {1, 4000}, {16, 250}, {128, 31}, {200, 20}, {255, 20}};
+  for (const auto& c : cases) EXPECT_EQ(DefaultFrameMs(c.frames), c.frameMs) << c.frames;
+}
+
+// ---- the animation ----------------------------------------------------------------------
+
+TEST_F(ExportTest, AnimationHoldsEveryFrameScaledLoopingWithItsDelay) {
+  const struct {
+    int frames;
+    int frameMs;
+  } cases[] = {{1, 250}, {3, 40}, {16, DefaultFrameMs(16)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frames) + " frames");
+    GifRecorder recorder;
+    for (int i = 0; i < c.frames; ++i) recorder.AddFrame(*PatternPage(i));
+    EXPECT_EQ(recorder.FrameCount(), static_cast<std::size_t>(c.frames));
+    const std::string path = PathOf("film.gif");
+    const ExportResult result = recorder.Finish(path, c.frameMs);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(Entries(), std::set<std::string>{"film.gif"});
+
+    int error = 0;
+    DecodedGif decoded{DGifOpenFileName(path.c_str(), &error)};
+    ASSERT_NE(decoded.gif, nullptr);
+    ASSERT_EQ(DGifSlurp(decoded.gif), GIF_OK);
+    GifFileType& gif = *decoded.gif;
+    EXPECT_EQ(gif.SWidth, kExportWidth);
+    EXPECT_EQ(gif.SHeight, kExportHeight);
+    ASSERT_NE(gif.SColorMap, nullptr);
+    ASSERT_EQ(gif.SColorMap->ColorCount, 16);
+    for (int i = 0; i < 16; ++i) {
+      const GifColorType& colour = gif.SColorMap->Colors[i];
+      EXPECT_EQ((colour.Red << 16) | (colour.Green << 8) | colour.Blue,
+                static_cast<int>(kEgaPalette[i]))
+          << "colour " << i;
+    }
+    ASSERT_EQ(gif.ImageCount, c.frames);
+    EXPECT_TRUE(LoopsForever(gif.SavedImages[0]));
+    for (int i = 0; i < c.frames; ++i) {
+      SCOPED_TRACE("frame " + std::to_string(i));
+      const SavedImage& image = gif.SavedImages[i];
+      ASSERT_EQ(image.ImageDesc.Left, 0);
+      ASSERT_EQ(image.ImageDesc.Top, 0);
+      ASSERT_EQ(image.ImageDesc.Width, kExportWidth);
+      ASSERT_EQ(image.ImageDesc.Height, kExportHeight);
+      EXPECT_FALSE(image.ImageDesc.Interlace);
+      GraphicsControlBlock control{};
+      ASSERT_EQ(DGifSavedExtensionToGCB(decoded.gif, i, &control), GIF_OK);
+      EXPECT_EQ(control.DelayTime, FrameDelayCentiseconds(c.frameMs));
+      EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR);
+      const auto page = PatternPage(i);
+      int wrong = 0;
+      for (int y = 0; y < kExportHeight; ++y)
+        for (int x = 0; x < kExportWidth; ++x)
+          wrong +=
+              image.RasterBits[y * kExportWidth + x] != (*page)[SourceRow(y) * kScreenWidth + x];
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+TEST_F(ExportTest, FailedAnimationLeavesNothingBehind) {
+  fs::create_directory(dir_ / "taken.gif");
+  const struct {
+    const char* name;
+    int frames;
+  } cases[] = {
+      {"empty.gif", 0},         // nothing recorded
+      {"missing/film.gif", 2},  // no such directory
+      {"taken.gif", 2},         // a directory of that name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GifRecorder recorder;
+    for (int i = 0; i < c.frames; ++i) recorder.AddFrame(*PatternPage(i));
+    const std::string path = PathOf(c.name);
+    const ExportResult result = recorder.Finish(path, 100);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find(path), std::string::npos) << result.message;
+    EXPECT_EQ(Entries(), std::set<std::string>{"taken.gif"});
+    EXPECT_TRUE(fs::is_directory(dir_ / "taken.gif"));
+  }
+}
+
+TEST_F(ExportTest, FailedAnimationKeepsTheOldFile) {
+  const std::string path = PathOf("film.gif");
+  GifRecorder first;
+  first.AddFrame(*PatternPage(1));
+  ASSERT_TRUE(first.Finish(path, 100).ok);
+  const auto before = fs::file_size(path);
+  const GifRecorder empty;
+  EXPECT_FALSE(empty.Finish(path, 100).ok);
+  EXPECT_EQ(fs::file_size(path), before);
+  EXPECT_EQ(Entries(), std::set<std::string>{"film.gif"});
+}
+
+// ---- the picture ------------------------------------------------------------------------
+
+TEST_F(ExportTest, PictureIsTheScreenInFourByThree) {
+  for (const int seed : {0, 7}) {
+    SCOPED_TRACE(seed);
+    const auto page = PatternPage(seed);
+    const std::string path = PathOf("screen.png");
+    const ExportResult result = ExportPng(path, *page);
+    ASSERT_TRUE(result.ok) << result.message;
+    const auto image = ReadPngRgb(path);
+    ASSERT_TRUE(image.has_value());
+    ASSERT_EQ(image->width, kExportWidth);
+    ASSERT_EQ(image->height, kExportHeight);
+    int wrong = 0;
+    for (int y = 0; y < kExportHeight; ++y)
+      for (int x = 0; x < kExportWidth; ++x)
+        wrong += image->pixels[y * kExportWidth + x] !=
+                 kEgaPalette[(*page)[SourceRow(y) * kScreenWidth + x]];
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Entries(), std::set<std::string>{"screen.png"});
+  }
+}
+
+TEST_F(ExportTest, FailedPictureLeavesNothingBehind) {
+  const auto page = PatternPage(0);
+  const std::string path = PathOf("missing/screen.png");
+  const ExportResult result = ExportPng(path, *page);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message.find(path), std::string::npos) << result.message;
+  EXPECT_TRUE(Entries().empty());
+}
+
+// ---- filmview --export against the headless screen ---------------------------------------
+
+#ifdef FILMVIEW_PROGRAM
+
+// Runs filmview with the arguments in directory dir (created empty); returns its exit status.
+int RunFilmviewIn(const fs::path& dir, const std::string& arguments) {
+  fs::create_directories(dir);
+  const std::string command =
+      "cd '" + dir.string() + "' && '" FILMVIEW_PROGRAM "' " + arguments + " >output.txt 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The export of a fresh start-up shows the same first frame as a headless session that
+// starts up the same way, in the same films (16 frames of the default film).
+TEST_F(ExportTest, ProgramRecordsOnePeriodOfTheScreenAsItIsShown) {
+  ASSERT_EQ(RunFilmviewIn(dir_ / "shown", "--headless --keys '{shot shown.png}{Esc}'"), 0);
+  ASSERT_EQ(RunFilmviewIn(dir_ / "gif", "--export film.gif"), 0);
+  ASSERT_EQ(RunFilmviewIn(dir_ / "slow", "--export film.gif --frame-ms 1000"), 0);
+  ASSERT_EQ(RunFilmviewIn(dir_ / "png", "--export film.png"), 0);
+  const auto shown = ReadPng((dir_ / "shown" / "shown.png").string());
+  ASSERT_TRUE(shown.has_value());
+
+  int error = 0;
+  DecodedGif decoded{DGifOpenFileName((dir_ / "gif" / "film.gif").c_str(), &error)};
+  ASSERT_NE(decoded.gif, nullptr);
+  ASSERT_EQ(DGifSlurp(decoded.gif), GIF_OK);
+  EXPECT_EQ(decoded.gif->SWidth, kExportWidth);
+  EXPECT_EQ(decoded.gif->SHeight, kExportHeight);
+  ASSERT_EQ(decoded.gif->ImageCount, 16);
+  EXPECT_TRUE(LoopsForever(decoded.gif->SavedImages[0]));
+  GraphicsControlBlock control{};
+  ASSERT_EQ(DGifSavedExtensionToGCB(decoded.gif, 0, &control), GIF_OK);
+  EXPECT_EQ(control.DelayTime, 25);
+  // The packet moves from frame to frame (two frames half a period apart may look alike).
+  for (int i = 1; i < decoded.gif->ImageCount; ++i) {
+    const auto* before = decoded.gif->SavedImages[i - 1].RasterBits;
+    const auto* now = decoded.gif->SavedImages[i].RasterBits;
+    EXPECT_FALSE(std::equal(now, now + kExportWidth * kExportHeight, before)) << "frame " << i;
+  }
+
+  const auto picture = ReadPngRgb((dir_ / "png" / "film.png").string());
+  ASSERT_TRUE(picture.has_value());
+  ASSERT_EQ(picture->width, kExportWidth);
+  ASSERT_EQ(picture->height, kExportHeight);
+  int gifWrong = 0, pngWrong = 0;
+  const auto* first = decoded.gif->SavedImages[0].RasterBits;
+  for (int y = 0; y < kExportHeight; ++y)
+    for (int x = 0; x < kExportWidth; ++x) {
+      const std::uint8_t expected = (*shown)[SourceRow(y) * kScreenWidth + x];
+      gifWrong += first[y * kExportWidth + x] != expected;
+      pngWrong += picture->pixels[y * kExportWidth + x] != kEgaPalette[expected];
+    }
+  EXPECT_EQ(gifWrong, 0);
+  EXPECT_EQ(pngWrong, 0);
+
+  int slowError = 0;
+  DecodedGif slow{DGifOpenFileName((dir_ / "slow" / "film.gif").c_str(), &slowError)};
+  ASSERT_NE(slow.gif, nullptr);
+  ASSERT_EQ(DGifSlurp(slow.gif), GIF_OK);
+  ASSERT_EQ(DGifSavedExtensionToGCB(slow.gif, 0, &control), GIF_OK);
+  EXPECT_EQ(control.DelayTime, 100);
+}
+
+TEST_F(ExportTest, ProgramThatCannotWriteTheExportSaysSoAndLeavesNothing) {
+  for (const char* target : {"missing/film.gif", "missing/film.png"}) {
+    SCOPED_TRACE(target);
+    const fs::path run = dir_ / "run";
+    EXPECT_EQ(RunFilmviewIn(run, std::string("--export ") + target), 1);
+    std::ifstream output(run / "output.txt");
+    const std::string said((std::istreambuf_iterator<char>(output)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find(target), std::string::npos) << said;
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(run))
+      names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"output.txt", "squeeze1.osz"}));
+    fs::remove_all(run);
+  }
+}
+
+#endif
+
+}  // namespace

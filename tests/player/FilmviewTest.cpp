@@ -1,0 +1,210 @@
+// The built filmview program in scripted headless sessions, each in a fresh directory: exit
+// codes, the one line of a refusal, the files written and the snapshot pixels.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Png.hpp"  // ReadPng, for the snapshots
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Outcome {
+  int exitCode = -1;  // -1: killed or did not end in time
+  std::string out;
+  std::string err;
+};
+
+class FilmviewSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/filmviewtest-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  /// Runs filmview in the session's directory; unsetDisplay takes away every display.
+  Outcome Run(const std::vector<std::string>& arguments, bool unsetDisplay = false) {
+    const fs::path outFile = dir_ / ".out", errFile = dir_ / ".err";
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(126);
+      const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      if (unsetDisplay) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+      }
+      std::vector<char*> argv;
+      std::string program = FILMVIEW_PROGRAM;
+      argv.push_back(program.data());
+      std::vector<std::string> copies = arguments;
+      for (auto& a : copies) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "filmview did not end";
+        return outcome;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+    outcome.out = ReadText(outFile);
+    outcome.err = ReadText(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
+    return outcome;
+  }
+  Outcome Headless(const std::string& keys, std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments = {"--headless", "--keys", keys};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return Run(arguments);
+  }
+  std::vector<std::string> FilesHere() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  static int CountColour(const Page& page, std::uint8_t colour, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) n += page[y * kScreenWidth + x] == colour;
+    return n;
+  }
+
+  fs::path dir_;
+};
+
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(FilmviewSession, HelpAndVersionAnswerAndEnd) {
+  const auto help = Run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  const auto version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("filmview ", 0), 0u) << version.out;
+  EXPECT_TRUE(FilesHere().empty()) << "nothing written";
+}
+
+TEST_F(FilmviewSession, WhatIsNotUnderstoodEndsWithOneClearLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {{"--fast"}, "--fast"},
+      {{"--headless", "--keys"}, "--keys"},
+      {{"--headless", "--keys", "{Escape}"}, "{Escape}"},
+      {{"--headless", "--keys", "ab{idle"}, "\"{\""},
+      {{"--headless", "--keys", "\xE2\x82\xAC"}, "\xE2\x82\xAC"},  // € has no code in CP437
+  };
+  for (const auto& c : cases) {
+    const auto outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.exitCode, 2) << c.named;
+    EXPECT_EQ(Lines(outcome.err), 1) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
+  }
+  EXPECT_TRUE(FilesHere().empty()) << "nothing written";
+}
+
+TEST_F(FilmviewSession, WithoutADisplayTheMessageNamesHeadless) {
+  const auto outcome = Run({}, true);
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_EQ(Lines(outcome.err), 1) << outcome.err;
+  EXPECT_NE(outcome.err.find("--headless"), std::string::npos) << outcome.err;
+}
+
+TEST_F(FilmviewSession, ARunWithoutFilesSavesTheDefaultFilmAndEndsWithItsScript) {
+  for (const std::string keys : {"", "{Esc}", "{idle 20}BFAZ<>()*/{Backspace}C{Up}{Down}"}) {
+    SCOPED_TRACE(keys);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    const auto outcome = Headless(keys);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(FilesHere(), std::vector<std::string>{"squeeze1.osz"});
+    EXPECT_EQ(fs::file_size(dir_ / "squeeze1.osz"), 3403u);
+  }
+}
+
+TEST_F(FilmviewSession, ACoefficientFileIsComputedIntoItsFilmFile) {
+  for (const std::string argument : {"zwei", "zwei.ber"}) {
+    SCOPED_TRACE(argument);
+    fs::remove(dir_ / "zwei.osz");
+    Write("zwei.ber", "Zwei Zustaende\r\n6.0 15 127\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n");
+    const auto outcome = Headless("", {argument});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(FilesHere(), (std::vector<std::string>{"zwei.ber", "zwei.osz"}));
+  }
+}
+
+TEST_F(FilmviewSession, SnapshotsShowTheFilmTheWhiteScreenAndTheHelp) {
+  const auto outcome =
+      Headless("{shot play.png}A{idle 1}{shot overlay.png}FW{shot white.png}xH{shot help.png}x");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const auto play = ReadPng((dir_ / "play.png").string());
+  const auto overlay = ReadPng((dir_ / "overlay.png").string());
+  const auto white = ReadPng((dir_ / "white.png").string());
+  const auto help = ReadPng((dir_ / "help.png").string());
+  ASSERT_TRUE(play && overlay && white && help);
+  // One red curve in the density panel, then all sixteen frames piled up.
+  const int redPlaying = CountColour(*play, 4, 35, 25, 451, 231);
+  const int redPiled = CountColour(*overlay, 4, 35, 25, 451, 231);
+  EXPECT_GT(redPlaying, 400);
+  EXPECT_GT(redPiled, 3 * redPlaying);
+  EXPECT_EQ(CountColour(*white, 15, 0, 0, 639, 349), 640 * 350);
+  // The help screen: blue text screen with yellow letters in the first row of cells.
+  EXPECT_GT(CountColour(*help, 1, 0, 0, 639, 349), 640 * 350 / 2);
+  EXPECT_GT(CountColour(*help, 14, 0, 0, 639, 13), 100);
+}
+
+TEST_F(FilmviewSession, TheDialogWritesTheFilmUnderTheTypedName) {
+  const auto outcome = Headless("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}lesson.txt{Enter}");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(FilesHere(), (std::vector<std::string>{"lesson.osz", "squeeze1.osz"}));
+  EXPECT_EQ(fs::file_size(dir_ / "lesson.osz"), 3383u);
+}
+
+TEST_F(FilmviewSession, AScriptEndingInTheDialogLeavesNoHalfWrittenFile) {
+  const auto outcome = Headless("Q{Enter}{Enter}");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(FilesHere(), std::vector<std::string>{"squeeze1.osz"});
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "player/HelpText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/TextConsole.hpp"  // kConsoleColumns
+
+namespace {
+
+class HelpText : public ::testing::Test {
+ protected:
+  GeneratorRecord film{6.0L, 59, 15, 127};
+};
+
+TEST_F(HelpText, ListsTheKeyCommandsInCodePage437) {
+  film.fileName = "squeeze1.osz";
+  const auto lines = HelpLines(film);
+  ASSERT_EQ(lines.size(), 23u);
+  struct Line {
+    std::size_t index;
+    std::string text;
+  };
+  const Line expected[] = {
+      {0, "Simulation des harmonischen Oszillators"},
+      {1, ""},
+      {2, "B Bild f\x81r Bild anzeigen (Richtung: +,- )"},
+      {6, "K neuen koh\x84renten Zustand berechnen"},
+      {9, "\x18 Liste hoch"},
+      {10, "\x19 Liste runter"},
+      {12, "C auch Real und Imagin\x84rteil der Koeffizienten anzeigen"},
+      {13, "\x1B so schnell wie m\x94glich"},
+      {15, "W Bildschirm wei\xE1"},
+      {16, ""},
+      {20, ""},
+      {21, "aktueller Film: squeeze1.osz"},
+      {22, "xmax: 6.00   Bilder: 15   Punkte: 127   Koeffizienten: 59"},
+  };
+  for (const auto& line : expected) EXPECT_EQ(lines[line.index], line.text) << line.index;
+}
+
+TEST_F(HelpText, EveryLineFitsTheConsoleSoNoneWraps) {
+  film.fileName = "x.osz";
+  for (const auto& line : HelpLines(film))
+    EXPECT_LT(line.size(), static_cast<std::size_t>(kConsoleColumns)) << line;
+}
+
+TEST_F(HelpText, DimensionsAreTheHighestIndicesWithoutPadding) {
+  film.xmax = 12.3456L;
+  film.maxFrame = 254;
+  film.maxPoint = 255;
+  film.maxCoefficient = 80;
+  EXPECT_EQ(HelpLines(film).back(), "xmax: 12.35   Bilder: 254   Punkte: 255   Koeffizienten: 80");
+  film.xmax = 0.5L;
+  film.maxFrame = 0;
+  EXPECT_EQ(HelpLines(film).back(), "xmax: 0.50   Bilder: 0   Punkte: 255   Koeffizienten: 80");
+}
+
+}  // namespace

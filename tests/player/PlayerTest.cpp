@@ -1,0 +1,783 @@
+// The player driven in-process on a headless screen, each test in a fresh directory: start-up
+// branches, the key commands and their play modes, overlays, the help screen, the computation
+// dialog and the messages.
+#include "player/Player.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>  // chdir
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/DensityPanel.hpp"  // Draw, for the reference pictures of overlays
+#include "files/FilmFile.hpp"
+#include "film/FilmCompute.hpp"
+#include "film/States.hpp"
+#include "numerics/ComplexMath.hpp"  // kPi
+#include "numerics/OscEigen.hpp"
+#include "platform/HeadlessBackend.hpp"
+#include "platform/Platform.hpp"
+#include "platform/Png.hpp"  // ReadPng, for snapshots
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/// Computes a film of the kind with maxFrame + 1 frames and saves it under name.
+void WriteFilm(const std::string& name, StateKind kind, std::uint8_t maxFrame,
+               Complex alpha = {1, 1}) {
+  Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, kFirstWidth,
+            kFirstMaxCoefficient, maxFrame, kFirstMaxPoint);
+  film.alpha = alpha;
+  if (kind == Kind::Coherent) MakeCoherentState(film);
+  if (kind == Kind::Squeezed) MakeSqueezedState(film);
+  film.kind = kind;
+  ASSERT_EQ(Compute(film, kind == Kind::NumberStates), ComputeStatus::Done);
+  ASSERT_TRUE(SaveFilm(film, name).ok);
+}
+
+/// A coefficient file of two coefficients, CR LF lines.
+void WriteCoefficientFile(const std::string& name) {
+  WriteBytes(name, "Zwei Zustaende\r\n6.0 15 127\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n");
+}
+
+class PlayerSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    char pattern[] = "/tmp/playertest-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    InitOscEigen();
+  }
+  void TearDown() override {
+    player_.reset();
+    film_.reset();
+    [[maybe_unused]] const int back = chdir(home_.c_str());
+    fs::remove_all(dir_);
+  }
+
+  void FreshDirectory() {
+    ASSERT_EQ(chdir(home_.c_str()), 0);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  /// Creates catalog, screen and film as start-up does; the first film is left to the test.
+  void Prepare() {
+    const auto catalogMessages = catalog_.Init(kCatalogRect);
+    screen().InitScreen();
+    screen().ClearBothPages();
+    film_ =
+        std::make_unique<Film>(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect,
+                               kFirstWidth, kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
+    player_ = std::make_unique<Player>(screen(), *film_, catalog_, messages_);
+    player_->Report(catalogMessages);
+  }
+  void StartUp(const std::optional<std::string>& coefficientFile = {}) {
+    Prepare();
+    player_->StartUp(coefficientFile);
+  }
+  void Type(const std::string& script) {
+    const auto parsed = ParseKeyScript(script);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    platform_.keyboard().SetScript(KeyScript(parsed.steps));
+  }
+  /// Runs the loop until Esc (true) or the end of the script (false).
+  bool Run(const std::string& script) {
+    Type(script);
+    try {
+      player_->RunLoop();
+      return true;
+    } catch (const QuitRequested&) {
+      return false;
+    }
+  }
+
+  Screen& screen() { return platform_.screen(); }
+  Graphics& graphics() { return platform_.graphics(); }
+  Film& film() { return *film_; }
+  PlayerState& state() { return player_->state(); }
+  const HeadlessBackend& backend() { return static_cast<HeadlessBackend&>(platform_.backend()); }
+  const Page& shownPage() { return graphics().PagePixels(screen().ShownPage()); }
+
+  /// The density panel (with the extra column and row its clearing covers) of a page.
+  static std::vector<std::uint8_t> DensityArea(const Page& page, const Film& film) {
+    std::vector<std::uint8_t> area;
+    const PanelRect r = film.densityRect;
+    for (int y = r.y1; y <= r.y2 + 1; ++y)
+      for (int x = r.x1; x <= r.x2 + 1; ++x) area.push_back(page[y * kScreenWidth + x]);
+    return area;
+  }
+  /// The density panel as it looks with exactly these frames piled up on a cleared panel.
+  std::vector<std::uint8_t> PiledUp(const std::vector<int>& frames) {
+    auto reference = std::make_unique<Graphics>();
+    const PanelRect r = film().densityRect;
+    Draw(*reference, *film().frames[frames.front()], r, true);
+    for (std::size_t i = 1; i < frames.size(); ++i)
+      Draw(*reference, *film().frames[frames[i]], r, false);
+    return DensityArea(reference->PagePixels(reference->ActivePage()), film());
+  }
+
+  fs::path home_;
+  fs::path dir_;
+  Platform platform_{std::make_unique<HeadlessBackend>()};
+  FilmCatalog catalog_;
+  std::unique_ptr<Film> film_;
+  std::unique_ptr<Player> player_;
+  std::ostringstream messages_;
+};
+
+// --- start-up ---
+
+TEST_F(PlayerSession, WithoutFilesTheDefaultFilmIsComputedSavedAndPlayed) {
+  StartUp();
+  EXPECT_EQ(film().kind, Kind::Squeezed);
+  EXPECT_EQ(film().fileName, "squeeze1.osz");
+  EXPECT_EQ(fs::file_size("squeeze1.osz"), 3403u);
+  EXPECT_EQ(state().playMode, PlayMode::Play);
+  EXPECT_EQ(state().lastKey, '?');
+  EXPECT_EQ(catalog_.count(), 0) << "the catalog is not rebuilt in this branch";
+  EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 squeeze1.osz");
+}
+
+TEST_F(PlayerSession, TheDefaultFilmAnnouncesItselfOnBothPagesWhileComputed) {
+  Prepare();
+  player_->ComputeDefaultFilm();
+  auto reference = std::make_unique<Graphics>();
+  reference->SetFillStyle(15);
+  reference->Bar(0, 0, 639, 349);
+  reference->SetTextStyle(6);
+  reference->SetColor(0);
+  reference->OutTextXY(0, 0, "Bitte warten, ich rechne");
+  const Page& expected = reference->PagePixels(reference->ActivePage());
+  int black = 0;
+  for (int page = 0; page < 2; ++page)
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 640; ++x) {
+        ASSERT_EQ(graphics().Pixel(page, x, y), expected[y * kScreenWidth + x])
+            << page << " " << x << "," << y;
+        black += expected[y * kScreenWidth + x] == 0;
+      }
+  EXPECT_GT(black, 50);
+}
+
+TEST_F(PlayerSession, ACoefficientFileArgumentIsComputedWithOrWithoutItsExtension) {
+  for (const std::string argument : {"zwei", "zwei.ber"}) {
+    SCOPED_TRACE(argument);
+    fs::remove("zwei.osz");
+    WriteCoefficientFile("zwei.ber");
+    WriteFilm("other.osz", Kind::Coherent, 15);
+    StartUp(argument);
+    EXPECT_EQ(film().kind, Kind::CoefficientFile);
+    EXPECT_EQ(film().fileName, "zwei.osz");
+    EXPECT_EQ(fs::file_size("zwei.osz"), 35u + 258 + 10 + 20 * 2 + 16 * 128 + 3 * 16 + 22);
+    EXPECT_FALSE(fs::exists("squeeze1.osz"));
+    ASSERT_EQ(catalog_.count(), 2) << "rebuilt from the directory";
+    EXPECT_EQ(catalog_.entry(0).fileName, "other.osz");
+    EXPECT_EQ(catalog_.entry(1).fileName, "zwei.osz");
+    EXPECT_EQ(state().playMode, PlayMode::Play);
+  }
+}
+
+TEST_F(PlayerSession, AnArgumentNamingNoFileIsIgnored) {
+  WriteFilm("a.osz", Kind::Coherent, 15);
+  StartUp(std::string("nosuchfile"));
+  EXPECT_EQ(film().fileName, "a.osz");
+  EXPECT_EQ(film().kind, Kind::Coherent);
+  EXPECT_TRUE(messages_.str().empty()) << messages_.str();
+}
+
+TEST_F(PlayerSession, TheCatalogsFirstFilmIsShownInTheModeOfItsKind) {
+  struct Case {
+    StateKind kind;
+    std::uint8_t maxFrame;
+    PlayMode mode;
+  };
+  const Case cases[] = {
+      {Kind::NumberStates, 15, PlayMode::SingleStep},
+      {Kind::Coherent, 15, PlayMode::Play},
+      {Kind::Coherent, 5, PlayMode::Play},  // short films overlay only when chosen by digit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.kind) * 1000 + c.maxFrame);
+    FreshDirectory();
+    WriteFilm("first.osz", c.kind, c.maxFrame);
+    WriteFilm("second.osz", Kind::Squeezed, 15);
+    StartUp();
+    EXPECT_EQ(film().fileName, "first.osz");
+    EXPECT_EQ(film().kind, c.kind);
+    EXPECT_EQ(film().maxFrame, c.maxFrame);
+    EXPECT_EQ(state().playMode, c.mode);
+    EXPECT_FALSE(fs::exists("squeeze1.osz"));
+  }
+}
+
+TEST_F(PlayerSession, TheStartListGivesTheOrderOfTheCatalog) {
+  WriteFilm("a.osz", Kind::Coherent, 15);
+  WriteFilm("b.osz", Kind::NumberStates, 15);
+  WriteBytes("QUORVEL.INI", "b\r\na.ber\r\n");
+  StartUp();
+  ASSERT_EQ(catalog_.count(), 2);
+  EXPECT_EQ(film().fileName, "b.osz");
+  EXPECT_EQ(state().playMode, PlayMode::SingleStep);
+}
+
+TEST_F(PlayerSession, AFirstFilmThatCannotBeLoadedGivesWayToTheNext) {
+  WriteFilm("b.osz", Kind::Coherent, 15);
+  WriteFilm("c.osz", Kind::Squeezed, 15);
+  // a.osz: a film file cut short after its header, so the catalog lists it but it cannot load.
+  WriteBytes("a.osz", ReadBytes("c.osz").substr(0, 200));
+  StartUp();
+  ASSERT_EQ(catalog_.count(), 3);
+  EXPECT_EQ(film().fileName, "b.osz");
+  EXPECT_EQ(film().kind, Kind::Coherent);
+  EXPECT_NE(messages_.str().find("a.osz"), std::string::npos) << messages_.str();
+}
+
+TEST_F(PlayerSession, WhenNoCatalogFilmLoadsTheDefaultFilmIsComputed) {
+  WriteFilm("c.osz", Kind::Coherent, 15, {3, 0});
+  const std::string whole = ReadBytes("c.osz");
+  WriteBytes("a.osz", whole.substr(0, 100));
+  WriteBytes("b.osz", whole.substr(0, whole.size() - 1));
+  fs::remove("c.osz");
+  StartUp();
+  EXPECT_EQ(film().kind, Kind::Squeezed);
+  EXPECT_EQ(film().fileName, "squeeze1.osz");
+  EXPECT_EQ(film().alpha.re, 1);
+  EXPECT_EQ(film().alpha.im, 1);
+  EXPECT_EQ(fs::file_size("squeeze1.osz"), 3403u);
+}
+
+TEST_F(PlayerSession, AnEmptyCoefficientFileFallsBackToTheStartUpRules) {
+  WriteBytes("leer.ber", "Leer\r\n6.0 15 127\r\n1 1\r\n");
+  StartUp(std::string("leer"));
+  EXPECT_EQ(film().kind, Kind::Squeezed);
+  EXPECT_EQ(film().fileName, "squeeze1.osz");
+}
+
+// --- key commands and play modes ---
+
+struct KeyCase {
+  StateKind kind;
+  PlayMode from;
+  std::uint8_t key;
+  PlayMode to;
+};
+
+TEST_F(PlayerSession, KeysChangeThePlayModeUnlessTheFilmHoldsNumberStates) {
+  WriteFilm("a.osz", Kind::Squeezed, 15);
+  WriteFilm("n.osz", Kind::NumberStates, 15);
+  StartUp();
+  const KeyCase cases[] = {
+      {Kind::Squeezed, PlayMode::Play, 'F', PlayMode::Play},
+      {Kind::Squeezed, PlayMode::Play, 'B', PlayMode::SingleStep},
+      {Kind::Squeezed, PlayMode::SingleStep, 'F', PlayMode::Play},
+      {Kind::Squeezed, PlayMode::Play, 'A', PlayMode::AllOverlaid},
+      {Kind::Squeezed, PlayMode::SomeOverlaid, 'A', PlayMode::AllOverlaid},
+      {Kind::Squeezed, PlayMode::Play, 'Z', PlayMode::SomeOverlaid},
+      {Kind::Squeezed, PlayMode::AllOverlaid, '<', PlayMode::SomeOverlaid},
+      {Kind::Squeezed, PlayMode::SingleStep, '>', PlayMode::SomeOverlaid},
+      {Kind::Squeezed, PlayMode::Play, '(', PlayMode::SomeOverlaid},
+      {Kind::Squeezed, PlayMode::Play, ')', PlayMode::SomeOverlaid},
+      {Kind::Squeezed, PlayMode::AllOverlaid, 'B', PlayMode::SingleStep},
+      {Kind::Squeezed, PlayMode::AllOverlaid, '-', PlayMode::AllOverlaid},
+      {Kind::Squeezed, PlayMode::SomeOverlaid, '*', PlayMode::SomeOverlaid},
+      {Kind::Squeezed, PlayMode::SingleStep, '/', PlayMode::SingleStep},
+      {Kind::Squeezed, PlayMode::Play, kBackspaceKey, PlayMode::Play},
+      {Kind::Squeezed, PlayMode::SingleStep, 'C', PlayMode::SingleStep},
+      {Kind::Squeezed, PlayMode::AllOverlaid, 'L', PlayMode::AllOverlaid},
+      {Kind::Squeezed, PlayMode::Play, 'X', PlayMode::Play},
+      {Kind::NumberStates, PlayMode::SingleStep, 'F', PlayMode::SingleStep},
+      {Kind::NumberStates, PlayMode::SingleStep, 'A', PlayMode::SingleStep},
+      {Kind::NumberStates, PlayMode::SingleStep, 'Z', PlayMode::SingleStep},
+      {Kind::NumberStates, PlayMode::Play, 'B', PlayMode::Play},
+      {Kind::NumberStates, PlayMode::SingleStep, '<', PlayMode::SingleStep},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + " kind " + std::to_string(c.kind) +
+                 " from " + std::to_string(int(c.from)));
+    ASSERT_TRUE(LoadFilm(film(), c.kind == Kind::NumberStates ? "n.osz" : "a.osz").ok);
+    state().playMode = c.from;
+    EXPECT_TRUE(player_->HandleKey(c.key));
+    EXPECT_EQ(state().playMode, c.to);
+  }
+  EXPECT_FALSE(player_->HandleKey(kEscKey));
+}
+
+TEST_F(PlayerSession, OverlayCountAndStartStayWithinTheirLimitsAndRedrawTheOverlay) {
+  StartUp();
+  struct Case {
+    std::uint8_t key;
+    std::uint8_t countBefore, startBefore, countAfter, startAfter;
+  };
+  const Case cases[] = {
+      {'<', 1, 0, 1, 0}, {'<', 8, 0, 7, 0}, {'>', 255, 0, 255, 0}, {'>', 8, 0, 9, 0},
+      {'(', 8, 0, 8, 0}, {'(', 8, 5, 8, 4}, {')', 8, 255, 8, 255}, {')', 8, 254, 8, 255},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + std::to_string(c.countBefore) + "/" +
+                 std::to_string(c.startBefore));
+    player_->RedrawPanels();
+    state().playMode = PlayMode::Play;
+    state().overlayCount = c.countBefore;
+    state().overlayStart = c.startBefore;
+    const auto before = DensityArea(shownPage(), film());
+    player_->HandleKey(c.key);
+    EXPECT_EQ(state().overlayCount, c.countAfter);
+    EXPECT_EQ(state().overlayStart, c.startAfter);
+    EXPECT_EQ(state().playMode, PlayMode::SomeOverlaid);
+    EXPECT_EQ(graphics().ActivePage(), screen().ShownPage()) << "drawn on the shown page";
+    EXPECT_NE(DensityArea(shownPage(), film()), before) << "the overlay is drawn";
+  }
+}
+
+TEST_F(PlayerSession, OverlaysLeaveTheFramesOfTheirSteps) {
+  StartUp();
+  struct Case {
+    std::uint8_t key;
+    std::uint8_t count, start;
+    std::uint8_t currentFrame;
+    std::vector<int> drawn;  // in drawing order; the first is wiped by the second
+  };
+  const Case cases[] = {
+      {'Z', 5, 0, 0, {0, 3, 6, 9, 12, 15}},
+      {'Z', 8, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {'Z', 5, 20, 0, {5, 8, 11, 14, 1, 4}},  // the start is taken modulo F
+      {'Z', 5, 15, 0, {0, 3, 6, 9, 12, 15}},
+      {'Z', 255, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {'A', 5, 0, 7, {7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + std::to_string(c.count) + "/" +
+                 std::to_string(c.start));
+    player_->RedrawPanels();
+    state().overlayCount = c.count;
+    state().overlayStart = c.start;
+    film().currentFrame = c.currentFrame;
+    player_->HandleKey(c.key);
+    const std::vector<int> remaining(c.drawn.begin() + 1, c.drawn.end());
+    EXPECT_EQ(DensityArea(shownPage(), film()), PiledUp(remaining));
+  }
+}
+
+TEST_F(PlayerSession, APartialOverlayOfAOneFrameFilmShowsThatFrame) {
+  WriteFilm("one.osz", Kind::Coherent, 0);
+  StartUp();
+  ASSERT_EQ(film().maxFrame, 0);
+  player_->HandleKey('Z');
+  EXPECT_EQ(film().currentFrame, 0);
+  EXPECT_EQ(DensityArea(shownPage(), film()), PiledUp({0}));
+}
+
+TEST_F(PlayerSession, SpeedKeysHalveDoubleAndResetThePause) {
+  StartUp();
+  const std::pair<std::uint8_t, std::uint16_t> steps[] = {
+      {'/', 8}, {'/', 4}, {'/', 2},           {'/', 1}, {'/', 1},
+      {'*', 2}, {'*', 4}, {kBackspaceKey, 1}, {'*', 2},
+  };
+  for (const auto& [key, delay] : steps) {
+    player_->HandleKey(key);
+    EXPECT_EQ(state().frameDelay, delay) << key;
+  }
+  state().frameDelay = 16384;
+  player_->HandleKey('*');
+  player_->HandleKey('*');
+  EXPECT_EQ(state().frameDelay, 32768);
+}
+
+TEST_F(PlayerSession, MinusInSingleStepShowsTheFrameBeforeTheLastOneDrawn) {
+  StartUp();
+  player_->HandleKey('B');
+  film().currentFrame = 0;
+  Type("x");
+  player_->Pass();  // draws frame 0, then waits for a key
+  EXPECT_EQ(film().currentFrame, 1);
+  player_->HandleKey('-');
+  EXPECT_EQ(film().currentFrame, 15);
+  film().currentFrame = 15;
+  Type("x");
+  player_->Pass();  // draws frame 15
+  player_->HandleKey('-');
+  EXPECT_EQ(film().currentFrame, 14);
+}
+
+TEST_F(PlayerSession, DigitsLoadFilmsAndChooseTheirMode) {
+  WriteFilm("a9.osz", Kind::Coherent, 9);
+  WriteFilm("b10.osz", Kind::Coherent, 10);
+  WriteFilm("c.osz", Kind::NumberStates, 30);
+  StartUp();
+  struct Case {
+    std::uint8_t key;
+    std::string fileName;
+    PlayMode mode;
+  };
+  const Case cases[] = {
+      {'0', "a9.osz", PlayMode::AllOverlaid}, {'1', "b10.osz", PlayMode::Play},
+      {'2', "c.osz", PlayMode::SingleStep},   {'0', "a9.osz", PlayMode::AllOverlaid},
+      {'7', "a9.osz", PlayMode::AllOverlaid},  // no entry there: the film stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c.key)));
+    film().currentFrame = 5;
+    player_->HandleKey(c.key);
+    EXPECT_EQ(film().fileName, c.fileName);
+    EXPECT_EQ(state().playMode, c.mode);
+    if (c.mode == PlayMode::SingleStep) {
+      EXPECT_EQ(film().currentFrame, 0);
+    }
+    if (c.mode == PlayMode::AllOverlaid) {
+      EXPECT_EQ(graphics().ActivePage(), screen().ShownPage());
+      // All ten frames from frame 5 on, none cleared, over the panel RedrawPanels cleared.
+      std::vector<int> frames = {5, 6, 7, 8, 9, 0, 1, 2, 3, 4};
+      EXPECT_EQ(DensityArea(shownPage(), film()), PiledUp(frames));
+    }
+  }
+}
+
+TEST_F(PlayerSession, TwoOrdinaryKeysTypedQuicklyAreTwoCommands) {
+  WriteFilm("a.osz", Kind::Coherent, 15);
+  WriteFilm("b.osz", Kind::Squeezed, 15);
+  StartUp();
+  ASSERT_EQ(film().fileName, "a.osz");
+  platform_.keyboard().PushKey('1');
+  platform_.keyboard().PushKey('*');
+  Type("{idle 1}");
+  EXPECT_TRUE(player_->Pass());
+  EXPECT_EQ(film().fileName, "b.osz");
+  EXPECT_TRUE(player_->Pass());
+  EXPECT_EQ(state().frameDelay, 32);
+}
+
+TEST_F(PlayerSession, AnExtendedKeyIsNeverACommandOfItsSecondCode) {
+  StartUp();
+  // 0 then 27 (Alt+]) or 0 then 0x52 ("R" code, Ins) or 0 then "H"'s code on an empty catalog.
+  for (const std::uint8_t scanCode : {std::uint8_t{27}, std::uint8_t{0x52}, std::uint8_t{72}}) {
+    platform_.keyboard().PushKey(0);
+    platform_.keyboard().PushKey(scanCode);
+    Type("{idle 1}");
+    EXPECT_TRUE(player_->Pass()) << int(scanCode);
+    EXPECT_EQ(state().playMode, PlayMode::Play);
+    EXPECT_TRUE(screen().InGraphics()) << "no help screen";
+  }
+}
+
+TEST_F(PlayerSession, CursorKeysPageTheCatalog) {
+  for (int i = 0; i < 20; ++i)
+    WriteFilm("f" + std::to_string(100 + i) + ".osz", Kind::Coherent, 15);
+  StartUp();
+  ASSERT_EQ(catalog_.count(), 20);
+  struct Case {
+    std::string script;
+    int firstShown;
+  };
+  const Case cases[] = {
+      {"{Down}", 6},   {"{Down}", 12}, {"{Down}", 14}, {"{Down}", 14}, {"{Left}", 14},
+      {"{Right}", 14}, {"{Up}", 8},    {"{Up}", 2},    {"{Up}", 0},    {"{Up}", 0},
+  };
+  for (const auto& c : cases) {
+    Run(c.script);
+    EXPECT_EQ(catalog_.firstShown(), c.firstShown) << c.script;
+    EXPECT_EQ(state().playMode, PlayMode::Play);
+  }
+  Run("{Down}8");
+  EXPECT_EQ(film().fileName, "f114.osz") << "digit 8 on the page from 6 addresses entry 14";
+}
+
+TEST_F(PlayerSession, WhiteScreenDiscardsTheKeyThatEndsIt) {
+  StartUp();
+  Type("W{shot white.png}A");
+  try {
+    player_->RunLoop();
+  } catch (const QuitRequested&) {
+  }
+  EXPECT_EQ(state().playMode, PlayMode::Play) << "the A that ended the white screen is no command";
+  const auto white = ReadPng("white.png");
+  ASSERT_TRUE(white);
+  EXPECT_TRUE(std::all_of(white->begin(), white->end(), [](std::uint8_t p) { return p == 15; }));
+}
+
+TEST_F(PlayerSession, WhiteScreenOverlaysAShortFilmTwiceRound) {
+  WriteFilm("a9.osz", Kind::Coherent, 9);
+  StartUp();
+  film().currentFrame = 0;
+  Run("wx");  // lower case acts like upper case
+  EXPECT_EQ(state().playMode, PlayMode::AllOverlaid);
+  // 2F + 1 = 19 frames drawn, none cleared: every frame is there.
+  EXPECT_EQ(DensityArea(shownPage(), film()), PiledUp({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(film().currentFrame, 0) << "one frame played before W, then 19 frames";
+}
+
+TEST_F(PlayerSession, NewFileListAndReImSwitch) {
+  StartUp();
+  ASSERT_EQ(catalog_.count(), 0);
+  WriteFilm("new.osz", Kind::Coherent, 15);
+  player_->HandleKey('L');
+  EXPECT_EQ(catalog_.count(), 2);
+  const auto panel = [this](int page) {
+    std::vector<std::uint8_t> area;
+    for (int y = 255; y <= 349; ++y)
+      for (int x = 0; x <= 450; ++x) area.push_back(graphics().Pixel(page, x, y));
+    return area;
+  };
+  const auto before = panel(0);
+  const std::uint8_t shown = screen().ShownPage();
+  player_->HandleKey('C');
+  EXPECT_TRUE(film().showReIm);
+  EXPECT_EQ(screen().ShownPage(), shown) << "no flip";
+  EXPECT_EQ(panel(0), panel(1));
+  EXPECT_NE(panel(0), before);
+  player_->HandleKey('C');
+  EXPECT_FALSE(film().showReIm);
+  EXPECT_EQ(panel(0), before);
+}
+
+TEST_F(PlayerSession, EscEndsTheLoop) {
+  StartUp();
+  EXPECT_TRUE(Run("BF{Esc}"));
+  EXPECT_EQ(state().lastKey, kEscKey);
+}
+
+// --- help screen ---
+
+TEST_F(PlayerSession, HelpScreenShowsTheCommandsAndTheFilm) {
+  StartUp();
+  Run("H{idle 3}x");
+  const TextConsole& console = platform_.console();
+  EXPECT_EQ(console.RowText(0), "Simulation des harmonischen Oszillators");
+  EXPECT_EQ(console.RowText(2), "B Bild f\x81r Bild anzeigen (Richtung: +,- )");
+  EXPECT_EQ(console.RowText(9), "\x18 Liste hoch");
+  EXPECT_EQ(console.RowText(10), "\x19 Liste runter");
+  EXPECT_EQ(console.RowText(13), "\x1B so schnell wie m\x94glich");
+  EXPECT_EQ(console.RowText(19),
+            "Parameter angegebenen Datei Koeffizienten geladen und Berechnung durchgefuehrt.");
+  EXPECT_EQ(console.RowText(21), "aktueller Film: squeeze1.osz");
+  EXPECT_EQ(console.RowText(22), "xmax: 6.00   Bilder: 15   Punkte: 127   Koeffizienten: 59");
+  EXPECT_EQ(console.Cell(0, 0).foreground, 14);
+  EXPECT_EQ(console.Cell(0, 0).background, 1);
+  EXPECT_EQ(console.Cell(79, 24).background, 1);
+  EXPECT_TRUE(screen().InGraphics());
+  EXPECT_EQ(state().playMode, PlayMode::Play) << "the x that ended the help is no command";
+}
+
+TEST_F(PlayerSession, LeavingHelpShowsTheSameOverlayAgain) {
+  StartUp();
+  state().overlayCount = 5;
+  player_->HandleKey('Z');
+  const auto overlay = DensityArea(shownPage(), film());
+  const auto settings = state();
+  Run("H{Down}");  // both codes of the cursor key are discarded
+  EXPECT_EQ(DensityArea(shownPage(), film()), overlay);
+  EXPECT_EQ(state().playMode, settings.playMode);
+  EXPECT_EQ(state().overlayCount, settings.overlayCount);
+  EXPECT_EQ(state().frameDelay, settings.frameDelay);
+}
+
+TEST_F(PlayerSession, LeavingHelpInPlayGoesOnFromTheFrameReached) {
+  StartUp();
+  Run("{idle 4}");
+  const std::uint8_t reached = film().currentFrame;
+  Type("H{idle 1}x");
+  try {
+    while (true) player_->Pass();
+  } catch (const QuitRequested&) {
+  }
+  // One pass drew a frame before H was read, one after: two frames on.
+  EXPECT_EQ(film().currentFrame, (reached + 2) % 16);
+}
+
+// --- computation dialog ---
+
+TEST_F(PlayerSession, EnterAtEveryPromptOfQRecomputesTheDefaultFilmByteForByte) {
+  StartUp();
+  const std::string original = ReadBytes("squeeze1.osz");
+  fs::remove("squeeze1.osz");
+  Run("Q{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
+  ASSERT_TRUE(fs::exists("squeeze1.osz"));
+  EXPECT_EQ(ReadBytes("squeeze1.osz"), original);
+  EXPECT_EQ(catalog_.count(), 1) << "rebuilt after the dialog";
+  EXPECT_EQ(state().playMode, PlayMode::Play);
+  const TextConsole& console = platform_.console();
+  EXPECT_EQ(console.RowText(0), "Berechnung einer Simulation des harmonischen Oszillators");
+  const std::vector<std::string> prompts = {
+      "                Realteil von \xE0? [  1.0000]",
+      "           Imaginaerteil von \xE0? [  1.0000]",
+      "                 Quetschgrad s? [  0.5000]",
+      "                      Winkel \xE9? [       0]",
+      "                    Bildbreite? [  6.0000]",
+      "                 Anzahl Bilder? [      15]",
+      "                 Anzahl Punkte? [     127]",
+      "          Anzahl Koeffizienten? [      59]",
+      "                     Dateiname? [squeeze1.osz]",
+  };
+  for (std::size_t i = 0; i < prompts.size(); ++i)
+    EXPECT_EQ(console.RowText(static_cast<int>(3 + i)), prompts[i]);
+  EXPECT_EQ(console.Cell(0, 0).foreground, 14);
+  EXPECT_EQ(console.Cell(0, 3).background, 1);
+  EXPECT_EQ(console.Cell(20, 3).foreground, 10);
+  EXPECT_EQ(console.Cell(32, 3).foreground, 13);
+}
+
+TEST_F(PlayerSession, CoherentAndNumberStateDialogsAskOnlyWhatTheyNeed) {
+  StartUp();
+  Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}koh{Enter}");
+  const TextConsole& console = platform_.console();
+  EXPECT_NE(console.RowText(4).find("Imaginaerteil"), std::string::npos);
+  EXPECT_NE(console.RowText(5).find("Bildbreite"), std::string::npos);
+  EXPECT_EQ(console.RowText(9), "                     Dateiname? [squeeze1.osz] koh");
+  EXPECT_EQ(film().kind, Kind::Coherent);
+  EXPECT_EQ(fs::file_size("koh.osz"), 3383u);
+  Run("N{Enter}{Enter}{Enter}{Enter}zahl.dat{Enter}");
+  EXPECT_NE(console.RowText(3).find("Bildbreite"), std::string::npos);
+  EXPECT_NE(console.RowText(7).find("Dateiname"), std::string::npos);
+  EXPECT_EQ(film().kind, Kind::NumberStates);
+  EXPECT_EQ(film().fileName, "zahl.osz");
+  EXPECT_EQ(fs::file_size("zahl.osz"), 2163u);
+  EXPECT_EQ(state().playMode, PlayMode::Play) << "the dialog keeps the mode";
+}
+
+struct DialogCase {
+  std::string name;
+  std::string script;  // after the dialog key, up to the file name
+  std::function<void(const Film&)> check;
+};
+
+TEST_F(PlayerSession, DialogAnswersAreLimitedOrKept) {
+  const long double pi = kPi;
+  const std::vector<DialogCase> cases = {
+      {"300 frames give 44", "K{Enter}{Enter}{Enter}300{Enter}{Enter}{Enter}",
+       [](const Film& f) { EXPECT_EQ(f.maxFrame, 44); }},
+      {"points 1000 give 255, coefficients 200 give 80",
+       "K{Enter}{Enter}{Enter}{Enter}1000{Enter}200{Enter}",
+       [](const Film& f) {
+         EXPECT_EQ(f.maxPoint, 255);
+         EXPECT_EQ(f.maxCoefficient, 80);
+       }},
+      {"points 0 become 1", "K{Enter}{Enter}{Enter}{Enter}0{Enter}{Enter}",
+       [](const Film& f) { EXPECT_EQ(f.maxPoint, 1); }},
+      {"points 65537 keep their low 16 bits", "K{Enter}{Enter}{Enter}{Enter}65537{Enter}{Enter}",
+       [](const Film& f) { EXPECT_EQ(f.maxPoint, 1); }},
+      {"frames -1 give 255, limited to the pool", "K{Enter}{Enter}{Enter}-1{Enter}{Enter}{Enter}",
+       [](const Film& f) { EXPECT_EQ(f.maxFrame, 254); }},
+      {"1,5 keeps the value", "K1,5{Enter}$2{Enter}{Enter}{Enter}{Enter}{Enter}",
+       [](const Film& f) {
+         EXPECT_EQ(f.alpha.re, 1);
+         EXPECT_EQ(f.alpha.im, 1) << "$2 is no real";
+       }},
+      {"reals with sign and exponent", "K-1.5e0{Enter}  0.25{Enter}{Enter}{Enter}{Enter}{Enter}",
+       [](const Film& f) {
+         EXPECT_EQ(f.alpha.re, -1.5L);
+         EXPECT_EQ(f.alpha.im, 0.25L);
+       }},
+      {"-30 degrees are 65506", "Q{Enter}{Enter}{Enter}-30{Enter}{Enter}{Enter}{Enter}{Enter}",
+       [pi](const Film& f) { EXPECT_EQ(f.squeezeAngle, 65506 * pi / 180); }},
+      {"90 degrees are a quarter turn",
+       "Q{Enter}{Enter}{Enter}90{Enter}{Enter}{Enter}{Enter}{Enter}",
+       [pi](const Film& f) { EXPECT_EQ(f.squeezeAngle, 90 * pi / 180); }},
+      {"a width of 0 or below is kept", "K{Enter}{Enter}0{Enter}{Enter}{Enter}{Enter}",
+       [](const Film& f) { EXPECT_EQ(f.xmax, 6); }},
+      {"a negative width is kept", "K{Enter}{Enter}-2{Enter}{Enter}{Enter}{Enter}",
+       [](const Film& f) { EXPECT_EQ(f.xmax, 6); }},
+      {"an endless width is kept", "K{Enter}{Enter}1e99999{Enter}{Enter}{Enter}{Enter}",
+       [](const Film& f) { EXPECT_EQ(f.xmax, 6); }},
+      {"a squeeze beyond the hyperbolic range is kept",
+       "Q{Enter}{Enter}20000{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}",
+       [](const Film& f) { EXPECT_EQ(f.squeezeDegree, 0.5L); }},
+      {"an amplitude whose vector underflows is kept",
+       "K1e6{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}",
+       [](const Film& f) { EXPECT_EQ(f.alpha.re, 1); }},
+      {"a typed width is taken", "K{Enter}{Enter}3.5{Enter}{Enter}{Enter}{Enter}",
+       [](const Film& f) { EXPECT_EQ(f.xmax, 3.5L); }},
+      {"number-state frames are limited to the coefficients", "N{Enter}40{Enter}{Enter}20{Enter}",
+       [](const Film& f) {
+         EXPECT_EQ(f.maxFrame, 20);
+         EXPECT_EQ(f.maxCoefficient, 20);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshDirectory();
+    StartUp();
+    Run(c.script + "out{Enter}");
+    c.check(film());
+    EXPECT_EQ(film().fileName, "out.osz");
+    EXPECT_TRUE(fs::exists("out.osz"));
+    EXPECT_EQ(film().squeezeAngle, std::nearbyint(film().squeezeAngle * 180 / pi) * pi / 180);
+  }
+}
+
+TEST_F(PlayerSession, FramesBeyondTheFramePoolAreLimitedToIt) {
+  StartUp();
+  film().maxBuffer = 99;
+  Run("K{Enter}{Enter}{Enter}254{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(film().maxFrame, 99);
+}
+
+TEST_F(PlayerSession, AnExistingFilmIsOverwrittenOnlyAfterJ) {
+  WriteFilm("old.osz", Kind::Squeezed, 15);
+  StartUp();
+  const std::string old = ReadBytes("old.osz");
+  Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}old.ber{Enter}xn{idle 2}neu{Enter}");
+  EXPECT_EQ(ReadBytes("old.osz"), old);
+  EXPECT_EQ(film().fileName, "neu.osz");
+  EXPECT_TRUE(fs::exists("neu.osz"));
+  const TextConsole& console = platform_.console();
+  EXPECT_EQ(console.RowText(10),
+            "Datei old.osz existiert. \x9A"
+            "berschreiben (J/N)?");
+  EXPECT_EQ(console.RowText(11), "                     Dateiname? [old.osz] neu");
+  EXPECT_EQ(console.Cell(0, 10).foreground, 10);
+
+  Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}old{Enter}j");
+  EXPECT_EQ(film().fileName, "old.osz");
+  EXPECT_NE(ReadBytes("old.osz"), old);
+  EXPECT_EQ(fs::file_size("old.osz"), 3383u) << "now the coherent film";
+}
+
+TEST_F(PlayerSession, TheOfferedNameIsOverwrittenWithoutAQuestion) {
+  StartUp();
+  Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(film().fileName, "squeeze1.osz");
+  EXPECT_EQ(fs::file_size("squeeze1.osz"), 3383u);
+}
+
+// --- messages ---
+
+TEST_F(PlayerSession, MessagesGoToTheStreamAndTheTitleUntilTheNextKey) {
+  WriteBytes("kaputt.osz", std::string(400, 'X'));
+  StartUp();
+  const std::string expected = "kaputt.osz keine Harmonischer Oszillator Film Datei";
+  EXPECT_NE(messages_.str().find(expected), std::string::npos) << messages_.str();
+  EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 " + expected);
+  Run("{idle 2}F");
+  EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 squeeze1.osz");
+}
+
+TEST_F(PlayerSession, AFilmThatCannotBeSavedIsReportedAndStillShown) {
+  fs::create_directory("squeeze1.osz");  // a directory where the film file should go
+  StartUp();
+  EXPECT_EQ(film().kind, Kind::Squeezed);
+  EXPECT_TRUE(fs::is_directory("squeeze1.osz"));
+  EXPECT_FALSE(messages_.str().empty());
+  EXPECT_NE(backend().Title().find("squeeze1"), std::string::npos) << backend().Title();
+  EXPECT_EQ(state().playMode, PlayMode::Play);
+}
+
+}  // namespace

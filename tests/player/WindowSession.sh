@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# filmview in its real window on a virtual X display: it starts, plays, steps, shows the help
+# screen, leaves it with Esc and ends with Esc and exit code 0. Usage: WindowSession.sh FILMVIEW
+set -euo pipefail
+filmview=$1
+work=$(mktemp -d /tmp/filmview-window-XXXXXX)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to the file.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.05
+done
+[[ -s "$work/display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+display=":$(head -n1 "$work/display")"
+export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
+
+cd "$work"
+timeout 60 "$filmview" >"$work/out.log" 2>"$work/err.log" &
+app_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^filmview' | head -n1)
+[[ -n "$window" ]] || { echo "no filmview window"; cat "$work/err.log"; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+
+type_key() {  # one key, then time for a few frames
+  xdotool key --clearmodifiers "$1"
+  sleep 0.3
+}
+alive() { kill -0 "$app_pid" 2>/dev/null || { echo "filmview ended too early ($1)"; exit 1; }; }
+sleep 0.5                                   # playing
+for key in b space space minus f h; do type_key "$key"; done
+title=$(xdotool getwindowname "$window")
+type_key Escape                             # leaves the help screen, so the program goes on
+alive "Esc on the help screen"
+# The computation dialog reads typed text: a coherent film saved under a typed name.
+type_key k
+for _ in 1 2 3 4 5 6; do type_key Return; done
+xdotool type --delay 50 fenster
+type_key Return
+for _ in $(seq 50); do [[ -f fenster.osz ]] && break; sleep 0.1; done
+[[ -f fenster.osz ]] || { echo "the dialog did not save fenster.osz"; exit 1; }
+alive "after the dialog"
+type_key Escape                             # ends the program
+
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+if [[ $status -ne 0 ]]; then
+  echo "filmview ended with $status"; cat "$work/err.log"; exit 1
+fi
+[[ -f squeeze1.osz ]] || { echo "the default film was not saved"; exit 1; }
+[[ "$title" == filmview* ]] || { echo "unexpected window title: $title"; exit 1; }
+echo "window session ended with exit code 0"
