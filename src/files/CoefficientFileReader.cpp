@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "files/CoefficientFile.hpp"
-#include "files/FilmFile.hpp"
+#include "files/FilmFile.hpp"  // SaveFilm for the computed film
 #include "files/NumberFormat.hpp"
 
 namespace {
@@ -71,14 +71,14 @@ class TextReader {
 
 // A coefficient file as read, before any of it reaches the film.
 struct CoefficientText {
-  std::string title;
-  long double xmax = 0;
-  int xmaxLine = 2;
-  std::uint8_t maxFrame = 0;
-  std::uint16_t maxPoint = 0;
+  std::string title;           // line 1, at most 255 bytes
+  long double xmax = 0;        // the half-width
+  int xmaxLine = 2;            // where the half-width stood
+  std::uint8_t maxFrame = 0;   // F, low 8 bits of the number read
+  std::uint16_t maxPoint = 0;  // P, low 16 bits of the number read
   bool showTimePanel = false;
   bool showPhasePanel = false;
-  std::array<Complex, kMaxCoefficientIndex + 1> coefficients{};
+  std::array<Complex, kMaxCoefficientIndex + 1> coefficients{};  // the lines read, in order
   int count = 0;           // coefficient lines read, at most 81
   bool moreLines = false;  // the file holds more than 81 coefficient lines
 };
@@ -104,8 +104,8 @@ class NumberReader {
     return value.value_or(0);
   }
 
-  /// The line of the first number that could not be read, if any.
-  std::optional<int> FailedLine() const { return failedLine_; }
+  /// The line of the first number that could not be read; meaningful once Failed().
+  int FailedLine() const { return failedLine_; }
   bool Failed() const { return failed_; }
 
  private:
@@ -116,7 +116,7 @@ class NumberReader {
 
   TextReader& text_;
   bool failed_ = false;            // a number could not be read
-  std::optional<int> failedLine_;  // where that number stood
+  int failedLine_ = 0;             // where that number stood
 };
 
 // Reads the whole file into temporary values; nullopt with the line of the unreadable number.
@@ -144,7 +144,7 @@ std::optional<CoefficientText> ReadText(std::string_view bytes, int& failedLine)
     file.coefficients[file.count++].SetValue(re, im);
   }
   if (numbers.Failed()) {
-    failedLine = *numbers.FailedLine();
+    failedLine = numbers.FailedLine();
     return std::nullopt;
   }
   return file;

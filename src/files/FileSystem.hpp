@@ -19,9 +19,9 @@ struct FileResult {
 /// A name split into its directory (with its closing separator), base name and extension
 /// (with its dot).
 struct PathParts {
-  std::string dir;
-  std::string name;
-  std::string ext;
+  std::string dir;   // "C:\FILME\" or "", separator kept
+  std::string name;  // "kohaer"
+  std::string ext;   // ".ber" or ""
 };
 
 /// Splits a name at its last "/" or "\" and at the last "." after it.

@@ -8,9 +8,8 @@
 namespace {
 
 constexpr std::string_view kSignature = "Harmonischer Oszillator Film\x1A\x1A";
-constexpr std::size_t kCountsEnd = 35;       // signature, N, F, P and kind
-constexpr std::size_t kTitleBlock = 256;     // length byte and 255 character bytes
-constexpr std::size_t kLargestFile = 67990;  // N 80, F 254, P 255, kind 4
+constexpr std::size_t kCountsEnd = 35;    // signature, N, F, P and kind
+constexpr std::size_t kTitleBlock = 256;  // length byte and 255 character bytes
 
 std::string NotFilmMessage(const std::string& name) {
   return name + " keine Harmonischer Oszillator Film Datei";
@@ -282,7 +281,8 @@ FileResult SaveFilm(Film& film, std::string_view name, SystemCalls& calls) {
 FileResult LoadFilm(Film& film, std::string_view name) {
   if (name.empty()) return {false, {}};
   const std::string fileName = FilmFileName(name);
-  const FileBytes file = ReadFileBytes(fileName, kLargestFile);
+  const std::size_t largest = FilmFileSize(kMaxCoefficientIndex, 255, 255, Kind::CoefficientFile);
+  const FileBytes file = ReadFileBytes(fileName, largest);
   if (!file.bytes) return {false, file.message};
   const std::string_view bytes = *file.bytes;
   if (bytes.empty()) return {false, ShortMessage(fileName)};

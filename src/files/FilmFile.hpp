@@ -12,16 +12,16 @@
 
 /// The part of a film file the catalog lists: everything up to and including the kind block.
 struct FilmHeader {
-  std::uint8_t maxCoefficient = 0;
-  std::uint8_t maxFrame = 0;
-  std::uint16_t maxPoint = 0;
-  StateKind kind = Kind::None;
-  Complex alpha{};                // kinds 1 and 2
-  long double squeezeAngle = 0;   // kind 2, radians
-  long double squeezeDegree = 0;  // kind 2
-  std::string title;              // kind 4, CP437
-  bool showTimePanel = false;     // kind 4
-  bool showPhasePanel = false;    // kind 4
+  std::uint8_t maxCoefficient = 0;  // N
+  std::uint8_t maxFrame = 0;        // F
+  std::uint16_t maxPoint = 0;       // P
+  StateKind kind = Kind::None;      // any byte value
+  Complex alpha{};                  // kinds 1 and 2
+  long double squeezeAngle = 0;     // kind 2, radians
+  long double squeezeDegree = 0;    // kind 2
+  std::string title;                // kind 4, CP437
+  bool showTimePanel = false;       // kind 4
+  bool showPhasePanel = false;      // kind 4
 };
 
 /// Returns the film file name for any name: its base name + ".osz", directory and extension

@@ -1,6 +1,7 @@
 #include "files/SafeWrite.hpp"
 
-#include <unistd.h>  // getpid: part of the temporary file's name
+#include <sys/stat.h>  // the old file's permissions, kept by its replacement
+#include <unistd.h>    // getpid: part of the temporary file's name
 
 namespace {
 
@@ -32,6 +33,10 @@ bool WriteFileSafely(const std::string& diskPath, std::string_view content, Syst
     fd = calls.CreateNew(temporary);
   }
   if (fd < 0) return false;
+  struct stat old {};
+  if (::stat(diskPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::fchmod(fd, old.st_mode & 07777);
+  }
   const bool written = WriteAll(calls, fd, content) && calls.Sync(fd);
   const bool closed = calls.Close(fd);
   if (written && closed && calls.Rename(temporary, diskPath)) return true;

@@ -57,6 +57,12 @@ struct EigenSamples {
   std::array<SplitRow, 256> phiHigh{};
   std::array<SplitRow, 256> phiLow{};
   bool splitExact = false;  // every phi of the latest computation is restored exactly by its split
+  // samples j < P − j whose φ_k are those of sample P − j times (−1)^k, so that the two share
+  // every product; and the samples without such a partner
+  std::array<std::uint8_t, 128> mirrored{};
+  int mirroredCount = 0;
+  std::array<std::uint8_t, 256> unpaired{};
+  int unpairedCount = 0;
 };
 
 /// The state fields that Film and GeneratorRecord share; the state constructions work on these.

@@ -59,6 +59,42 @@ void SumPair(const Coefficients& a, Row phi0, Row phi1, int n, Complex& psi0, Co
   psi1 = Complex(re1, im1);
 }
 
+// ψ at sample j and at its mirror image P − j, where φ_k changes by (−1)^k: each product is
+// formed once and added to one sum, added to or subtracted from the other, which is exactly
+// what adding the mirror's own product would give.
+template <class Coefficients, class Row>
+void SumMirrored(const Coefficients& a, Row phi, int n, Complex& psi, Complex& mirror) {
+  long double re0 = 0, im0 = 0, re1 = 0, im1 = 0;
+  int k = 0;
+  for (; k + 1 <= n; k += 2) {
+    const long double f0 = phi[k];
+    const long double pi0 = f0 * a.Im(k);
+    const long double pr0 = f0 * a.Re(k);
+    im0 = im0 + pi0;
+    re0 = re0 + pr0;
+    im1 = im1 + pi0;
+    re1 = re1 + pr0;
+    const long double f1 = phi[k + 1];
+    const long double pi1 = f1 * a.Im(k + 1);
+    const long double pr1 = f1 * a.Re(k + 1);
+    im0 = im0 + pi1;
+    re0 = re0 + pr1;
+    im1 = im1 - pi1;
+    re1 = re1 - pr1;
+  }
+  if (k == n) {
+    const long double f = phi[k];
+    const long double pi = f * a.Im(k);
+    const long double pr = f * a.Re(k);
+    im0 = im0 + pi;
+    re0 = re0 + pr;
+    im1 = im1 + pi;
+    re1 = re1 + pr;
+  }
+  psi = Complex(re0, im0);
+  mirror = Complex(re1, im1);
+}
+
 template <class Coefficients, class Row>
 Complex SumOne(const Coefficients& a, Row phi, int n) {
   long double re = 0, im = 0;
@@ -72,10 +108,19 @@ Complex SumOne(const Coefficients& a, Row phi, int n) {
 
 // ψ at every sample of one frame, into psi[0..points].
 template <class Coefficients, class RowAt>
-void SumFrame(const Coefficients& a, RowAt rowAt, int n, int points, Complex* psi) {
-  int j = 0;
-  for (; j + 1 <= points; j += 2) SumPair(a, rowAt(j), rowAt(j + 1), n, psi[j], psi[j + 1]);
-  if (j == points) psi[j] = SumOne(a, rowAt(j), n);
+void SumFrame(const Coefficients& a, RowAt rowAt, const EigenSamples& e, int n, int points,
+              Complex* psi) {
+  for (int m = 0; m < e.mirroredCount; ++m) {
+    const int j = e.mirrored[m];
+    SumMirrored(a, rowAt(j), n, psi[j], psi[points - j]);
+  }
+  int m = 0;
+  for (; m + 1 < e.unpairedCount; m += 2) {
+    const int j0 = e.unpaired[m];
+    const int j1 = e.unpaired[m + 1];
+    SumPair(a, rowAt(j0), rowAt(j1), n, psi[j0], psi[j1]);
+  }
+  if (m < e.unpairedCount) psi[e.unpaired[m]] = SumOne(a, rowAt(e.unpaired[m]), n);
 }
 
 // rnd(v) held to 0..255, NaN as 0. Adding and removing 2^63 rounds to the nearest integer,
@@ -120,17 +165,37 @@ FrameShape ShapeOf(const FrameBuffer& frame, long double frameMax, int peakIndex
   return shape;
 }
 
-// φ_k(x_j) for k = 0..n and j = 0..points into the film's storage, with their splits.
+// Whether sample m's φ_k are sample j's times (−1)^k.
+bool IsMirrorImage(const EigenSamples& e, int j, int m, int n) {
+  for (int k = 0; k <= n; ++k) {
+    if (e.phi[m][k] != (k % 2 == 0 ? e.phi[j][k] : -e.phi[j][k])) return false;
+  }
+  return true;
+}
+
+// φ_k(x_j) for k = 0..n and j = 0..points into the film's storage, with their splits and the
+// samples that mirror each other. The grid is symmetric about 0 only where its rounding allows.
 void SampleEigenfunctions(Film& film, int n, int points) {
   EigenSamples& e = *film.eigenSamples;
   bool exact = true;
   for (int j = 0; j <= points; ++j) {
     const long double x = ((film.xmax * 2) * j) / points + -film.xmax;
     PhiUpTo(static_cast<std::uint8_t>(n), x, e.phi[j]);
-    for (int k = 0; k <= n; ++k)
+    for (int k = 0; k <= n; ++k) {
       exact &= SplitExactly(e.phi[j][k], e.phiHigh[j][k], e.phiLow[j][k]);
+    }
   }
   e.splitExact = exact;
+  e.mirroredCount = 0;
+  e.unpairedCount = 0;
+  for (int j = 0; j <= points; ++j) {
+    const int m = points - j;
+    if (j < m && IsMirrorImage(e, j, m, n)) {
+      e.mirrored[e.mirroredCount++] = static_cast<std::uint8_t>(j);
+    } else if (j == m || j < m || !IsMirrorImage(e, m, j, n)) {
+      e.unpaired[e.unpairedCount++] = static_cast<std::uint8_t>(j);
+    }
+  }
 }
 
 void Phase(const Film& film, int n, long double t, PhasedCoefficients& p) {
@@ -150,10 +215,10 @@ void SumFrame(const Film& film, const PhasedCoefficients& p, int n, int points, 
   const EigenSamples& e = *film.eigenSamples;
   if (e.splitExact && p.splitExact) {
     const auto rowAt = [&e](int j) { return SplitRow{e.phiHigh[j].data(), e.phiLow[j].data()}; };
-    SumFrame(SplitCoefficients{p}, rowAt, n, points, psi);
+    SumFrame(SplitCoefficients{p}, rowAt, e, n, points, psi);
   } else {
     const auto rowAt = [&e](int j) { return ExactRow{e.phi[j].data()}; };
-    SumFrame(ExactCoefficients{p}, rowAt, n, points, psi);
+    SumFrame(ExactCoefficients{p}, rowAt, e, n, points, psi);
   }
 }
 

@@ -88,7 +88,9 @@ class Keyboard {
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
 
-  /// Keys of script are typed in order before the real keyboard.
+  /// Keys of script are typed in order before the real keyboard: each one only at a look
+  /// that follows a look which found nothing (the very first look counts as following one),
+  /// both codes of an extended key at once.
   void SetScript(KeyScript script);
   /// Called at every look and before every wait, so that what became visible is shown.
   void SetPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }

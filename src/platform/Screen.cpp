@@ -35,9 +35,16 @@ void Screen::CloseGraph() {
 }
 
 void Screen::WaitForRetrace() {
+  if (backend_.Headless()) {
+    backend_.Present(graphics_.PagePixels(graphics_.VisualPage()), PresentTiming::Retrace);
+    return;
+  }
   ShownPicture(*presented_);
   presentedValid_ = true;
   backend_.Present(*presented_, PresentTiming::Retrace);
+  // Keys typed and a closed window are noted even while a film is computed; they take
+  // effect at the next look.
+  backend_.PumpEvents(keyboard_);
 }
 
 void Screen::FlipPages() {

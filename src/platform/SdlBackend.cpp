@@ -246,6 +246,14 @@ SdlBackendResult CreateSdlBackend() {
   SDL_Window* window = SDL_CreateWindow("filmview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         size.width, size.height, SDL_WINDOW_RESIZABLE);
   if (!window) return failure("window");
+  // The frame the window manager adds must fit on the desktop as well.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+      (size.width + left + right > usable.w || size.height + top + bottom > usable.h)) {
+    size = InitialWindowSize(usable.w - left - right, usable.h - top - bottom);
+    SDL_SetWindowSize(window, size.width, size.height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) {

@@ -59,8 +59,9 @@ class TextConsole {
   std::string RowText(int row) const;
 
   /// Reads one line: echo at the cursor in the current colours, Backspace edits, Enter ends
-  /// (and starts a new line); at most 255 characters, keys beyond that and extended keys are
-  /// ignored. The cursor is visible meanwhile. Returns the CP437 text without the Enter.
+  /// (and starts a new line); at most 255 characters. Keys beyond that, extended keys and
+  /// other control keys (Esc, Tab) are ignored. The cursor is visible meanwhile. Returns
+  /// the CP437 text without the Enter.
   std::string ReadLine(Keyboard& keyboard);
   /// True while line input (or a caller) shows the cursor.
   bool CursorVisible() const { return cursorVisible_; }

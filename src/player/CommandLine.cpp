@@ -27,7 +27,8 @@ std::string CheckCombination(const CommandLine& line) {
   if (line.info && line.files.empty()) return "--info needs at least one file";
   if (line.info && (line.exportPath || line.keys))
     return "--info does not go with --export or --keys";
-  if (line.frameMs && !line.exportPath) return "--frame-ms goes with --export";
+  if (line.frameMs && !(line.exportPath && EndsWith(*line.exportPath, ".gif")))
+    return "--frame-ms goes with --export OUT.gif";
   if (line.exportPath && !EndsWith(*line.exportPath, ".gif") && !EndsWith(*line.exportPath, ".png"))
     return "--export writes a .gif or a .png file: " + *line.exportPath;
   if (line.exportPath && line.keys) return "--export does not go with --keys";

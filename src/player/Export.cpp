@@ -15,7 +15,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Pages are mostly long runs of white, so a run-length copy keeps a whole period of the
-// largest film in a few megabytes instead of 57.
+// largest film (255 pages) in a few megabytes instead of 57.
 Bytes EncodeRuns(const Page& page) {
   Bytes runs;
   std::size_t i = 0;
@@ -46,7 +46,9 @@ int AppendToBytes(GifFileType* gif, const GifByteType* data, int length) {
 
 // Owns the giflib writer; closing it flushes the trailer into the byte buffer.
 struct GifWriter {
-  GifFileType* gif = nullptr;  // the open writer, or nullptr once closed
+  GifWriter() = default;
+  GifWriter(const GifWriter&) = delete;
+  GifWriter& operator=(const GifWriter&) = delete;
   ~GifWriter() { Close(); }
   bool Close() {
     if (gif == nullptr) return true;
@@ -55,6 +57,8 @@ struct GifWriter {
     gif = nullptr;
     return ok;
   }
+
+  GifFileType* gif = nullptr;  // the open writer, or nullptr once closed
 };
 
 bool WriteHeader(GifFileType* gif) {
@@ -122,7 +126,7 @@ void GifRecorder::AddFrame(const Page& page) {
   frames_.push_back(EncodeRuns(page));
 }
 
-ExportResult GifRecorder::Finish(const std::string& path, int frameMs) const {
+ExportResult GifRecorder::Finish(const std::string& path, int frameMs, SystemCalls& calls) const {
   if (frames_.empty()) return Failure(path, "no frame to write");
   Bytes bytes;
   GifWriter writer;
@@ -138,7 +142,7 @@ ExportResult GifRecorder::Finish(const std::string& path, int frameMs) const {
   }
   if (!writer.Close()) return Failure(path, "cannot finish the animation");
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!WriteFileSafely(path, content)) return Failure(path, "cannot be written");
+  if (!WriteFileSafely(path, content, calls)) return Failure(path, "cannot be written");
   return {true, {}};
 }
 

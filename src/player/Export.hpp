@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/FileSystem.hpp"   // SystemCalls: the seam every file is written through
 #include "platform/Graphics.hpp"  // Page, kEgaPalette
 
 /// Size of exported pictures: the 640×350 screen stretched to 4:3 by repeating rows.
@@ -41,7 +42,8 @@ class GifRecorder {
 
   /// Writes all frames added so far to path, each shown frameMs milliseconds, looping forever;
   /// the file appears complete or not at all. Fails when no frame was added.
-  ExportResult Finish(const std::string& path, int frameMs) const;
+  ExportResult Finish(const std::string& path, int frameMs,
+                      SystemCalls& calls = RealSystemCalls()) const;
 
  private:
   std::vector<std::vector<std::uint8_t>> frames_;  // each added page, run-length coded

@@ -98,10 +98,10 @@ class Player {
   bool ConfirmOverwrite();
   void ComputeAndSave(StateKind kind, const GeneratorRecord& before);
 
-  Screen& screen_;
-  Film& film_;
-  FilmCatalog& catalog_;
-  std::ostream& messages_;
-  PlayerState state_;    // play mode, overlay choice, pause, last key
-  std::string message_;  // shown in the window title until the next key command
+  Screen& screen_;          // both pages, the console and the keyboard
+  Film& film_;              // the one film, overwritten by every load and computation
+  FilmCatalog& catalog_;    // the film files the digit keys choose from
+  std::ostream& messages_;  // where messages for the user are written, UTF-8
+  PlayerState state_;       // play mode, overlay choice, pause, last key
+  std::string message_;     // shown in the window title until the next key command
 };

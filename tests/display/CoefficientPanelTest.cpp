@@ -33,7 +33,9 @@ struct BarCase {
   std::vector<std::array<int, 3>> pixels;  // x, y, colour
 };
 
-void PrintTo(const BarCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BarCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class CoefficientBarsTest : public ::testing::TestWithParam<BarCase> {};
 

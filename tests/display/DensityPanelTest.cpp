@@ -23,7 +23,9 @@ struct PixelCase {
   std::vector<std::array<int, 3>> pixels;  // x, y, colour
 };
 
-void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const PixelCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class DrawTest : public ::testing::TestWithParam<PixelCase> {};
 

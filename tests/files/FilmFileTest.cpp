@@ -60,10 +60,10 @@ std::string Snapshot(const Film& film) {
 
 long double RandomReal(std::mt19937_64& random) {
   using Limits = std::numeric_limits<long double>;
-  const long double specials[] = {
+  const long double unusual[] = {
       0.0L, -0.0L, Limits::denorm_min(), -Limits::max(), Limits::infinity(), Limits::quiet_NaN(),
       6.0L, -0.5L};
-  if (random() % 8 == 0) return specials[random() % 8];
+  if (random() % 8 == 0) return unusual[random() % 8];
   const long double mantissa = static_cast<long double>(random()) / 18446744073709551616.0L;
   const int exponent = static_cast<int>(random() % 32000) - 16000;
   return (random() % 2 ? -1 : 1) * std::ldexp(mantissa, exponent);

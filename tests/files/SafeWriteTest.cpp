@@ -73,6 +73,14 @@ TEST(WriteFileSafely, CreatesNewFilesAndRefusesDirectories) {
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"dir.osz", "new.ber"}));
 }
 
+TEST(WriteFileSafely, KeepsTheOldFilesPermissions) {
+  ScratchDirectory scratch;
+  WriteBytes("shared.osz", "old");
+  std::filesystem::permissions("shared.osz", std::filesystem::perms(0640));
+  ASSERT_TRUE(WriteFileSafely("shared.osz", "new"));
+  EXPECT_EQ(std::filesystem::status("shared.osz").permissions(), std::filesystem::perms(0640));
+}
+
 TEST(WriteFileSafely, WritesBesideTheTargetInItsDirectory) {
   ScratchDirectory scratch;
   std::filesystem::create_directory("sub");

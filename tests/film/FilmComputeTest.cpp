@@ -293,6 +293,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   ComputeStatus::ZeroNorm},
                       RefusalCase{"InfiniteNorm", [](Film& f) { f.coefficients[0].im = 1e4000L; },
                                   false, ComputeStatus::ZeroNorm},
+                      // A squeeze beyond the range of extended reals leaves no usable vector.
+                      RefusalCase{"SqueezeBeyondRange",
+                                  [](Film& f) {
+                                    f.squeezeDegree = 12000;
+                                    MakeSqueezedState(f);
+                                  },
+                                  false, ComputeStatus::ZeroNorm},
+                      // e^{−|α|²/2} underflows: every coefficient of the coherent state is 0.
+                      RefusalCase{"AmplitudeBeyondRange",
+                                  [](Film& f) {
+                                    f.alpha = Complex(200, 0);
+                                    MakeCoherentState(f);
+                                  },
+                                  false, ComputeStatus::ZeroNorm},
                       RefusalCase{"NoPointsBeyondTheFirst", [](Film& f) { f.maxPoint = 0; }, false,
                                   ComputeStatus::BadPointCount},
                       RefusalCase{"MorePointsThanABufferHolds", [](Film& f) { f.maxPoint = 256; },
@@ -339,11 +353,19 @@ TEST(HalfHeight, HumpAtTheLeftEdgeFallingBeforeTheSecondSample) {
 }
 
 TEST(HalfHeight, CurveAboveHalfHeightEverywhereSpansTheScale) {
-  auto film = PlayerFilm();
-  SetCounts(*film, 0, 0, 126, 0.5L);  // the ground state is flat enough over [−0.5, 0.5]
-  ASSERT_EQ(Compute(*film, true), ComputeStatus::Done);
-  const FrameShape& s = film->shapes[0];
-  EXPECT_EQ((std::array<int, 3>{s.left, s.peak, s.right}), (std::array<int, 3>{0, 127, 255}));
+  struct Case {
+    int points;
+    long double xmax;
+    std::array<int, 3> shape;
+  };
+  // The ground state is flat enough over [−0.5, 0.5]; two samples at ±6 are equal.
+  for (const Case& c : {Case{126, 0.5L, {0, 127, 255}}, Case{1, 6, {0, 0, 255}}}) {
+    auto film = PlayerFilm();
+    SetCounts(*film, 0, 0, c.points, c.xmax);
+    ASSERT_EQ(Compute(*film, true), ComputeStatus::Done);
+    const FrameShape& s = film->shapes[0];
+    EXPECT_EQ((std::array<int, 3>{s.left, s.peak, s.right}), c.shape) << c.points;
+  }
 }
 
 TEST(PreviewLevels, HoldAtTheTopForStronglySqueezedStates) {

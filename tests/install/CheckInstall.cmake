@@ -58,6 +58,15 @@ if(NOT lines MATCHES "^Categories=([A-Za-z]+;)+$")
   message(FATAL_ERROR "${desktop} has no well-formed Categories line: '${lines}'")
 endif()
 
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+  execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${desktop}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE complaints ERROR_VARIABLE complaints)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "desktop-file-validate refuses ${desktop}:\n${complaints}")
+  endif()
+endif()
+
 # The installed program runs on its own, outside the build tree, without a display.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ${bin}/filmview --version
                 WORKING_DIRECTORY ${PREFIX}
@@ -65,6 +74,26 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ${bin}/filmview 
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "installed filmview --version failed (${result}): ${errors}")
 endif()
-if(NOT version MATCHES "filmview")
-  message(FATAL_ERROR "installed filmview --version printed '${version}'")
+if(NOT version STREQUAL "filmview ${VERSION}\n")
+  message(FATAL_ERROR "installed filmview --version printed '${version}', not filmview ${VERSION}")
+endif()
+
+# The installed programs work together: stategen's files are described by filmview --info.
+set(work ${PREFIX}/work)
+file(MAKE_DIRECTORY ${work})
+execute_process(COMMAND ${bin}/stategen WORKING_DIRECTORY ${work} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "installed stategen failed (${result})")
+endif()
+file(GLOB written RELATIVE ${work} ${work}/*)
+list(SORT written)
+if(NOT written STREQUAL "2squ.ber;2squ2.ber;squkoh.ber;squkoh2.ber;test.ber")
+  message(FATAL_ERROR "installed stategen wrote '${written}'")
+endif()
+execute_process(COMMAND ${bin}/filmview --info ${written} WORKING_DIRECTORY ${work}
+                RESULT_VARIABLE result OUTPUT_VARIABLE described ERROR_VARIABLE errors)
+string(REGEX MATCHALL ": coefficient file\n" files "${described}")
+list(LENGTH files count)
+if(NOT result EQUAL 0 OR NOT count EQUAL 5)
+  message(FATAL_ERROR "installed filmview --info on stategen's files (${result}):\n${described}${errors}")
 endif()

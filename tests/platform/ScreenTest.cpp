@@ -156,4 +156,65 @@ TEST(ScreenPicture, ShowsTheVisualPageOrTheTextScreen) {
   EXPECT_TRUE(AllOf(*picture, 1));
 }
 
+// A window that only records what it was given to show.
+class RecordingBackend final : public Backend {
+ public:
+  bool Headless() const override { return false; }
+  void Present(const Page& picture, PresentTiming timing) override {
+    presents.push_back({picture[0], timing});
+  }
+  void Delay(int, Keyboard&) override {}
+  void PumpEvents(Keyboard&) override {}
+  void WaitForEvents(Keyboard&, int) override {}
+  void SetTitle(const std::string&) override {}
+  void SetBorderColour(int colour) override { border = colour; }
+  int BorderColour() const override { return border; }
+  void ToggleFullScreen() override {}
+
+  struct Shown {
+    std::uint8_t topLeft;  // enough to tell the pictures of this test apart
+    PresentTiming timing;
+    bool operator==(const Shown&) const = default;
+  };
+  std::vector<Shown> presents;
+  int border = 0;
+};
+
+TEST(ScreenPresenting, WhatBecameVisibleIsShownBeforeTheNextWait) {
+  using T = PresentTiming;
+  RecordingBackend backend;
+  Graphics graphics;
+  TextConsole console;
+  Keyboard keyboard{&backend, WhenScriptEnds::Quit};
+  Screen screen{backend, graphics, console, keyboard};
+  keyboard.SetScript(KeyScript(ParseKeyScript("{idle 3}").steps));
+  screen.InitScreen();
+  screen.ClearBothPages();  // its first flip shows the page not yet whitened
+  EXPECT_EQ(backend.presents,
+            (std::vector<RecordingBackend::Shown>{{0, T::Retrace}, {15, T::Retrace}}));
+  backend.presents.clear();
+
+  keyboard.KeyPressed();  // nothing changed: nothing shown again
+  screen.Delay(10);
+  EXPECT_TRUE(backend.presents.empty());
+
+  screen.DrawOnShownPage();
+  graphics.SetFillStyle(4);
+  graphics.Bar(0, 0, 0, 0);  // drawn where it is seen
+  keyboard.KeyPressed();
+  EXPECT_EQ(backend.presents, (std::vector<RecordingBackend::Shown>{{4, T::Immediate}}));
+
+  graphics.SetFillStyle(2);
+  graphics.Bar(0, 0, 0, 0);
+  screen.Delay(10);
+  EXPECT_EQ(backend.presents.back(), (RecordingBackend::Shown{2, T::Immediate}));
+
+  screen.CloseGraph();
+  console.TextBackground(1);
+  console.ClrScr();
+  keyboard.KeyPressed();  // the text screen replaces the picture
+  EXPECT_EQ(backend.presents.back(), (RecordingBackend::Shown{1, T::Immediate}));
+  EXPECT_EQ(backend.presents.size(), 3u);
+}
+
 }  // namespace

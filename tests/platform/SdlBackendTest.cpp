@@ -119,6 +119,18 @@ TEST_F(SdlWindow, ClosingTheWindowEndsTheNextLookOrDelay) {
   }
 }
 
+TEST_F(SdlWindow, ClosingWhileFramesAreShownTakesEffectAtTheNextLook) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  PushText("k");
+  Screen& screen = platform_->screen();
+  EXPECT_NO_THROW(screen.FlipPages());  // a film being computed is finished first
+  EXPECT_NO_THROW(screen.FlipPages());
+  EXPECT_TRUE(platform_->keyboard().QuitPending());
+  EXPECT_THROW(platform_->keyboard().KeyPressed(), QuitRequested);
+}
+
 TEST_F(SdlWindow, LineInputReadsTypedText) {
   Screen& screen = platform_->screen();
   screen.CloseGraph();

@@ -69,6 +69,7 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstandNamingIt) {
       {{"--export", "a.gif", "--frame-ms", "-5"}, "-5"},
       {{"--export", "a.bmp"}, "a.bmp"},
       {{"--frame-ms", "40"}, "--export"},
+      {{"--export", "a.png", "--frame-ms", "40"}, "--export OUT.gif"},
       {{"--json", "a.osz"}, "--info"},
       {{"--info"}, "--info"},
   };

@@ -203,6 +203,37 @@ TEST_F(ExportTest, FailedAnimationKeepsTheOldFile) {
   EXPECT_EQ(Entries(), std::set<std::string>{"film.gif"});
 }
 
+// Writes only the first half of every write, then fails: a disk that fills up mid-file.
+class FailingHalfWay : public SystemCalls {
+ public:
+  long Write(int fd, const char* data, std::size_t size) override {
+    if (size < 2) return -1;
+    SystemCalls::Write(fd, data, size / 2);
+    return -1;
+  }
+};
+
+TEST_F(ExportTest, AnimationThatFailsHalfWayKeepsTheOldFile) {
+  const std::string path = PathOf("film.gif");
+  GifRecorder old;
+  old.AddFrame(*PatternPage(1));
+  ASSERT_TRUE(old.Finish(path, 100).ok);
+  std::ifstream before(path, std::ios::binary);
+  const std::string oldBytes((std::istreambuf_iterator<char>(before)),
+                             std::istreambuf_iterator<char>());
+
+  GifRecorder recorder;
+  for (int i = 0; i < 3; ++i) recorder.AddFrame(*PatternPage(i));
+  FailingHalfWay failing;
+  const ExportResult result = recorder.Finish(path, 100, failing);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message.find(path), std::string::npos) << result.message;
+  std::ifstream after(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()),
+            oldBytes);
+  EXPECT_EQ(Entries(), std::set<std::string>{"film.gif"});
+}
+
 // ---- the picture ------------------------------------------------------------------------
 
 TEST_F(ExportTest, PictureIsTheScreenInFourByThree) {

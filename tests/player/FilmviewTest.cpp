@@ -207,4 +207,54 @@ TEST_F(FilmviewSession, AScriptEndingInTheDialogLeavesNoHalfWrittenFile) {
   EXPECT_EQ(FilesHere(), std::vector<std::string>{"squeeze1.osz"});
 }
 
+TEST_F(FilmviewSession, PicturesAndDescriptionsForLessonsFromTheShell) {
+  ASSERT_EQ(Run({"--headless"}).exitCode, 0);  // writes squeeze1.osz
+  Write("kaputt.osz", "kein Film");
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::vector<std::string> files;  // besides squeeze1.osz and kaputt.osz
+  };
+  const std::vector<Case> cases = {
+      {{"--export", "period.gif"}, 0, {"period.gif"}},
+      {{"--export", "first.png", "--film", "squeeze1.osz", "--frame-ms", "40"}, 2, {}},
+      {{"--export", "first.png", "--film", "squeeze1.osz"}, 0, {"first.png"}},
+      {{"--export", "x.gif", "--film", "fehlt.osz"}, 1, {}},
+      {{"--export", "x.gif", "--film", "kaputt.osz"}, 1, {}},
+      {{"--export", "nosuchdir/x.gif"}, 1, {}},
+      {{"--info", "squeeze1.osz"}, 0, {}},
+      {{"--info", "--json", "squeeze1.osz", "kaputt.osz"}, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+    for (const auto& name : FilesHere())
+      if (name != "squeeze1.osz" && name != "kaputt.osz") fs::remove(dir_ / name);
+    const auto outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+    std::vector<std::string> expected = c.files;
+    expected.push_back("kaputt.osz");
+    expected.push_back("squeeze1.osz");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesHere(), expected);
+  }
+  EXPECT_EQ(ReadText(dir_ / "squeeze1.osz").size(), 3403u) << "the film is only read";
+}
+
+TEST_F(FilmviewSession, ExportedPicturesShowTheFirstFrameAsTheScreenDoes) {
+  ASSERT_EQ(Headless("{shot screen.png}").exitCode, 0);
+  ASSERT_EQ(Run({"--export", "lesson.png"}).exitCode, 0);
+  ASSERT_EQ(Run({"--export", "lesson.gif"}).exitCode, 0);
+  const auto screen = ReadPng((dir_ / "screen.png").string());
+  const auto lesson = ReadPngRgb((dir_ / "lesson.png").string());
+  ASSERT_TRUE(screen && lesson);
+  ASSERT_EQ(lesson->width, 640);
+  ASSERT_EQ(lesson->height, 480);
+  // Every exported row repeats a screen row; the top and bottom rows are the screen's.
+  for (int x = 0; x < 640; ++x) {
+    EXPECT_EQ(lesson->pixels[x], kEgaPalette[(*screen)[x]]) << x;
+    EXPECT_EQ(lesson->pixels[479 * 640 + x], kEgaPalette[(*screen)[349 * 640 + x]]) << x;
+  }
+  EXPECT_EQ(ReadText(dir_ / "lesson.gif").substr(0, 6), "GIF89a");
+}
+
 }  // namespace

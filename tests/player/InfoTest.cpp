@@ -5,9 +5,9 @@
 
 #include <charconv>  // from_chars: numbers of the JSON read back
 #include <cmath>
-#include <limits>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -505,6 +505,51 @@ TEST_F(InfoTest, BrokenFilesAreNamedWithTheirReason) {
     EXPECT_FALSE(objects[0]["error"].String().empty());
   }
   EXPECT_EQ(ReadBytes("good.osz"), film);
+}
+
+TEST_F(InfoTest, DamagedFilmsAreRefusedWithWhatIsWrong) {
+  MakeFilm(Kind::Squeezed, "good.osz");
+  const std::string film = ReadBytes("good.osz");
+  const auto patched = [&](std::size_t at, char byte) {
+    std::string bytes = film;
+    bytes[at] = byte;
+    return bytes;
+  };
+  const struct {
+    const char* title;
+    std::string bytes;
+    std::string reason;  // how the message starts after the name
+  } cases[] = {
+      {"N above 80", patched(30, 81), "film too large: N = 81"},
+      {"P above 255", patched(33, 1), "film too large: N = 30, F = 11, P = 346"},
+      {"kind 4 needs a longer file", patched(34, 4), "film file shorter than its counts"},
+      {"extreme frame beyond the film", patched(film.size() - 22, 12),
+       "damaged film file: its extreme frames 12"},
+      {"one byte short", film.substr(0, film.size() - 1),
+       "film file shorter than its counts announce (" + std::to_string(film.size() - 1) + " of " +
+           std::to_string(film.size()) + " bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    WriteBytes("bad.osz", c.bytes);
+    const Run run = Info({"bad.osz"}, false);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("bad.osz: " + c.reason, 0), 0u) << run.err;
+  }
+  // A film one byte longer than its counts announce still loads in the player.
+  WriteBytes("long.osz", film + "x");
+  EXPECT_EQ(Info({"long.osz"}, false).status, 0);
+}
+
+TEST_F(InfoTest, FilmCutAtAnyLengthIsRefused) {
+  MakeFilm(Kind::CoefficientFile, "good.osz");
+  const std::string film = ReadBytes("good.osz");
+  for (std::size_t length = 0; length < film.size(); ++length) {
+    WriteBytes("cut.osz", film.substr(0, length));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunInfo({"cut.osz"}, true, out, err), 1) << length << " bytes";
+    ASSERT_EQ(ReadJsonLines(out.str()).at(0)["type"].String(), "error") << length << " bytes";
+  }
 }
 
 TEST_F(InfoTest, EveryFileIsDescribedEvenAfterAFailure) {

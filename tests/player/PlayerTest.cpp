@@ -266,11 +266,30 @@ TEST_F(PlayerSession, WhenNoCatalogFilmLoadsTheDefaultFilmIsComputed) {
   EXPECT_EQ(fs::file_size("squeeze1.osz"), 3403u);
 }
 
-TEST_F(PlayerSession, AnEmptyCoefficientFileFallsBackToTheStartUpRules) {
-  WriteBytes("leer.ber", "Leer\r\n6.0 15 127\r\n1 1\r\n");
-  StartUp(std::string("leer"));
-  EXPECT_EQ(film().kind, Kind::Squeezed);
-  EXPECT_EQ(film().fileName, "squeeze1.osz");
+TEST_F(PlayerSession, ACoefficientFileThatGivesNoFilmFallsBackToTheStartUpRules) {
+  struct Case {
+    std::string name, text;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"leer", "Leer\r\n6.0 15 127\r\n1 1\r\n", false},
+      {"komma", "Komma\r\n6.0 15 127\r\n1 1\r\n1,5 0.0\r\n", true},
+      {"null", "Null\r\n6.0 15 127\r\n1 1\r\n0 0\r\n0 0\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshDirectory();
+    messages_.str("");
+    WriteBytes(c.name + ".ber", c.text);
+    StartUp(c.name);
+    EXPECT_EQ(film().kind, Kind::Squeezed);
+    EXPECT_EQ(film().fileName, "squeeze1.osz");
+    EXPECT_EQ(fs::file_size("squeeze1.osz"), 3403u);
+    EXPECT_FALSE(fs::exists(c.name + ".osz"));
+    if (c.reported) {
+      EXPECT_NE(messages_.str().find(c.name), std::string::npos) << messages_.str();
+    }
+  }
 }
 
 // --- key commands and play modes ---
@@ -347,6 +366,21 @@ TEST_F(PlayerSession, OverlayCountAndStartStayWithinTheirLimitsAndRedrawTheOverl
     EXPECT_EQ(graphics().ActivePage(), screen().ShownPage()) << "drawn on the shown page";
     EXPECT_NE(DensityArea(shownPage(), film()), before) << "the overlay is drawn";
   }
+}
+
+TEST_F(PlayerSession, OverlayKeysOfANumberStateFilmChangeTheSettingsButDrawNothing) {
+  WriteFilm("n.osz", Kind::NumberStates, 15);
+  StartUp();
+  ASSERT_EQ(state().playMode, PlayMode::SingleStep);
+  const auto before = DensityArea(shownPage(), film());
+  const std::uint8_t shown = screen().ShownPage();
+  for (const std::uint8_t key : {'>', '>', '<', ')', ')', '(', 'A', 'Z'}) player_->HandleKey(key);
+  EXPECT_EQ(state().overlayCount, 9);
+  EXPECT_EQ(state().overlayStart, 1);
+  EXPECT_EQ(state().playMode, PlayMode::SingleStep);
+  EXPECT_EQ(DensityArea(shownPage(), film()), before);
+  EXPECT_EQ(screen().ShownPage(), shown);
+  EXPECT_NE(graphics().ActivePage(), screen().ShownPage()) << "still drawing on the hidden page";
 }
 
 TEST_F(PlayerSession, OverlaysLeaveTheFramesOfTheirSteps) {

@@ -28,7 +28,7 @@ cd "$work"
 timeout 60 "$filmview" >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^filmview' | head -n1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^filmview' | head -n1 || true)
 [[ -n "$window" ]] || { echo "no filmview window"; cat "$work/err.log"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 
@@ -39,7 +39,7 @@ type_key() {  # one key, then time for a few frames
 alive() { kill -0 "$app_pid" 2>/dev/null || { echo "filmview ended too early ($1)"; exit 1; }; }
 sleep 0.5                                   # playing
 for key in b space space minus f h; do type_key "$key"; done
-title=$(xdotool getwindowname "$window")
+title=$(xdotool getwindowname "$window" || true)
 type_key Escape                             # leaves the help screen, so the program goes on
 alive "Esc on the help screen"
 # The computation dialog reads typed text: a coherent film saved under a typed name.
