@@ -186,15 +186,16 @@ void SampleEigenfunctions(Film& film, int n, int points) {
     }
   }
   e.splitExact = exact;
+  std::array<bool, 256> paired{};
   e.mirroredCount = 0;
+  for (int j = 0; j < points - j; ++j) {
+    if (!IsMirrorImage(e, j, points - j, n)) continue;
+    e.mirrored[e.mirroredCount++] = static_cast<std::uint8_t>(j);
+    paired[j] = paired[points - j] = true;
+  }
   e.unpairedCount = 0;
   for (int j = 0; j <= points; ++j) {
-    const int m = points - j;
-    if (j < m && IsMirrorImage(e, j, m, n)) {
-      e.mirrored[e.mirroredCount++] = static_cast<std::uint8_t>(j);
-    } else if (j == m || j < m || !IsMirrorImage(e, m, j, n)) {
-      e.unpaired[e.unpairedCount++] = static_cast<std::uint8_t>(j);
-    }
+    if (!paired[j]) e.unpaired[e.unpairedCount++] = static_cast<std::uint8_t>(j);
   }
 }
 

@@ -124,10 +124,8 @@ void Player::AskFileName() {
       return;
     }
     console.TextColor(kQuestionColour);
-    console.WriteLine("Datei " + name +
-                      " existiert. \x9A"
-                      "berschreiben (J/N)"
-                      "?");
+    constexpr char kCapitalUUmlaut = '\x9A';  // CP437 "Ü"
+    console.WriteLine("Datei " + name + " existiert. " + kCapitalUUmlaut + "berschreiben (J/N)?");
     if (ConfirmOverwrite()) {
       film_.fileName = name;
       return;
