@@ -10,13 +10,11 @@
 namespace {
 
 bool ShowsTimePanel(const Film& film) {
-  return film.kind == Kind::Coherent || film.kind == Kind::Squeezed ||
-         (film.kind == Kind::CoefficientFile && film.showTimePanel);
+  return ShowsPanel(film.kind, film.showTimePanel);
 }
 
 bool ShowsPhasePanel(const Film& film) {
-  return film.kind == Kind::Coherent || film.kind == Kind::Squeezed ||
-         (film.kind == Kind::CoefficientFile && film.showPhasePanel);
+  return ShowsPanel(film.kind, film.showPhasePanel);
 }
 
 // The left half-width of a frame's density, on the 0..255 scale.

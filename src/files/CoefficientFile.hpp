@@ -3,6 +3,8 @@
 // them; the player reads one named on its command line and turns it into a film.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,60 @@ struct CoefficientLoad {
   bool saved = false;                 // and the film was written to its film file
   std::vector<std::string> messages;  // CP437 lines for the text console, in order
 };
+
+/// The numbers of a coefficient file, in the order they stand.
+enum class CoefficientField {
+  HalfWidth,
+  FrameCount,
+  PointCount,
+  TimeFlag,
+  PhaseFlag,
+  RealPart,
+  ImaginaryPart
+};
+
+/// The number at which reading a coefficient file stopped because it is not a number.
+struct UnreadableNumber {
+  CoefficientField field = CoefficientField::HalfWidth;  // what it should have been
+  int line = 0;                                          // counted from 1
+  std::string token;                                     // CP437, as it stands in the file
+  int coefficientLine = -1;  // 0 for the first coefficient line, -1 in the three head lines
+};
+
+/// A coefficient file read into temporary values, before any of it reaches a film.
+struct CoefficientText {
+  std::string title;            // line 1, cut to 255 bytes, CP437
+  long double xmax = 0;         // the half-width
+  int xmaxLine = 2;             // where the half-width stood (or the text ended)
+  long long maxFrame = 0;       // F as written; a film keeps its low 8 bits
+  long long maxPoint = 0;       // P as written; a film keeps its low 16 bits
+  bool showTimePanel = false;   // the low 8 bits of the first flag are 1
+  bool showPhasePanel = false;  // the low 8 bits of the second flag are 1
+  std::array<Complex, kMaxCoefficientIndex + 1> coefficients{};  // the first lines, in order
+  int count = 0;                // coefficient lines read, a blank last line and the line
+                                // where reading stopped included
+  long double normSquared = 0;  // Σ |c_n|² over all the lines read completely
+  std::optional<UnreadableNumber> unreadable;  // set when reading stopped early
+};
+
+/// Reads the text of a coefficient file as the old reader did, without computing anything:
+/// numbers separated by anything at or below the blank, the rest of a line skipped after its
+/// last number, numbers missing at the end read as 0, the text ending at its end or at 0x1A.
+/// Reading goes on over every coefficient line and stops at the first unreadable number.
+CoefficientText ParseCoefficientText(std::string_view bytes);
+
+/// What a film takes of a coefficient text.
+struct FilmCounts {
+  std::uint8_t maxFrame = 0;   // F: its low 8 bits, held to the film's last frame
+  std::uint16_t maxPoint = 0;  // P: its low 16 bits, held to 1..255
+  int count = 0;               // coefficient lines taken, at most 81
+  bool framesHeld = false;     // F was held to the film's last frame
+  bool pointsHeld = false;     // P was held to 1..255
+  bool moreLines = false;      // the text holds more coefficient lines than a film takes
+};
+
+/// Returns the counts a film whose frames are 0..lastFrame takes from the text.
+FilmCounts FilmCountsFor(const CoefficientText& file, std::uint16_t lastFrame);
 
 /// Returns the text of a coefficient file for the state: title, "xmax F P", the two flags and
 /// coefficients 0..maxCoefficient, reals in the 23-character scientific form, CR LF after

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -69,115 +70,67 @@ class TextReader {
   int tokenLine_ = 1;         // line of the last token
 };
 
-// A coefficient file as read, before any of it reaches the film.
-struct CoefficientText {
-  std::string title;           // line 1, at most 255 bytes
-  long double xmax = 0;        // the half-width
-  int xmaxLine = 2;            // where the half-width stood
-  std::uint8_t maxFrame = 0;   // F, low 8 bits of the number read
-  std::uint16_t maxPoint = 0;  // P, low 16 bits of the number read
-  bool showTimePanel = false;
-  bool showPhasePanel = false;
-  std::array<Complex, kMaxCoefficientIndex + 1> coefficients{};  // the lines read, in order
-  int count = 0;           // coefficient lines read, at most 81
-  bool moreLines = false;  // the file holds more than 81 coefficient lines
-};
-
-// Reads numbers from the text; the first one that cannot be read stops the reading.
+// Reads the numbers of a coefficient file in order; the first one that cannot be read stops
+// the reading and is kept in the text's result.
 class NumberReader {
  public:
-  explicit NumberReader(TextReader& text) : text_(text) {}
+  NumberReader(TextReader& text, CoefficientText& file) : text_(text), file_(file) {}
 
-  long double Real() {
+  bool Failed() const { return file_.unreadable.has_value(); }
+
+  template <typename T, typename Parse>
+  T Read(CoefficientField field, Parse parse) {
+    if (Failed()) return 0;
     const auto token = text_.NextToken();
-    if (token.empty() || failed_) return 0;  // numbers read at the end of the file are 0
-    const auto value = ParseReal(token);
-    if (!value) Fail();
-    return value.value_or(0);
+    if (token.empty()) return 0;  // numbers read at the end of the file are 0
+    const auto value = parse(token);
+    if (!value) {
+      file_.unreadable =
+          UnreadableNumber{field, text_.TokenLine(), std::string(token), coefficientLine_};
+      return 0;
+    }
+    return static_cast<T>(*value);
   }
+  long double Real(CoefficientField field) { return Read<long double>(field, ParseReal); }
+  long long Integer(CoefficientField field) { return Read<long long>(field, ParseInteger); }
 
-  long long Integer() {
-    const auto token = text_.NextToken();
-    if (token.empty() || failed_) return 0;
-    const auto value = ParseInteger(token);
-    if (!value) Fail();
-    return value.value_or(0);
-  }
-
-  /// The line of the first number that could not be read; meaningful once Failed().
-  int FailedLine() const { return failedLine_; }
-  bool Failed() const { return failed_; }
+  /// Marks the numbers that follow as those of the next coefficient line.
+  void NextCoefficientLine() { ++coefficientLine_; }
 
  private:
-  void Fail() {
-    if (!failed_) failedLine_ = text_.TokenLine();
-    failed_ = true;
-  }
-
   TextReader& text_;
-  bool failed_ = false;            // a number could not be read
-  int failedLine_ = 0;             // where that number stood
+  CoefficientText& file_;     // where the first unreadable number goes
+  int coefficientLine_ = -1;  // coefficient line being read, -1 in the head lines
 };
 
-// Reads the whole file into temporary values; nullopt with the line of the unreadable number.
-std::optional<CoefficientText> ReadText(std::string_view bytes, int& failedLine) {
-  TextReader text(bytes);
-  NumberReader numbers(text);
-  CoefficientText file;
-  file.title = std::string(text.ReadLine().substr(0, kTitleLength));
-  file.xmax = numbers.Real();
-  file.xmaxLine = text.TokenLine();
-  file.maxFrame = static_cast<std::uint8_t>(numbers.Integer());   // stored in 8 bits
-  file.maxPoint = static_cast<std::uint16_t>(numbers.Integer());  // stored in 16 bits
-  text.SkipLine();
-  file.showTimePanel = (numbers.Integer() & 0xFF) == 1;
-  file.showPhasePanel = (numbers.Integer() & 0xFF) == 1;
-  text.SkipLine();
-  while (!text.AtEnd() && !numbers.Failed()) {
-    if (file.count > kMaxCoefficientIndex) {
-      file.moreLines = true;
-      break;
-    }
-    const long double re = numbers.Real();
-    const long double im = numbers.Real();
-    text.SkipLine();
-    file.coefficients[file.count++].SetValue(re, im);
-  }
-  if (numbers.Failed()) {
-    failedLine = numbers.FailedLine();
-    return std::nullopt;
-  }
-  return file;
+// Whether reading stopped at a number the film would use; the old reader never read the lines
+// after those a film takes, so a number there that cannot be read does not matter.
+bool StoppedWhereUsed(const CoefficientText& file) {
+  return file.unreadable && file.unreadable->coefficientLine <= kMaxCoefficientIndex;
 }
 
-// Holds F, P and the number of coefficients to what the film can take; returns the message
-// line naming what was changed, or an empty text.
-std::string ApplyLimits(CoefficientText& file, std::uint16_t maxBuffer, const std::string& name) {
+// The message line naming what the film's limits changed, or an empty text.
+std::string LimitsMessage(const FilmCounts& counts, const std::string& name) {
   std::string changed;
   const auto note = [&](const char* label, long long value) {
     changed += (changed.empty() ? " " : ", ") + std::string(label) + ' ' + FormatInteger(value);
   };
-  if (file.maxFrame > maxBuffer) {
-    file.maxFrame = static_cast<std::uint8_t>(maxBuffer);
-    note("Anzahl Bilder", file.maxFrame);
-  }
-  if (file.maxPoint > 255 || file.maxPoint == 0) {
-    file.maxPoint = file.maxPoint == 0 ? 1 : 255;
-    note("Anzahl Punkte", file.maxPoint);
-  }
-  if (file.moreLines) note("Anzahl Koeffizienten", kMaxCoefficientIndex);
+  if (counts.framesHeld) note("Anzahl Bilder", counts.maxFrame);
+  if (counts.pointsHeld) note("Anzahl Punkte", counts.maxPoint);
+  if (counts.moreLines) note("Anzahl Koeffizienten", kMaxCoefficientIndex);
   return changed.empty() ? changed : name + ": Werte begrenzt:" + changed;
 }
 
 // Why the state cannot become a film, or an empty text.
-std::string Refusal(const CoefficientText& file, const std::string& name) {
-  if (file.count == 0) return name + " enth\x84lt keine Koeffizienten";
+std::string Refusal(const CoefficientText& file, const FilmCounts& counts,
+                    const std::string& name) {
+  if (counts.count == 0) return name + " enth\x84lt keine Koeffizienten";
   if (!std::isfinite(file.xmax) || file.xmax <= 0) {
     return name + " Zeile " + FormatInteger(file.xmaxLine) + ": ung\x81ltige Bildbreite";
   }
   long double norm = 0;
   bool allZero = true;
-  for (int n = 0; n < file.count; ++n) {
+  for (int n = 0; n < counts.count; ++n) {
     norm += file.coefficients[n].AbsSquared();
     allZero = allZero && file.coefficients[n].re == 0 && file.coefficients[n].im == 0;
   }
@@ -186,17 +139,18 @@ std::string Refusal(const CoefficientText& file, const std::string& name) {
   return {};
 }
 
-void StoreState(Film& film, const CoefficientText& file, const std::string& fileName) {
+void StoreState(Film& film, const CoefficientText& file, const FilmCounts& counts,
+                const std::string& fileName) {
   film.fileName = fileName;
   film.kind = Kind::CoefficientFile;
   film.title = file.title;
   film.xmax = file.xmax;
-  film.maxFrame = file.maxFrame;
-  film.maxPoint = file.maxPoint;
+  film.maxFrame = counts.maxFrame;
+  film.maxPoint = counts.maxPoint;
   film.showTimePanel = file.showTimePanel;
   film.showPhasePanel = file.showPhasePanel;
-  for (int n = 0; n < file.count; ++n) film.coefficients[n] = file.coefficients[n];
-  film.maxCoefficient = static_cast<std::uint8_t>(file.count - 1);
+  for (int n = 0; n < counts.count; ++n) film.coefficients[n] = file.coefficients[n];
+  film.maxCoefficient = static_cast<std::uint8_t>(counts.count - 1);
 }
 
 // The file to read for name: name + ".ber" when name has no extension, else name itself;
@@ -214,6 +168,48 @@ std::optional<std::string> ChooseFile(std::string_view name) {
 
 }  // namespace
 
+CoefficientText ParseCoefficientText(std::string_view bytes) {
+  TextReader text(bytes);
+  CoefficientText file;
+  NumberReader numbers(text, file);
+  file.title = std::string(text.ReadLine().substr(0, kTitleLength));
+  file.xmax = numbers.Real(CoefficientField::HalfWidth);
+  file.xmaxLine = text.TokenLine();
+  file.maxFrame = numbers.Integer(CoefficientField::FrameCount);
+  file.maxPoint = numbers.Integer(CoefficientField::PointCount);
+  text.SkipLine();
+  file.showTimePanel = (numbers.Integer(CoefficientField::TimeFlag) & 0xFF) == 1;
+  file.showPhasePanel = (numbers.Integer(CoefficientField::PhaseFlag) & 0xFF) == 1;
+  text.SkipLine();
+  while (!text.AtEnd() && !numbers.Failed()) {
+    numbers.NextCoefficientLine();
+    const long double re = numbers.Real(CoefficientField::RealPart);
+    const long double im = numbers.Real(CoefficientField::ImaginaryPart);
+    text.SkipLine();
+    if (file.count <= kMaxCoefficientIndex) file.coefficients[file.count].SetValue(re, im);
+    ++file.count;
+    if (!numbers.Failed()) file.normSquared += re * re + im * im;
+  }
+  return file;
+}
+
+FilmCounts FilmCountsFor(const CoefficientText& file, std::uint16_t lastFrame) {
+  FilmCounts counts;
+  counts.maxFrame = static_cast<std::uint8_t>(file.maxFrame);   // stored in 8 bits
+  counts.maxPoint = static_cast<std::uint16_t>(file.maxPoint);  // stored in 16 bits
+  if (counts.maxFrame > lastFrame) {
+    counts.maxFrame = static_cast<std::uint8_t>(lastFrame);
+    counts.framesHeld = true;
+  }
+  if (counts.maxPoint > 255 || counts.maxPoint == 0) {
+    counts.maxPoint = counts.maxPoint == 0 ? 1 : 255;
+    counts.pointsHeld = true;
+  }
+  counts.count = std::min(file.count, kMaxCoefficientIndex + 1);
+  counts.moreLines = file.count > kMaxCoefficientIndex + 1;
+  return counts;
+}
+
 CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
                                     const FrameShown& frameShown) {
   CoefficientLoad result;
@@ -226,22 +222,22 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
     result.messages.push_back(*fileName + " nicht lesbar");
     return result;
   }
-  int failedLine = 0;
-  auto file = ReadText(*bytes, failedLine);
-  if (!file) {
-    result.messages.push_back(*fileName + " Zeile " + FormatInteger(failedLine) +
+  const CoefficientText file = ParseCoefficientText(*bytes);
+  if (StoppedWhereUsed(file)) {
+    result.messages.push_back(*fileName + " Zeile " + FormatInteger(file.unreadable->line) +
                               ": Zahl nicht lesbar");
     return result;
   }
-  if (const std::string refusal = Refusal(*file, *fileName); !refusal.empty()) {
+  const FilmCounts counts = FilmCountsFor(file, film.maxBuffer);
+  if (const std::string refusal = Refusal(file, counts, *fileName); !refusal.empty()) {
     result.messages.push_back(refusal);
     return result;
   }
-  if (std::string limits = ApplyLimits(*file, film.maxBuffer, *fileName); !limits.empty()) {
+  if (std::string limits = LimitsMessage(counts, *fileName); !limits.empty()) {
     result.messages.push_back(std::move(limits));
   }
   const StateRecord before = film;
-  StoreState(film, *file, FSplit(name).name + ".osz");
+  StoreState(film, file, counts, FSplit(name).name + ".osz");
   if (Compute(film, false, frameShown) != ComputeStatus::Done) {
     static_cast<StateRecord&>(film) = before;
     result.messages.push_back(*fileName + ": Film kann nicht berechnet werden");

@@ -157,9 +157,8 @@ FilmHeader ParseCounts(ByteReader& in) {
   return header;
 }
 
-// The whole header, from bytes that hold its kind block.
-FilmHeader ParseHeader(ByteReader& in) {
-  FilmHeader header = ParseCounts(in);
+// The kind block after the counts, from bytes that hold it.
+void ParseKindBlock(ByteReader& in, FilmHeader& header) {
   if (header.kind == Kind::Coherent || header.kind == Kind::Squeezed) {
     header.alpha.re = in.Real();
     header.alpha.im = in.Real();
@@ -174,7 +173,32 @@ FilmHeader ParseHeader(ByteReader& in) {
     header.showTimePanel = in.Byte() != 0;
     header.showPhasePanel = in.Byte() != 0;
   }
-  return header;
+}
+
+// The fields after the kind block, from bytes whose length has been checked.
+void ParseFields(ByteReader& in, FilmFileContent& content) {
+  const FilmHeader& header = content.header;
+  content.xmax = in.Real();
+  if (header.kind != Kind::NumberStates) {
+    for (int n = 0; n <= header.maxCoefficient; ++n) {
+      content.coefficients[n].re = in.Real();
+      content.coefficients[n].im = in.Real();
+    }
+  }
+  content.levels.resize(header.maxFrame + 1u);
+  for (auto& frame : content.levels) {
+    const auto levels = in.Raw(header.maxPoint + 1u);
+    std::copy(levels.begin(), levels.end(), frame.begin());
+  }
+  for (int i = 0; i <= header.maxFrame; ++i) {
+    content.shapes[i].left = in.Byte();
+    content.shapes[i].peak = in.Byte();
+    content.shapes[i].right = in.Byte();
+  }
+  content.extremePeakFrame = in.Byte();
+  content.extremeWidthFrame = in.Byte();
+  content.varN = in.Real();
+  content.meanN = in.Real();
 }
 
 // The bytes of a film file, or the message why there are none.
@@ -192,23 +216,17 @@ FileBytes ReadFileBytes(const std::string& name, std::size_t limit) {
   return {std::move(bytes), {}};
 }
 
-// Checks what the header promises against the film and the file; empty when all is well.
-std::string CheckFilm(const Film& film, const std::string& name, std::string_view bytes,
-                      const FilmHeader& header) {
-  if (header.maxCoefficient > kMaxCoefficientIndex || header.maxFrame > film.maxBuffer ||
-      header.maxPoint > 255) {
-    return TooLargeMessage();
+std::string FaultMessage(FilmFileFault fault, const std::string& name) {
+  switch (fault) {
+    case FilmFileFault::NotFilm:
+      return NotFilmMessage(name);
+    case FilmFileFault::TooLarge:
+      return TooLargeMessage();
+    case FilmFileFault::Damaged:
+      return DamagedMessage(name);
+    default:
+      return ShortMessage(name);
   }
-  const std::size_t size =
-      FilmFileSize(header.maxCoefficient, header.maxFrame, header.maxPoint, header.kind);
-  if (bytes.size() < size) return ShortMessage(name);
-  const auto peakFrame = static_cast<std::uint8_t>(bytes[size - 22]);
-  const auto widthFrame = static_cast<std::uint8_t>(bytes[size - 21]);
-  if (peakFrame > header.maxFrame || widthFrame > header.maxFrame) return DamagedMessage(name);
-  for (int i = 0; i <= header.maxFrame; ++i) {
-    if (!film.frames[i]) return TooLargeMessage();
-  }
-  return {};
 }
 
 void StoreHeader(Film& film, const FilmHeader& header) {
@@ -228,31 +246,23 @@ void StoreHeader(Film& film, const FilmHeader& header) {
   }
 }
 
-// Moves a checked file into the film; from here on nothing can fail.
-void StoreFilm(Film& film, ByteReader& in, const FilmHeader& header) {
-  StoreHeader(film, header);
-  film.xmax = in.Real();
+// Moves a parsed file into the film; from here on nothing can fail.
+void StoreFilm(Film& film, const FilmFileContent& content) {
+  StoreHeader(film, content.header);
+  film.xmax = content.xmax;
   if (film.kind != Kind::NumberStates) {
-    for (int n = 0; n <= film.maxCoefficient; ++n) {
-      film.coefficients[n].re = in.Real();
-      film.coefficients[n].im = in.Real();
-    }
+    std::copy_n(content.coefficients.begin(), film.maxCoefficient + 1, film.coefficients.begin());
   }
   for (int i = 0; i <= film.maxFrame; ++i) {
     FrameBuffer& frame = *film.frames[i];
     frame.maxPoint = static_cast<std::uint8_t>(film.maxPoint);
-    const auto levels = in.Raw(film.maxPoint + 1u);
-    std::copy(levels.begin(), levels.end(), frame.levels.begin());
+    std::copy_n(content.levels[i].begin(), film.maxPoint + 1, frame.levels.begin());
   }
-  for (int i = 0; i <= film.maxFrame; ++i) {
-    film.shapes[i].left = in.Byte();
-    film.shapes[i].peak = in.Byte();
-    film.shapes[i].right = in.Byte();
-  }
-  film.extremePeakFrame = in.Byte();
-  film.extremeWidthFrame = in.Byte();
-  film.varN = in.Real();
-  film.meanN = in.Real();
+  std::copy_n(content.shapes.begin(), film.maxFrame + 1, film.shapes.begin());
+  film.extremePeakFrame = content.extremePeakFrame;
+  film.extremeWidthFrame = content.extremeWidthFrame;
+  film.varN = content.varN;
+  film.meanN = content.meanN;
 }
 
 }  // namespace
@@ -278,24 +288,55 @@ FileResult SaveFilm(Film& film, std::string_view name, SystemCalls& calls) {
   return {true, {}};
 }
 
+bool HasFilmSignature(std::string_view bytes) {
+  return bytes.substr(0, kSignature.size()) == kSignature;
+}
+
+FilmFileContent ParseFilmFile(std::string_view bytes, std::uint16_t lastFrame) {
+  FilmFileContent content;
+  content.announcedSize = kCountsEnd;
+  if (!bytes.empty() && bytes[0] != kSignature[0]) {
+    content.fault = FilmFileFault::NotFilm;
+    return content;
+  }
+  if (bytes.size() < kCountsEnd) {
+    content.fault = FilmFileFault::ShorterThanHeader;
+    return content;
+  }
+  ByteReader in(bytes);
+  FilmHeader& header = content.header;
+  header = ParseCounts(in);
+  if (header.maxCoefficient > kMaxCoefficientIndex || header.maxFrame > lastFrame ||
+      header.maxPoint > 255) {
+    content.fault = FilmFileFault::TooLarge;
+    return content;
+  }
+  content.announcedSize =
+      FilmFileSize(header.maxCoefficient, header.maxFrame, header.maxPoint, header.kind);
+  if (bytes.size() < content.announcedSize) {
+    content.fault = FilmFileFault::ShorterThanAnnounced;
+    return content;
+  }
+  ParseKindBlock(in, header);
+  ParseFields(in, content);
+  if (content.extremePeakFrame > header.maxFrame || content.extremeWidthFrame > header.maxFrame) {
+    content.fault = FilmFileFault::Damaged;
+  }
+  return content;
+}
+
 FileResult LoadFilm(Film& film, std::string_view name) {
   if (name.empty()) return {false, {}};
   const std::string fileName = FilmFileName(name);
   const std::size_t largest = FilmFileSize(kMaxCoefficientIndex, 255, 255, Kind::CoefficientFile);
   const FileBytes file = ReadFileBytes(fileName, largest);
   if (!file.bytes) return {false, file.message};
-  const std::string_view bytes = *file.bytes;
-  if (bytes.empty()) return {false, ShortMessage(fileName)};
-  if (bytes[0] != kSignature[0]) return {false, NotFilmMessage(fileName)};
-  if (bytes.size() < kCountsEnd) return {false, ShortMessage(fileName)};
-  ByteReader counts(bytes);
-  if (const std::string problem = CheckFilm(film, fileName, bytes, ParseCounts(counts));
-      !problem.empty()) {
-    return {false, problem};
+  const FilmFileContent content = ParseFilmFile(*file.bytes, film.maxBuffer);
+  if (content.fault != FilmFileFault::None) return {false, FaultMessage(content.fault, fileName)};
+  for (int i = 0; i <= content.header.maxFrame; ++i) {
+    if (!film.frames[i]) return {false, TooLargeMessage()};
   }
-  ByteReader in(bytes);
-  const FilmHeader header = ParseHeader(in);
-  StoreFilm(film, in, header);
+  StoreFilm(film, content);
   film.fileName = fileName;
   return {true, {}};
 }
@@ -313,7 +354,9 @@ std::optional<FilmHeader> ReadFilmHeader(std::string_view path, std::string* mes
       problem = ShortMessage(name);
     } else {
       ByteReader in(bytes);
-      return ParseHeader(in);
+      FilmHeader header = ParseCounts(in);
+      ParseKindBlock(in, header);
+      return header;
     }
   }
   if (message != nullptr) *message = problem;

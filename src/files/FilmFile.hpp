@@ -1,11 +1,14 @@
 // Film files (".osz"): one computed film in the binary layout the old system wrote, byte for
 // byte — signature, counts, kind block, reals as 80-bit extended, frames, shapes, statistics.
-// Films are written to and read from the current directory under their base name + ".osz".
+// Films are written to and read from the current directory under their base name + ".osz";
+// the bytes of any film file can be parsed into its fields.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/FileSystem.hpp"
 #include "film/Film.hpp"
@@ -23,6 +26,40 @@ struct FilmHeader {
   bool showTimePanel = false;       // kind 4
   bool showPhasePanel = false;      // kind 4
 };
+
+/// Why the bytes of a film file do not make a film.
+enum class FilmFileFault {
+  None,
+  NotFilm,               // the first byte is not that of the signature
+  ShorterThanHeader,     // fewer bytes than the signature, counts and kind
+  TooLarge,              // N above 80, P above 255 or F beyond the receiving film's frames
+  ShorterThanAnnounced,  // fewer bytes than the counts and kind announce
+  Damaged,               // an extreme frame beyond the last frame
+};
+
+/// The fields of a film file as stored, parsed from its bytes.
+struct FilmFileContent {
+  FilmFileFault fault = FilmFileFault::None;  // None: every field holds the file's value
+  std::size_t announcedSize = 0;  // bytes needed: 35, then what counts within the limits announce
+  FilmHeader header;              // counts and kind from 35 bytes on; the kind block too
+  long double xmax = 0;
+  std::array<Complex, kMaxCoefficientIndex + 1> coefficients{};  // 0..N; none for number states
+  std::vector<std::array<std::uint8_t, 256>> levels;  // frames 0..F, samples 0..P of each
+  std::array<FrameShape, kPoolSize> shapes{};         // frames 0..F
+  std::uint8_t extremePeakFrame = 0;
+  std::uint8_t extremeWidthFrame = 0;
+  long double varN = 0;
+  long double meanN = 0;
+};
+
+/// Whether bytes start with the whole film-file signature.
+bool HasFilmSignature(std::string_view bytes);
+
+/// Parses the bytes of a film file, from wherever they were read, for a film whose frames are
+/// 0..lastFrame, with the checks LoadFilm makes. On a fault the content holds only what was
+/// read up to it (the counts once there are 35 bytes, every field when the file is damaged).
+/// Bytes after those the counts announce are ignored.
+FilmFileContent ParseFilmFile(std::string_view bytes, std::uint16_t lastFrame = kPoolSize - 1);
 
 /// Returns the film file name for any name: its base name + ".osz", directory and extension
 /// dropped ("C:\FILME\kohaer.ber" gives "kohaer.osz").

@@ -21,6 +21,13 @@ inline constexpr StateKind NumberStates = 3;  // frame i shows eigenstate n = i
 inline constexpr StateKind CoefficientFile = 4;
 }  // namespace Kind
 
+/// Whether a film of this kind shows its time or its phase-space panel, flag being that panel's
+/// flag: kinds 1 and 2 always show both, kind 4 as its flags say, the others neither.
+inline bool ShowsPanel(StateKind kind, bool flag) {
+  return kind == Kind::Coherent || kind == Kind::Squeezed ||
+         (kind == Kind::CoefficientFile && flag);
+}
+
 inline constexpr int kMaxCoefficientIndex = 80;  // coefficients 0..80
 inline constexpr int kPoolSize = 255;            // frames 0..254
 inline constexpr std::size_t kMemoryReserve = 20000;

@@ -18,17 +18,6 @@ struct PhasedCoefficients {
   bool splitExact = false;
 };
 
-// Reads value k of a row: the extended value itself, or its exact double split.
-struct ExactRow {
-  const long double* v;
-  long double operator[](int k) const { return v[k]; }
-};
-struct SplitRow {
-  const double* high;
-  const double* low;
-  long double operator[](int k) const { return Joined(high[k], low[k]); }
-};
-
 struct ExactCoefficients {
   const PhasedCoefficients& p;
   long double Re(int k) const { return p.a[k].re; }

@@ -34,17 +34,6 @@ void SplitTable(EigenState& s) {
   s.splitExact = exact;
 }
 
-// Reads entries of one table row, from the extended table or from its exact split.
-struct ExactRow {
-  const long double* v;
-  long double operator[](int k) const { return v[k]; }
-};
-struct SplitRow {
-  const double* high;
-  const double* low;
-  long double operator[](int k) const { return Joined(high[k], low[k]); }
-};
-
 void BuildTable(HermiteRows& t) {
   for (auto& row : t) row.fill(0);
   t[0][0] = 1;

@@ -6,32 +6,21 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <variant>
 
-#include "files/CodePage.hpp"      // Cp437ToUtf8
-#include "files/Extended80.hpp"    // DecodeExtended
-#include "files/FilmFile.hpp"      // FilmFileSize
-#include "files/NumberFormat.hpp"  // ParseReal, ParseInteger
+#include "files/CodePage.hpp"         // Cp437ToUtf8
+#include "files/CoefficientFile.hpp"  // ParseCoefficientText
+#include "files/FilmFile.hpp"         // ParseFilmFile
 #include "film/Film.hpp"
+#include "numerics/ComplexMath.hpp"  // kPi
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
-constexpr std::string_view kSignature = "Harmonischer Oszillator Film\x1A\x1A";
-constexpr std::size_t kCountsEnd = 35;  // signature, N, F, P and kind
-
 // What a coefficient file says about the film that would be made from it.
 struct CoefficientFacts {
-  std::string title;  // UTF-8
-  long double xmax = 0;
-  long long maxFrame = 0;
-  long long maxPoint = 0;
-  bool showTimePanel = false;
-  bool showPhasePanel = false;
-  int coefficientCount = 0;
+  CoefficientText file;            // as the player reads it, every coefficient line counted
   long double norm = 0;            // √(Σ |c_n|²) of the vector as written
   std::vector<std::string> notes;  // how the player would refuse or limit the file
 };
@@ -40,8 +29,7 @@ struct Failure {
   std::string reason;  // UTF-8
 };
 
-using FilmPtr = std::unique_ptr<GeneratorRecord>;
-using Facts = std::variant<FilmPtr, CoefficientFacts, Failure>;
+using Facts = std::variant<FilmFileContent, CoefficientFacts, Failure>;
 
 // ---- numbers --------------------------------------------------------------------------------
 
@@ -64,11 +52,11 @@ long double Degrees(long double radians) {
 }
 
 // x of a position p on the film's 0..255 scale.
-long double PositionX(const StateRecord& film, int p) {
+long double PositionX(const FilmFileContent& film, int p) {
   return -film.xmax + 2.0L * film.xmax * static_cast<long double>(p) / 255.0L;
 }
 
-long double WidthX(const StateRecord& film, int positions) {
+long double WidthX(const FilmFileContent& film, int positions) {
   return 2.0L * film.xmax * static_cast<long double>(positions) / 255.0L;
 }
 
@@ -89,18 +77,15 @@ const char* KindName(StateKind kind) {
   }
 }
 
-// Kinds 1 and 2 always show the time and phase-space panels, kind 4 as its flags say.
-bool TimePanelShown(const StateRecord& film) {
-  return film.kind == Kind::Coherent || film.kind == Kind::Squeezed ||
-         (film.kind == Kind::CoefficientFile && film.showTimePanel);
+bool TimePanelShown(const FilmHeader& film) {
+  return ShowsPanel(film.kind, film.showTimePanel);
 }
 
-bool PhasePanelShown(const StateRecord& film) {
-  return film.kind == Kind::Coherent || film.kind == Kind::Squeezed ||
-         (film.kind == Kind::CoefficientFile && film.showPhasePanel);
+bool PhasePanelShown(const FilmHeader& film) {
+  return ShowsPanel(film.kind, film.showPhasePanel);
 }
 
-bool HasAlpha(const StateRecord& film) {
+bool HasAlpha(const FilmHeader& film) {
   return film.kind == Kind::Coherent || film.kind == Kind::Squeezed;
 }
 
@@ -132,203 +117,87 @@ FileBytes ReadWholeFile(const std::string& path) {
   return {std::move(bytes), {}};
 }
 
-// Reads the fields of a film file in stored order; the caller has checked the length.
-class FilmBytes {
- public:
-  explicit FilmBytes(std::string_view bytes) : bytes_(bytes) {}
-  std::uint8_t Byte() { return static_cast<std::uint8_t>(bytes_[at_++]); }
-  std::uint16_t Word() {
-    const std::uint16_t low = Byte();
-    return static_cast<std::uint16_t>(low | (Byte() << 8));
-  }
-  long double Real() {
-    Extended80Bytes raw{};
-    for (auto& b : raw) b = Byte();
-    return DecodeExtended(raw);
-  }
-  void Skip(std::size_t count) { at_ += count; }
-
- private:
-  std::string_view bytes_;  // the whole file
-  std::size_t at_ = 0;      // next byte to read
-};
-
 std::string Counted(std::size_t have, std::size_t need) {
   return std::to_string(have) + " of " + std::to_string(need) + " bytes";
 }
 
+// Why the player refuses a film file of `size` bytes.
+std::string FaultReason(const FilmFileContent& film, std::size_t size) {
+  const FilmHeader& header = film.header;
+  switch (film.fault) {
+    case FilmFileFault::None:
+      return {};
+    case FilmFileFault::NotFilm:
+      return "no film signature";
+    case FilmFileFault::ShorterThanHeader:
+      return "film file shorter than its header (" + Counted(size, film.announcedSize) + ")";
+    case FilmFileFault::TooLarge:
+      return "film too large: N = " + std::to_string(header.maxCoefficient) +
+             ", F = " + std::to_string(header.maxFrame) +
+             ", P = " + std::to_string(header.maxPoint) + " (at most 80, 254, 255)";
+    case FilmFileFault::ShorterThanAnnounced:
+      return "film file shorter than its counts announce (" + Counted(size, film.announcedSize) +
+             ")";
+    case FilmFileFault::Damaged:
+      return "damaged film file: its extreme frames " + std::to_string(film.extremePeakFrame) +
+             " and " + std::to_string(film.extremeWidthFrame) + " lie beyond its last frame " +
+             std::to_string(header.maxFrame);
+  }
+  return "damaged film file";
+}
+
 // The film file's fields, checked as the player checks them before it loads a film.
 Facts ReadFilm(std::string_view bytes) {
-  if (bytes.size() < kCountsEnd)
-    return Failure{"film file shorter than its header (" + Counted(bytes.size(), kCountsEnd) + ")"};
-  FilmBytes in(bytes);
-  in.Skip(kSignature.size());
-  auto film = std::make_unique<GeneratorRecord>(6.0L, 59, 15, 127);
-  film->maxCoefficient = in.Byte();
-  film->maxFrame = in.Byte();
-  film->maxPoint = in.Word();
-  film->kind = in.Byte();
-  if (film->maxCoefficient > kMaxCoefficientIndex || film->maxFrame > kPoolSize - 1 ||
-      film->maxPoint > 255)
-    return Failure{"film too large: N = " + std::to_string(film->maxCoefficient) +
-                   ", F = " + std::to_string(film->maxFrame) +
-                   ", P = " + std::to_string(film->maxPoint) + " (at most 80, 254, 255)"};
-  const std::size_t size =
-      FilmFileSize(film->maxCoefficient, film->maxFrame, film->maxPoint, film->kind);
-  if (bytes.size() < size)
-    return Failure{"film file shorter than its counts announce (" + Counted(bytes.size(), size) +
-                   ")"};
-  if (film->kind == Kind::Coherent || film->kind == Kind::Squeezed) {
-    film->alpha.re = in.Real();
-    film->alpha.im = in.Real();
-  }
-  if (film->kind == Kind::Squeezed) {
-    film->squeezeAngle = in.Real();
-    film->squeezeDegree = in.Real();
-  }
-  if (film->kind == Kind::CoefficientFile) {
-    const std::size_t length = in.Byte();
-    film->title = std::string(bytes.substr(kCountsEnd + 1, length));
-    in.Skip(255);
-    film->showTimePanel = in.Byte() != 0;
-    film->showPhasePanel = in.Byte() != 0;
-  }
-  film->xmax = in.Real();
-  if (film->kind != Kind::NumberStates) {
-    for (int n = 0; n <= film->maxCoefficient; ++n) {
-      film->coefficients[n].re = in.Real();
-      film->coefficients[n].im = in.Real();
-    }
-  }
-  in.Skip((film->maxFrame + 1u) * (film->maxPoint + 1u));
-  for (int i = 0; i <= film->maxFrame; ++i) {
-    film->shapes[i].left = in.Byte();
-    film->shapes[i].peak = in.Byte();
-    film->shapes[i].right = in.Byte();
-  }
-  film->extremePeakFrame = in.Byte();
-  film->extremeWidthFrame = in.Byte();
-  film->varN = in.Real();
-  film->meanN = in.Real();
-  if (film->extremePeakFrame > film->maxFrame || film->extremeWidthFrame > film->maxFrame)
-    return Failure{"damaged film file: its extreme frames " +
-                   std::to_string(film->extremePeakFrame) + " and " +
-                   std::to_string(film->extremeWidthFrame) + " lie beyond its last frame " +
-                   std::to_string(film->maxFrame)};
+  FilmFileContent film = ParseFilmFile(bytes);
+  if (film.fault != FilmFileFault::None) return Failure{FaultReason(film, bytes.size())};
   return film;
 }
 
-// Reads numbers as the player reads coefficient files: separated by anything at or below the
-// blank, the rest of a line skipped after its last number, the text ending at 0x1A.
-class NumberText {
- public:
-  explicit NumberText(std::string_view text) : text_(text.substr(0, text.find('\x1A'))) {}
-
-  bool AtEnd() const { return at_ >= text_.size(); }
-  int Line() const { return line_; }
-
-  std::string_view ReadLine() {
-    const std::size_t start = at_;
-    while (!AtEnd() && text_[at_] != '\r' && text_[at_] != '\n') ++at_;
-    const auto line = text_.substr(start, at_ - start);
-    SkipLineEnd();
-    return line;
+const char* FieldName(CoefficientField field) {
+  switch (field) {
+    case CoefficientField::HalfWidth:
+      return "the half-width";
+    case CoefficientField::FrameCount:
+      return "the frame count";
+    case CoefficientField::PointCount:
+      return "the point count";
+    case CoefficientField::TimeFlag:
+      return "the time-panel flag";
+    case CoefficientField::PhaseFlag:
+      return "the phase-panel flag";
+    case CoefficientField::RealPart:
+      return "a real part";
+    case CoefficientField::ImaginaryPart:
+      return "an imaginary part";
   }
-  // The next token, empty at the end of the text (where numbers read as 0).
-  std::string_view Token() {
-    while (!AtEnd() && static_cast<unsigned char>(text_[at_]) <= ' ') {
-      if (text_[at_] == '\r' || text_[at_] == '\n')
-        SkipLineEnd();
-      else
-        ++at_;
-    }
-    tokenLine_ = line_;
-    const std::size_t start = at_;
-    while (!AtEnd() && static_cast<unsigned char>(text_[at_]) > ' ') ++at_;
-    return text_.substr(start, at_ - start);
-  }
-  int TokenLine() const { return tokenLine_; }
-
- private:
-  void SkipLineEnd() {
-    if (AtEnd()) return;
-    if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
-    ++at_;
-    ++line_;
-  }
-
-  std::string_view text_;  // the text before the end mark
-  std::size_t at_ = 0;     // next character
-  int line_ = 1;           // line of the next character
-  int tokenLine_ = 1;      // line of the last token
-};
-
-struct NumberRead {
-  bool ok = false;
-  std::string problem;
-};
-
-template <typename T, typename Parse>
-NumberRead ReadNumber(NumberText& text, const char* what, T& value, Parse parse) {
-  const std::string_view token = text.Token();
-  if (token.empty()) {
-    value = 0;
-    return {true, {}};
-  }
-  const auto parsed = parse(token);
-  if (!parsed)
-    return {false, "line " + std::to_string(text.TokenLine()) + ": " + what + " \"" +
-                       Cp437ToUtf8(token) + "\" is not a number"};
-  value = static_cast<T>(*parsed);
-  return {true, {}};
+  return "a number";
 }
 
-// The player keeps F in 8 bits and P in 16, then holds them and the coefficient count to the
-// film's limits; it refuses a width or a vector it cannot make a film of.
+// The player holds F, P and the coefficient count to a film's limits; it refuses a width or a
+// vector it cannot make a film of.
 void AddNotes(CoefficientFacts& facts) {
-  if (!(facts.xmax > 0) || !std::isfinite(facts.xmax))
+  if (!(facts.file.xmax > 0) || !std::isfinite(facts.file.xmax))
     facts.notes.push_back("the player refuses a half-width that is not a positive number");
   if (!(facts.norm > 0) || !std::isfinite(facts.norm))
     facts.notes.push_back("the player refuses coefficients that are all zero or not finite");
-  const long long frame = std::min(facts.maxFrame & 0xFF, 254LL);
-  const long long point = std::clamp(facts.maxPoint & 0xFFFF, 1LL, 255LL);
-  const int used = std::min(facts.coefficientCount, kMaxCoefficientIndex + 1);
-  if (frame != facts.maxFrame || point != facts.maxPoint || used != facts.coefficientCount)
-    facts.notes.push_back("the player makes a film of F = " + std::to_string(frame) +
-                          ", P = " + std::to_string(point) + " from the first " +
-                          std::to_string(used) + " coefficients");
+  const FilmCounts film = FilmCountsFor(facts.file, kPoolSize - 1);
+  if (film.maxFrame != facts.file.maxFrame || film.maxPoint != facts.file.maxPoint ||
+      film.count != facts.file.count)
+    facts.notes.push_back("the player makes a film of F = " + std::to_string(film.maxFrame) +
+                          ", P = " + std::to_string(film.maxPoint) + " from the first " +
+                          std::to_string(film.count) + " coefficients");
 }
 
+// The coefficient file's fields as the player reads them, every coefficient line counted.
 Facts ReadCoefficients(std::string_view bytes) {
   if (bytes.substr(0, bytes.find('\x1A')).find('\0') != std::string_view::npos)
     return Failure{"not a text file"};
-  NumberText text(bytes);
-  CoefficientFacts facts;
-  facts.title = Cp437ToUtf8(text.ReadLine().substr(0, 255));
-  long long timeFlag = 0, phaseFlag = 0;
-  for (const NumberRead& read : {ReadNumber(text, "the half-width", facts.xmax, ParseReal),
-                                 ReadNumber(text, "the frame count", facts.maxFrame, ParseInteger),
-                                 ReadNumber(text, "the point count", facts.maxPoint, ParseInteger)})
-    if (!read.ok) return Failure{read.problem};
-  text.ReadLine();
-  for (const NumberRead& read : {ReadNumber(text, "the time-panel flag", timeFlag, ParseInteger),
-                                 ReadNumber(text, "the phase-panel flag", phaseFlag, ParseInteger)})
-    if (!read.ok) return Failure{read.problem};
-  text.ReadLine();
-  facts.showTimePanel = (timeFlag & 0xFF) == 1;
-  facts.showPhasePanel = (phaseFlag & 0xFF) == 1;
-  long double sum = 0;
-  while (!text.AtEnd()) {
-    long double re = 0, im = 0;
-    for (const NumberRead& read : {ReadNumber(text, "a real part", re, ParseReal),
-                                   ReadNumber(text, "an imaginary part", im, ParseReal)})
-      if (!read.ok) return Failure{read.problem};
-    text.ReadLine();
-    sum += re * re + im * im;
-    ++facts.coefficientCount;
-  }
-  if (facts.coefficientCount == 0) return Failure{"no coefficient lines"};
-  facts.norm = std::sqrt(sum);
+  const CoefficientText text = ParseCoefficientText(bytes);
+  if (const auto& number = text.unreadable)
+    return Failure{"line " + std::to_string(number->line) + ": " + FieldName(number->field) +
+                   " \"" + Cp437ToUtf8(number->token) + "\" is not a number"};
+  if (text.count == 0) return Failure{"no coefficient lines"};
+  CoefficientFacts facts{text, std::sqrt(text.normSquared), {}};
   AddNotes(facts);
   return facts;
 }
@@ -341,13 +210,11 @@ Facts Inspect(const std::string& path) {
   if (!file.bytes) return Failure{file.problem};
   const std::string_view bytes = *file.bytes;
   if (bytes.empty()) return Failure{"is empty: neither a film file nor a coefficient file"};
-  if (bytes.substr(0, kSignature.size()) == kSignature) return ReadFilm(bytes);
+  if (HasFilmSignature(bytes)) return ReadFilm(bytes);
   Facts coefficients = ReadCoefficients(bytes);
   if (!std::holds_alternative<Failure>(coefficients)) return coefficients;
-  if (bytes[0] == kSignature[0]) {
-    Facts film = ReadFilm(bytes);
-    if (!std::holds_alternative<Failure>(film)) return film;
-  }
+  Facts film = ReadFilm(bytes);
+  if (!std::holds_alternative<Failure>(film)) return film;
   return Failure{"is neither a film file (no film signature) nor a coefficient file (" +
                  std::get<Failure>(coefficients).reason + ")"};
 }
@@ -380,29 +247,30 @@ std::string YesNo(bool value) {
   return value ? "yes" : "no";
 }
 
-void WriteFilmText(const std::string& path, const StateRecord& film, std::ostream& out) {
+void WriteFilmText(const std::string& path, const FilmFileContent& film, std::ostream& out) {
+  const FilmHeader& header = film.header;
   out << path << ": film file\n";
   TextBlock block;
-  block.Add("kind", std::to_string(film.kind) + " (" + KindName(film.kind) + ")");
-  if (HasAlpha(film))
-    block.Add("α", Readable(film.alpha.re) + (film.alpha.im < 0 ? " - " : " + ") +
-                       Readable(std::fabs(film.alpha.im)) + "i");
-  if (film.kind == Kind::Squeezed) {
-    block.Add("s", Readable(film.squeezeDegree));
-    block.Add("θ", Readable(Degrees(film.squeezeAngle)) + "°");
+  block.Add("kind", std::to_string(header.kind) + " (" + KindName(header.kind) + ")");
+  if (HasAlpha(header))
+    block.Add("α", Readable(header.alpha.re) + (header.alpha.im < 0 ? " - " : " + ") +
+                       Readable(std::fabs(header.alpha.im)) + "i");
+  if (header.kind == Kind::Squeezed) {
+    block.Add("s", Readable(header.squeezeDegree));
+    block.Add("θ", Readable(Degrees(header.squeezeAngle)) + "°");
   }
-  if (film.kind == Kind::CoefficientFile) block.Add("title", Cp437ToUtf8(film.title));
-  block.Add("time panel", YesNo(TimePanelShown(film)));
-  block.Add("phase-space panel", YesNo(PhasePanelShown(film)));
+  if (header.kind == Kind::CoefficientFile) block.Add("title", Cp437ToUtf8(header.title));
+  block.Add("time panel", YesNo(TimePanelShown(header)));
+  block.Add("phase-space panel", YesNo(PhasePanelShown(header)));
   block.Add("xmax", Readable(film.xmax));
-  block.Add("coefficients", film.kind == Kind::NumberStates
-                                ? "none stored (N = " + std::to_string(film.maxCoefficient) + ")"
-                                : std::to_string(film.maxCoefficient + 1) +
-                                      " (N = " + std::to_string(film.maxCoefficient) + ")");
+  block.Add("coefficients", header.kind == Kind::NumberStates
+                                ? "none stored (N = " + std::to_string(header.maxCoefficient) + ")"
+                                : std::to_string(header.maxCoefficient + 1) +
+                                      " (N = " + std::to_string(header.maxCoefficient) + ")");
   block.Add("frames",
-            std::to_string(film.maxFrame + 1) + " (F = " + std::to_string(film.maxFrame) + ")");
+            std::to_string(header.maxFrame + 1) + " (F = " + std::to_string(header.maxFrame) + ")");
   block.Add("samples",
-            std::to_string(film.maxPoint + 1) + " (P = " + std::to_string(film.maxPoint) + ")");
+            std::to_string(header.maxPoint + 1) + " (P = " + std::to_string(header.maxPoint) + ")");
   block.Add("⟨N⟩", Readable(film.meanN));
   block.Add("Var(N)", Readable(film.varN));
   const FrameShape& peak = film.shapes[film.extremePeakFrame];
@@ -419,16 +287,16 @@ void WriteCoefficientText(const std::string& path, const CoefficientFacts& facts
                           std::ostream& out) {
   out << path << ": coefficient file\n";
   TextBlock block;
-  block.Add("title", facts.title);
-  block.Add("xmax", Readable(facts.xmax));
-  block.Add("frames",
-            std::to_string(facts.maxFrame + 1) + " (F = " + std::to_string(facts.maxFrame) + ")");
-  block.Add("samples",
-            std::to_string(facts.maxPoint + 1) + " (P = " + std::to_string(facts.maxPoint) + ")");
-  block.Add("time panel", YesNo(facts.showTimePanel));
-  block.Add("phase-space panel", YesNo(facts.showPhasePanel));
-  block.Add("coefficients", std::to_string(facts.coefficientCount) +
-                                " (N = " + std::to_string(facts.coefficientCount - 1) + ")");
+  block.Add("title", Cp437ToUtf8(facts.file.title));
+  block.Add("xmax", Readable(facts.file.xmax));
+  block.Add("frames", std::to_string(facts.file.maxFrame + 1) +
+                          " (F = " + std::to_string(facts.file.maxFrame) + ")");
+  block.Add("samples", std::to_string(facts.file.maxPoint + 1) +
+                           " (P = " + std::to_string(facts.file.maxPoint) + ")");
+  block.Add("time panel", YesNo(facts.file.showTimePanel));
+  block.Add("phase-space panel", YesNo(facts.file.showPhasePanel));
+  block.Add("coefficients", std::to_string(facts.file.count) +
+                                " (N = " + std::to_string(facts.file.count - 1) + ")");
   block.Add("norm", Readable(facts.norm));
   for (const std::string& note : facts.notes) block.Add("note", note);
   block.Write(out);
@@ -470,31 +338,32 @@ std::string JsonStrings(const std::vector<std::string>& texts) {
   return json + "]";
 }
 
-std::string FilmJson(const std::string& path, const StateRecord& film) {
+std::string FilmJson(const std::string& path, const FilmFileContent& film) {
+  const FilmHeader& header = film.header;
   JsonObject object;
-  object.String("file", path).String("type", "film").Integer("kind", film.kind);
-  object.String("kindName", KindName(film.kind));
-  if (HasAlpha(film))
+  object.String("file", path).String("type", "film").Integer("kind", header.kind);
+  object.String("kindName", KindName(header.kind));
+  if (HasAlpha(header))
     object.Raw("alpha",
-               JsonObject().Number("re", film.alpha.re).Number("im", film.alpha.im).Text());
+               JsonObject().Number("re", header.alpha.re).Number("im", header.alpha.im).Text());
   else
     object.Null("alpha");
-  if (film.kind == Kind::Squeezed)
-    object.Number("squeezeDegree", film.squeezeDegree)
-        .Number("squeezeAngleDegrees", Degrees(film.squeezeAngle));
+  if (header.kind == Kind::Squeezed)
+    object.Number("squeezeDegree", header.squeezeDegree)
+        .Number("squeezeAngleDegrees", Degrees(header.squeezeAngle));
   else
     object.Null("squeezeDegree").Null("squeezeAngleDegrees");
-  if (film.kind == Kind::CoefficientFile)
-    object.String("title", Cp437ToUtf8(film.title));
+  if (header.kind == Kind::CoefficientFile)
+    object.String("title", Cp437ToUtf8(header.title));
   else
     object.Null("title");
-  object.Boolean("showTimePanel", TimePanelShown(film))
-      .Boolean("showPhasePanel", PhasePanelShown(film))
+  object.Boolean("showTimePanel", TimePanelShown(header))
+      .Boolean("showPhasePanel", PhasePanelShown(header))
       .Number("xmax", film.xmax)
-      .Integer("maxCoefficient", film.maxCoefficient)
-      .Boolean("coefficientsStored", film.kind != Kind::NumberStates)
-      .Integer("maxFrame", film.maxFrame)
-      .Integer("maxPoint", film.maxPoint)
+      .Integer("maxCoefficient", header.maxCoefficient)
+      .Boolean("coefficientsStored", header.kind != Kind::NumberStates)
+      .Integer("maxFrame", header.maxFrame)
+      .Integer("maxPoint", header.maxPoint)
       .Number("meanN", film.meanN)
       .Number("varN", film.varN);
   const FrameShape& peak = film.shapes[film.extremePeakFrame];
@@ -510,13 +379,13 @@ std::string CoefficientJson(const std::string& path, const CoefficientFacts& fac
   return JsonObject()
       .String("file", path)
       .String("type", "coefficients")
-      .String("title", facts.title)
-      .Number("xmax", facts.xmax)
-      .Integer("maxFrame", facts.maxFrame)
-      .Integer("maxPoint", facts.maxPoint)
-      .Boolean("showTimePanel", facts.showTimePanel)
-      .Boolean("showPhasePanel", facts.showPhasePanel)
-      .Integer("coefficientCount", facts.coefficientCount)
+      .String("title", Cp437ToUtf8(facts.file.title))
+      .Number("xmax", facts.file.xmax)
+      .Integer("maxFrame", facts.file.maxFrame)
+      .Integer("maxPoint", facts.file.maxPoint)
+      .Boolean("showTimePanel", facts.file.showTimePanel)
+      .Boolean("showPhasePanel", facts.file.showPhasePanel)
+      .Integer("coefficientCount", facts.file.count)
       .Number("norm", facts.norm)
       .Raw("notes", JsonStrings(facts.notes))
       .Text();
@@ -532,11 +401,11 @@ std::string FailureJson(const std::string& path, const Failure& failure) {
 
 void Describe(const std::string& path, const Facts& facts, InfoFormat format, std::ostream& out) {
   const bool json = format == InfoFormat::Json;
-  if (const auto* film = std::get_if<FilmPtr>(&facts)) {
+  if (const auto* film = std::get_if<FilmFileContent>(&facts)) {
     if (json)
-      out << FilmJson(path, **film) << '\n';
+      out << FilmJson(path, *film) << '\n';
     else
-      WriteFilmText(path, **film, out);
+      WriteFilmText(path, *film, out);
   } else if (const auto* coefficients = std::get_if<CoefficientFacts>(&facts)) {
     if (json)
       out << CoefficientJson(path, *coefficients) << '\n';

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/Keyboard.hpp"  // keys: the codes the keyboard delivers
+
 /// How each pass of the playback loop shows the film.
 enum class PlayMode : std::uint8_t {
   Play = 0,          // the next frame, then a page flip
@@ -16,10 +18,10 @@ enum class PlayMode : std::uint8_t {
 inline constexpr std::uint16_t kInitialFrameDelay = 16;
 /// Doubling stops here: the pause is a 16-bit count of milliseconds.
 inline constexpr std::uint16_t kLongestFrameDelay = 32768;
-inline constexpr std::uint8_t kEscKey = 27;
-inline constexpr std::uint8_t kBackspaceKey = 8;
-inline constexpr std::uint8_t kUpScanCode = 72;
-inline constexpr std::uint8_t kDownScanCode = 80;
+inline constexpr std::uint8_t kEscKey = keys::kEsc;
+inline constexpr std::uint8_t kBackspaceKey = keys::kBackspace;
+inline constexpr std::uint8_t kUpScanCode = keys::kScanUp;
+inline constexpr std::uint8_t kDownScanCode = keys::kScanDown;
 
 struct PlayerState {
   PlayMode playMode = PlayMode::Play;             // how the loop shows the film now

@@ -318,4 +318,103 @@ TEST_F(CoefficientFileTest, ReadsBackWhatItWrote) {
   }
 }
 
+TEST_F(CoefficientFileTest, ParsesTheTextWithoutComputing) {
+  std::string ninety = kHead;
+  for (int n = 0; n < 90; ++n) ninety += n == 80 ? "0 2\r\n" : "1 0\r\n";
+  const CoefficientText many = ParseCoefficientText(ninety);
+  EXPECT_FALSE(many.unreadable.has_value());
+  EXPECT_EQ(many.count, 90);
+  EXPECT_EQ(many.normSquared, 93);
+  EXPECT_EQ(many.coefficients[80].im, 2);
+
+  const CoefficientText text =
+      ParseCoefficientText("Titel\r\n6 300 $10080\r\n257 0\r\n3 0\r\n0 4\r\n\r\n");
+  EXPECT_FALSE(text.unreadable.has_value());
+  EXPECT_EQ(text.title, "Titel");
+  EXPECT_EQ(text.xmax, 6);
+  EXPECT_EQ(text.maxFrame, 300);
+  EXPECT_EQ(text.maxPoint, 0x10080);
+  EXPECT_TRUE(text.showTimePanel);
+  EXPECT_FALSE(text.showPhasePanel);
+  EXPECT_EQ(text.count, 3);  // the blank last line is a zero coefficient
+  EXPECT_EQ(text.normSquared, 25);
+}
+
+TEST_F(CoefficientFileTest, ParsingStopsAtTheFirstUnreadableNumber) {
+  const struct {
+    const char* what;
+    std::string text;
+    CoefficientField field;
+    int line;
+    std::string token;
+    int coefficientLine;
+  } cases[] = {
+      {"half-width", "T\r\n6,0 15 127\r\n0 0\r\n1 0\r\n", CoefficientField::HalfWidth, 2, "6,0",
+       -1},
+      {"point count on the next line", "T\r\n6 15\r\nzwei\r\n0 0\r\n", CoefficientField::PointCount,
+       3, "zwei", -1},
+      {"second flag", "T\r\n6 15 127\r\n1 ja\r\n1 0\r\n", CoefficientField::PhaseFlag, 3, "ja", -1},
+      {"imaginary part", kHead + "1 0\r\n0 1,5\r\n2 x\r\n", CoefficientField::ImaginaryPart, 5,
+       "1,5", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CoefficientText text = ParseCoefficientText(c.text);
+    ASSERT_TRUE(text.unreadable.has_value());
+    EXPECT_EQ(text.unreadable->field, c.field);
+    EXPECT_EQ(text.unreadable->line, c.line);
+    EXPECT_EQ(text.unreadable->token, c.token);
+    EXPECT_EQ(text.unreadable->coefficientLine, c.coefficientLine);
+  }
+}
+
+TEST_F(CoefficientFileTest, AFilmTakesNoMoreThanItsLimits) {
+  const struct {
+    long long frames, points;
+    int count;
+    std::uint16_t lastFrame;
+    const char* expected;  // "F P count", then F, P or + when held or cut
+  } cases[] = {
+      {15, 127, 3, 254, "15 127 3"},
+      {300, 65664, 3, 254, "44 128 3"},  // low 8 and 16 bits
+      {200, 999, 81, 19, "19 255 81 F P"},
+      {15, 0, 82, 254, "15 1 81 P +"},
+  };
+  for (const auto& c : cases) {
+    CoefficientText text;
+    text.maxFrame = c.frames;
+    text.maxPoint = c.points;
+    text.count = c.count;
+    const FilmCounts counts = FilmCountsFor(text, c.lastFrame);
+    std::string got = std::to_string(counts.maxFrame) + ' ' + std::to_string(counts.maxPoint) +
+                      ' ' + std::to_string(counts.count);
+    if (counts.framesHeld) got += " F";
+    if (counts.pointsHeld) got += " P";
+    if (counts.moreLines) got += " +";
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST_F(CoefficientFileTest, ReadsNoFurtherThanTheLinesAFilmTakes) {
+  const struct {
+    int badLine;  // coefficient line, from 0, whose real part cannot be read
+    std::vector<std::string> messages;
+  } cases[] = {
+      {80, {"f.ber Zeile 84: Zahl nicht lesbar"}},
+      {81, {"f.ber: Werte begrenzt: Anzahl Koeffizienten 80"}},
+      {84, {"f.ber: Werte begrenzt: Anzahl Koeffizienten 80"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.badLine);
+    std::string text = kHead;
+    for (int n = 0; n < 85; ++n) text += n == c.badLine ? "1,5 0\r\n" : "1 0\r\n";
+    WriteBytes("f.ber", text);
+    auto film = MakeFilm(20);
+    const CoefficientLoad result = LoadCoefficientFile(*film, "f");
+    EXPECT_EQ(result.computed, c.badLine > kMaxCoefficientIndex);
+    EXPECT_EQ(result.messages, c.messages);
+    std::filesystem::remove("f.osz");
+  }
+}
+
 }  // namespace

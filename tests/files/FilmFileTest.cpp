@@ -559,4 +559,65 @@ TEST_F(FilmFileTest, RefusesHeadersWithAMessage) {
   EXPECT_EQ(message, "none.osz nicht gefunden");
 }
 
+TEST_F(FilmFileTest, ParsesBytesFromAnywhereIntoTheirFields) {
+  auto film = MakeFilm();
+  FillFilm(*film, Kind::Squeezed, 6, 9, 40, 77);
+  ASSERT_TRUE(SaveFilm(*film, "source").ok);
+  const FilmFileContent content = ParseFilmFile(ReadBytes("source.osz"));
+  ASSERT_EQ(content.fault, FilmFileFault::None);
+  EXPECT_EQ(content.announcedSize, FilmFileSize(6, 9, 40, Kind::Squeezed));
+  EXPECT_EQ(content.header.kind, Kind::Squeezed);
+  EXPECT_EQ(Bits(content.header.squeezeDegree), Bits(film->squeezeDegree));
+  EXPECT_EQ(Bits(content.xmax), Bits(film->xmax));
+  EXPECT_EQ(Bits(content.coefficients[6].im), Bits(film->coefficients[6].im));
+  ASSERT_EQ(content.levels.size(), 10u);
+  for (int i = 0; i <= 9; ++i) {
+    EXPECT_TRUE(std::equal(film->frames[i]->levels.begin(), film->frames[i]->levels.begin() + 41,
+                           content.levels[i].begin()))
+        << "frame " << i;
+    EXPECT_EQ(content.shapes[i].right, film->shapes[i].right) << "frame " << i;
+  }
+  EXPECT_EQ(content.extremeWidthFrame, film->extremeWidthFrame);
+  EXPECT_EQ(Bits(content.meanN), Bits(film->meanN));
+  EXPECT_EQ(ParseFilmFile(ReadBytes("source.osz"), 8).fault, FilmFileFault::TooLarge);
+  EXPECT_EQ(ParseFilmFile(ReadBytes("source.osz"), 9).fault, FilmFileFault::None);
+}
+
+TEST_F(FilmFileTest, ParsingNamesTheFaultAndKeepsWhatWasRead) {
+  const std::string film = SavedBytes(Kind::Coherent, 2, 3, 4);
+  std::string n81 = film;
+  n81[30] = 81;
+  std::string peak = film;
+  peak[peak.size() - 22] = 4;
+  const struct {
+    const char* what;
+    std::string bytes;
+    FilmFileFault fault;
+    std::size_t announcedSize;
+    int maxCoefficient;  // as read; 0 before the counts
+    int extremePeakFrame;
+  } cases[] = {
+      {"empty", "", FilmFileFault::ShorterThanHeader, 35, 0, 0},
+      {"34 bytes", film.substr(0, 34), FilmFileFault::ShorterThanHeader, 35, 0, 0},
+      {"other first byte", "X" + film.substr(1), FilmFileFault::NotFilm, 35, 0, 0},
+      {"N above 80", n81, FilmFileFault::TooLarge, 35, 81, 0},
+      {"one byte short", film.substr(0, film.size() - 1), FilmFileFault::ShorterThanAnnounced,
+       film.size(), 2, 0},
+      {"extreme frame beyond F", peak, FilmFileFault::Damaged, film.size(), 2, 4},
+      {"one byte long", film + "x", FilmFileFault::None, film.size(), 2,
+       static_cast<std::uint8_t>(film[film.size() - 22])},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FilmFileContent content = ParseFilmFile(c.bytes);
+    EXPECT_EQ(content.fault, c.fault);
+    EXPECT_EQ(content.announcedSize, c.announcedSize);
+    EXPECT_EQ(content.header.maxCoefficient, c.maxCoefficient);
+    EXPECT_EQ(content.extremePeakFrame, c.extremePeakFrame);
+  }
+  EXPECT_TRUE(HasFilmSignature(film));
+  EXPECT_FALSE(HasFilmSignature(film.substr(0, 29)));
+  EXPECT_FALSE(HasFilmSignature("Harmonischer Oszillator Film\x1A "));
+}
+
 }  // namespace
