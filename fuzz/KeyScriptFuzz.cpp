@@ -1,0 +1,12 @@
+#include <string_view>
+
+#include "FuzzTarget.hpp"
+#include "platform/KeyScript.hpp"
+
+void FuzzOne(const std::uint8_t* data, std::size_t size) {
+  ParseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+std::vector<std::string> FuzzSeeds() {
+  return {"Q{Enter}{idle 3}{shot a.png}{Up}{{äöü{Esc}", "{idle 99999999999}", "{F10}{Del}ß"};
+}
