@@ -212,8 +212,14 @@ bool IsDirectory(const std::string& diskPath) {
   return ::stat(diskPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsRegularFile(const std::string& diskPath) {
+  struct stat info {};
+  return ::stat(diskPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::optional<std::string> ReadFilePrefix(const std::string& diskPath, std::size_t limit) {
-  const int fd = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a named pipe waits for a writer; what it is is looked at after.
+  const int fd = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat info {};
   std::optional<std::string> content;

@@ -50,8 +50,12 @@ std::string PathForWrite(std::string_view path);
 /// Whether a path on disk is a directory.
 bool IsDirectory(const std::string& diskPath);
 
+/// Whether a path on disk is a regular file (after symbolic links): not a directory, pipe or
+/// device.
+bool IsRegularFile(const std::string& diskPath);
+
 /// Returns up to `limit` bytes from the start of a file on disk; nullopt when it cannot be
-/// opened or read, or is not a regular file.
+/// opened or read, or is not a regular file. A named pipe is never waited for.
 std::optional<std::string> ReadFilePrefix(const std::string& diskPath, std::size_t limit);
 
 /// The system calls behind every file written; tests derive from it to make one of them fail.

@@ -17,7 +17,7 @@ constexpr char kEndOfText = '\x1A';       // old editors ended text files with C
 // is skipped, so no line grows without bound); nullopt when the file cannot be read as a file.
 std::optional<std::vector<std::string>> ReadTextLines(std::string_view name) {
   const auto disk = ResolveExisting(name);
-  if (!disk || IsDirectory(*disk)) return std::nullopt;
+  if (!disk || !IsRegularFile(*disk)) return std::nullopt;  // a named pipe would never end
   std::ifstream in(*disk, std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::string> lines;

@@ -1,6 +1,7 @@
 #include "files/FilmFile.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "files/Extended80.hpp"
 #include "files/SafeWrite.hpp"
@@ -210,7 +211,7 @@ struct FileBytes {
 FileBytes ReadFileBytes(const std::string& name, std::size_t limit) {
   const auto disk = ResolveExisting(name);
   if (!disk) return {std::nullopt, name + " nicht gefunden"};
-  if (IsDirectory(*disk)) return {std::nullopt, NotFilmMessage(name)};
+  if (!IsRegularFile(*disk)) return {std::nullopt, NotFilmMessage(name)};
   auto bytes = ReadFilePrefix(*disk, limit);
   if (!bytes) return {std::nullopt, name + " nicht lesbar"};
   return {std::move(bytes), {}};
@@ -223,6 +224,7 @@ std::string FaultMessage(FilmFileFault fault, const std::string& name) {
     case FilmFileFault::TooLarge:
       return TooLargeMessage();
     case FilmFileFault::Damaged:
+    case FilmFileFault::BadWidth:
       return DamagedMessage(name);
     default:
       return ShortMessage(name);
@@ -263,6 +265,21 @@ void StoreFilm(Film& film, const FilmFileContent& content) {
   film.extremeWidthFrame = content.extremeWidthFrame;
   film.varN = content.varN;
   film.meanN = content.meanN;
+}
+
+// Reads the film file at path into the film, all or nothing; messages name the path.
+FileResult LoadFilmFile(Film& film, const std::string& path) {
+  const std::size_t largest = FilmFileSize(kMaxCoefficientIndex, 255, 255, Kind::CoefficientFile);
+  const FileBytes file = ReadFileBytes(path, largest);
+  if (!file.bytes) return {false, file.message};
+  const FilmFileContent content = ParseFilmFile(*file.bytes, film.maxBuffer);
+  if (content.fault != FilmFileFault::None) return {false, FaultMessage(content.fault, path)};
+  for (int i = 0; i <= content.header.maxFrame; ++i) {
+    if (!film.frames[i]) return {false, TooLargeMessage()};
+  }
+  StoreFilm(film, content);
+  film.fileName = FSplit(path).name + ".osz";
+  return {true, {}};
 }
 
 }  // namespace
@@ -321,24 +338,22 @@ FilmFileContent ParseFilmFile(std::string_view bytes, std::uint16_t lastFrame) {
   ParseFields(in, content);
   if (content.extremePeakFrame > header.maxFrame || content.extremeWidthFrame > header.maxFrame) {
     content.fault = FilmFileFault::Damaged;
+  } else if (!(std::isfinite(content.xmax) && content.xmax > 0)) {
+    // Every sample position is a multiple of xmax: such a film could only be shown and saved
+    // as nonsense.
+    content.fault = FilmFileFault::BadWidth;
   }
   return content;
 }
 
 FileResult LoadFilm(Film& film, std::string_view name) {
   if (name.empty()) return {false, {}};
-  const std::string fileName = FilmFileName(name);
-  const std::size_t largest = FilmFileSize(kMaxCoefficientIndex, 255, 255, Kind::CoefficientFile);
-  const FileBytes file = ReadFileBytes(fileName, largest);
-  if (!file.bytes) return {false, file.message};
-  const FilmFileContent content = ParseFilmFile(*file.bytes, film.maxBuffer);
-  if (content.fault != FilmFileFault::None) return {false, FaultMessage(content.fault, fileName)};
-  for (int i = 0; i <= content.header.maxFrame; ++i) {
-    if (!film.frames[i]) return {false, TooLargeMessage()};
-  }
-  StoreFilm(film, content);
-  film.fileName = fileName;
-  return {true, {}};
+  return LoadFilmFile(film, FilmFileName(name));
+}
+
+FileResult LoadFilmFrom(Film& film, std::string_view path) {
+  if (path.empty()) return {false, {}};
+  return LoadFilmFile(film, std::string(path));
 }
 
 std::optional<FilmHeader> ReadFilmHeader(std::string_view path, std::string* message) {

@@ -1,7 +1,8 @@
 // Film files (".osz"): one computed film in the binary layout the old system wrote, byte for
 // byte — signature, counts, kind block, reals as 80-bit extended, frames, shapes, statistics.
-// Films are written to and read from the current directory under their base name + ".osz";
-// the bytes of any film file can be parsed into its fields.
+// Films are written to and read from the current directory under their base name + ".osz"
+// (a film named on the command line is read from its path); the bytes of any film file can be
+// parsed into its fields.
 #pragma once
 
 #include <array>
@@ -35,6 +36,7 @@ enum class FilmFileFault {
   TooLarge,              // N above 80, P above 255 or F beyond the receiving film's frames
   ShorterThanAnnounced,  // fewer bytes than the counts and kind announce
   Damaged,               // an extreme frame beyond the last frame
+  BadWidth,              // a half-width xmax that is not a positive finite number
 };
 
 /// The fields of a film file as stored, parsed from its bytes.
@@ -75,10 +77,15 @@ std::size_t FilmFileSize(std::uint8_t maxCoefficient, std::uint8_t maxFrame, std
 FileResult SaveFilm(Film& film, std::string_view name, SystemCalls& calls = RealSystemCalls());
 
 /// Replaces the film by the film file for name, all or nothing: a file that is missing,
-/// unreadable, not a film file, too large for the film or shorter than its counts announce
-/// leaves the film exactly as it was, fileName included, and the result carries the message.
+/// unreadable, not a film file, too large for the film, shorter than its counts announce or
+/// damaged (extreme frames beyond the film, a half-width that is not positive) leaves the film
+/// exactly as it was, fileName included, and the result carries the message.
 /// An empty name changes nothing and reports nothing.
 FileResult LoadFilm(Film& film, std::string_view name);
+
+/// Replaces the film by the film file at path, used as given (case ignored), all or nothing as
+/// LoadFilm does; the film is then named by the path's base name + ".osz".
+FileResult LoadFilmFrom(Film& film, std::string_view path);
 
 /// Reads the header of the film file at path (used as given, case ignored); nullopt when the
 /// file is missing, unreadable, a directory, not a film file or shorter than its header, with

@@ -5,11 +5,15 @@
 
 namespace {
 
+// Bytes of the target's name kept in the temporary name, so that a target whose name has the
+// longest length a directory allows can still be written through a temporary beside it.
+constexpr std::size_t kNameKept = 200;
+
 // A hidden name beside the target, ending in ".tmp" so that no search for films finds it.
 std::string TemporaryName(const std::string& diskPath, int attempt) {
   const auto slash = diskPath.find_last_of('/');
   const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  return diskPath.substr(0, nameStart) + "." + diskPath.substr(nameStart) + "." +
+  return diskPath.substr(0, nameStart) + "." + diskPath.substr(nameStart, kNameKept) + "." +
          std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
 }
 

@@ -1,4 +1,5 @@
 // The computation dialog of the player: the keys "K", "Q" and "N".
+#include <array>
 #include <cmath>
 
 #include "display/CoefficientPanel.hpp"  // DrawCoefficientPanel
@@ -39,6 +40,18 @@ GeneratorRecord CopyOfState(const Film& film) {
   return copy;
 }
 
+/// The state parameters the dialog asks for that decide whether the state has a norm, in the
+/// order it asks for them: Re α, Im α, s.
+long double& StateParameter(StateRecord& state, int i) {
+  if (i == 0) return state.alpha.re;
+  if (i == 1) return state.alpha.im;
+  return state.squeezeDegree;
+}
+
+bool IsPositiveNumber(long double value) {
+  return std::isfinite(value) && value > 0;
+}
+
 }  // namespace
 
 void Player::RunComputationDialog(StateKind kind) {
@@ -63,34 +76,36 @@ void Player::AskStateParameters(StateKind kind) {
   if (kind == Kind::NumberStates) return;
   TextConsole& console = screen_.console();
   Keyboard& keyboard = screen_.keyboard();
-  // Values that would leave the state without a norm (an amplitude whose coherent vector
-  // underflows to zero, hyperbolic functions beyond the extended range) keep the offered one.
-  const auto computableWith = [&](auto change) {
+  const auto finite = [](long double value) { return std::isfinite(value); };
+  std::array<long double, 3> answers = {film_.alpha.re, film_.alpha.im, film_.squeezeDegree};
+  AskReal(console, keyboard, "Realteil von \xE0", answers[0], finite);
+  AskReal(console, keyboard, "Imaginaerteil von \xE0", answers[1], finite);
+  int asked = 2;
+  if (kind == Kind::Squeezed) {
+    AskReal(console, keyboard, "Quetschgrad s", answers[2],
+            [](long double s) { return std::isfinite(SinH(s)) && std::isfinite(CosH(s)); });
+    asked = 3;
+    std::uint16_t degrees = AngleInDegrees(film_.squeezeAngle);
+    AskWord(console, keyboard, "Winkel \xE9", degrees);
+    film_.squeezeAngle = DegreesToRadians(degrees);
+  }
+  // Whether the state has a norm depends on all its parameters, so the answers are judged
+  // together once all are in: each is taken when the state has a norm with it and the answers
+  // after it; one that leaves the state without a norm (an amplitude whose coherent vector
+  // underflows to zero, say) keeps the offered value.
+  for (int i = 0; i < asked; ++i) {
     GeneratorRecord trial = CopyOfState(film_);
-    change(trial);
-    return StateIsComputable(kind, trial);
-  };
-  AskReal(console, keyboard, "Realteil von \xE0", film_.alpha.re, [&](long double re) {
-    return std::isfinite(re) && computableWith([re](StateRecord& t) { t.alpha.re = re; });
-  });
-  AskReal(console, keyboard, "Imaginaerteil von \xE0", film_.alpha.im, [&](long double im) {
-    return std::isfinite(im) && computableWith([im](StateRecord& t) { t.alpha.im = im; });
-  });
-  if (kind != Kind::Squeezed) return;
-  AskReal(console, keyboard, "Quetschgrad s", film_.squeezeDegree, [&](long double s) {
-    return std::isfinite(SinH(s)) && std::isfinite(CosH(s)) &&
-           computableWith([s](StateRecord& t) { t.squeezeDegree = s; });
-  });
-  std::uint16_t degrees = AngleInDegrees(film_.squeezeAngle);
-  AskWord(console, keyboard, "Winkel \xE9", degrees);
-  film_.squeezeAngle = DegreesToRadians(degrees);
+    for (int j = i; j < asked; ++j) StateParameter(trial, j) = answers[j];
+    if (StateIsComputable(kind, trial)) StateParameter(film_, i) = answers[i];
+  }
 }
 
 void Player::AskDimensions(StateKind kind) {
   TextConsole& console = screen_.console();
   Keyboard& keyboard = screen_.keyboard();
-  AskReal(console, keyboard, "Bildbreite", film_.xmax,
-          [](long double width) { return std::isfinite(width) && width > 0; });
+  AskReal(console, keyboard, "Bildbreite", film_.xmax, IsPositiveNumber);
+  // Enter keeps the offered width only when a film can be drawn with it.
+  if (!IsPositiveNumber(film_.xmax)) film_.xmax = kFirstWidth;
   AskByte(console, keyboard, "Anzahl Bilder", film_.maxFrame);
   if (film_.maxFrame > film_.maxBuffer) film_.maxFrame = static_cast<std::uint8_t>(film_.maxBuffer);
   AskWord(console, keyboard, "Anzahl Punkte", film_.maxPoint);
@@ -118,6 +133,11 @@ void Player::AskFileName() {
     console.Write("[" + film_.fileName + "] ");
     const std::string line = console.ReadLine(screen_.keyboard());
     if (line.empty()) return;
+    if (!FilmFileNameFits(line)) {
+      console.TextColor(kQuestionColour);
+      console.WriteLine("Dateiname zu lang");
+      continue;
+    }
     const std::string name = FilmFileNameFor(line);
     if (!FileExists(name)) {
       film_.fileName = name;
@@ -163,7 +183,7 @@ void Player::ComputeAndSave(StateKind kind, const GeneratorRecord& before) {
   if (status != ComputeStatus::Done) {
     // The frames still belong to the film shown before; so must everything else.
     static_cast<StateRecord&>(film_) = static_cast<const StateRecord&>(before);
-    Report({std::string("Film nicht berechnet: ") + ComputeStatusText(status)});
+    Report({NotComputedMessage(status)});
     return;
   }
   const auto saved = SaveFilm(film_, film_.fileName);

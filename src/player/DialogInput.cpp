@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "files/CodePage.hpp"        // Cp437ToUtf8: names on disk are UTF-8
 #include "files/FileSystem.hpp"      // FSplit
 #include "files/NumberFormat.hpp"    // the one number formatter and reader
 #include "numerics/ComplexMath.hpp"  // kPi
@@ -53,4 +54,9 @@ long double DegreesToRadians(std::uint16_t degrees) {
 std::string FilmFileNameFor(std::string_view typed) {
   const auto parts = FSplit(typed);
   return parts.dir + parts.name + ".osz";
+}
+
+bool FilmFileNameFits(std::string_view typed) {
+  constexpr std::size_t kLongestName = 255;  // bytes of one name in a directory
+  return Cp437ToUtf8(FSplit(typed).name + ".osz").size() <= kLongestName;
 }

@@ -36,3 +36,7 @@ long double DegreesToRadians(std::uint16_t degrees);
 /// Returns the name a typed film file name stands for: its directory and base name with the
 /// extension ".osz", whatever extension was typed.
 std::string FilmFileNameFor(std::string_view typed);
+
+/// Whether the film file a typed name stands for has a name the disk can hold: its base name
+/// + ".osz" in at most 255 bytes once written as UTF-8.
+bool FilmFileNameFits(std::string_view typed);

@@ -78,6 +78,12 @@ int RunSession(Platform& platform, const CommandLine& commandLine, std::ostream&
         screen.CloseGraph();
         return kFailure;
       }
+    } else if (commandLine.exportPath && commandLine.coefficientFile) {
+      // An export of another film than the one asked for would pass for the asked one.
+      if (!player.StartUpWithCoefficientFile(*commandLine.coefficientFile)) {
+        screen.CloseGraph();
+        return kFailure;
+      }
     } else {
       player.StartUp(commandLine.coefficientFile);
     }
@@ -126,5 +132,9 @@ int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, st
   const auto platform = MakePlatform(commandLine, err);
   if (!platform) return kFailure;
   if (commandLine.keys) platform->keyboard().SetScript(KeyScript(script.steps));
-  return RunSession(*platform, commandLine, err);
+  const int code = RunSession(*platform, commandLine, err);
+  // Each snapshot that could not be written has been reported; a script run for its pictures
+  // has still failed.
+  if (code == 0 && !platform->keyboard().FailedSnapshots().empty()) return kFailure;
+  return code;
 }

@@ -104,6 +104,9 @@ struct FileBytes {
 FileBytes ReadWholeFile(const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return {std::nullopt, "is a directory"};
+  // A named pipe would be waited on until something writes to it.
+  if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
+    return {std::nullopt, "is not a regular file"};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {std::nullopt, "cannot be opened"};
   std::string bytes;
@@ -142,6 +145,8 @@ std::string FaultReason(const FilmFileContent& film, std::size_t size) {
       return "damaged film file: its extreme frames " + std::to_string(film.extremePeakFrame) +
              " and " + std::to_string(film.extremeWidthFrame) + " lie beyond its last frame " +
              std::to_string(header.maxFrame);
+    case FilmFileFault::BadWidth:
+      return "damaged film file: its half-width xmax is not a positive number";
   }
   return "damaged film file";
 }

@@ -24,6 +24,23 @@ constexpr char kTitlePrefix[] = "filmview \xE2\x80\x94 ";  // "filmview — "
 
 }  // namespace
 
+std::string NotComputedMessage(ComputeStatus status) {
+  const std::string prefix = "Film nicht berechnet: ";
+  switch (status) {
+    case ComputeStatus::Done:
+      return "Film berechnet";
+    case ComputeStatus::ZeroNorm:
+      return prefix + "Koeffizienten nicht normierbar";
+    case ComputeStatus::BadPointCount:
+      return prefix + "Anzahl Punkte nicht zwischen 2 und 256";
+    case ComputeStatus::TooManyFrames:
+      return prefix + "mehr Bilder als Bildspeicher";
+    case ComputeStatus::TooManyCoefficients:
+      return prefix + "mehr als 81 Koeffizienten";
+  }
+  return prefix + "unbekannter Grund";
+}
+
 Player::Player(Screen& screen, Film& film, FilmCatalog& catalog, std::ostream& messages)
     : screen_(screen), film_(film), catalog_(catalog), messages_(messages) {}
 
@@ -43,8 +60,18 @@ void Player::StartUp(const std::optional<std::string>& coefficientFile) {
   FinishStartUp();
 }
 
+bool Player::StartUpWithCoefficientFile(const std::string& coefficientFile) {
+  const auto result = LoadCoefficientFile(film_, coefficientFile, MakeFrameShown(film_, screen_));
+  if (!result.found) Report({coefficientFile + " nicht gefunden"});  // the reader is silent
+  Report(result.messages);
+  if (!result.computed) return false;
+  Report(catalog_.ScanFilmFiles());
+  FinishStartUp();
+  return true;
+}
+
 bool Player::StartUpWithFilm(const std::string& filmFile) {
-  const auto result = LoadFilm(film_, filmFile);
+  const auto result = LoadFilmFrom(film_, filmFile);
   if (!result.ok) {
     Report({result.message});
     return false;
@@ -93,7 +120,7 @@ void Player::ComputeDefaultFilm() {
   MakeSqueezedState(film_);
   const auto status = Compute(film_, false, MakeFrameShown(film_, screen_));
   if (status != ComputeStatus::Done) {
-    Report({std::string("Film nicht berechnet: ") + ComputeStatusText(status)});
+    Report({NotComputedMessage(status)});
     return;
   }
   const auto saved = SaveFilm(film_, kDefaultFilmName);

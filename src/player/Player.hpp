@@ -12,6 +12,7 @@
 
 #include "files/FilmCatalog.hpp"
 #include "film/Film.hpp"
+#include "film/FilmCompute.hpp"  // ComputeStatus
 #include "platform/Screen.hpp"
 #include "player/PlayerState.hpp"
 
@@ -28,6 +29,9 @@ inline constexpr std::uint8_t kFirstMaxFrame = 15;
 inline constexpr std::uint16_t kFirstMaxPoint = 127;
 inline constexpr std::string_view kDefaultFilmName = "squeeze1";
 
+/// Returns the CP437 line that says why a film was not computed.
+std::string NotComputedMessage(ComputeStatus status);
+
 class Player {
  public:
   /// The player draws on screen, shows film and lists catalog; all three outlive it. Messages
@@ -40,8 +44,12 @@ class Player {
   /// the first catalog film that loads, else the default squeezed film, computed and saved.
   /// Then redraws every panel and chooses the first play mode.
   void StartUp(const std::optional<std::string>& coefficientFile);
-  /// Shows the named film file first instead; false (with a message) when it cannot be loaded.
+  /// Shows the film file at the path first instead; false (with a message) when it cannot be
+  /// loaded.
   bool StartUpWithFilm(const std::string& filmFile);
+  /// Shows the film computed from the named coefficient file first, with no other film to fall
+  /// back on; false (with a message) when the file is missing or gives no film.
+  bool StartUpWithCoefficientFile(const std::string& coefficientFile);
 
   /// Loads the catalog's films in turn until one loads; false when none does.
   bool LoadFirstCatalogFilm();

@@ -1,6 +1,7 @@
 #include "files/FileSystem.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>  // mkfifo
 
 #include <filesystem>
 
@@ -132,6 +133,22 @@ TEST_F(DirectoryTest, ReadsPrefixesOfRegularFilesOnly) {
   EXPECT_EQ(ReadFilePrefix("long.bin", 200000)->size(), 100000u);
   EXPECT_FALSE(ReadFilePrefix("d.osz", 10).has_value());
   EXPECT_FALSE(ReadFilePrefix("missing", 10).has_value());
+  ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
+  EXPECT_FALSE(WithoutWaitingOnPipe("pipe.osz", [] { return ReadFilePrefix("pipe.osz", 10); }))
+      << "a named pipe is no file to read";
+}
+
+TEST_F(DirectoryTest, TellsRegularFilesFromEverythingElse) {
+  ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
+  std::filesystem::create_symlink("b.osz", "link.osz");
+  const struct {
+    const char* diskPath;
+    bool regular;
+  } cases[] = {
+      {"b.osz", true},     {"link.osz", true}, {"d.osz", false},
+      {"pipe.osz", false}, {"missing", false}, {"/dev/null", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRegularFile(c.diskPath), c.regular) << c.diskPath;
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // writes, and films with a frame pool of a chosen size.
 #pragma once
 
+#include <fcntl.h>  // open, to release a reader stuck on a named pipe
+#include <gtest/gtest.h>
 #include <unistd.h>  // chdir, getcwd
 
+#include <chrono>
 #include <cstdlib>  // mkdtemp
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -63,4 +67,18 @@ inline std::unique_ptr<Film> MakeFilm(int buffers = 255) {
   return std::make_unique<Film>(
       PanelRect{}, PanelRect{}, PanelRect{}, PanelRect{}, PanelRect{}, 6.0L, 59, 15, 127,
       [asked, buffers]() -> std::size_t { return (*asked)++ < buffers ? kMemoryReserve + 1 : 0; });
+}
+
+/// Runs call, which looks at the named pipe fifo, and returns its result; fails the test when
+/// call is still waiting for a writer after five seconds (and then lets it go on by opening and
+/// closing the pipe for writing).
+template <typename Call>
+auto WithoutWaitingOnPipe(const std::string& fifo, Call call) {
+  auto result = std::async(std::launch::async, call);
+  if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "waits for a writer to the named pipe " << fifo;
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  }
+  return result.get();
 }

@@ -1,13 +1,16 @@
 #include "files/FilmCatalog.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>  // chdir, mkdtemp
+#include <sys/stat.h>  // mkfifo
+#include <unistd.h>    // chdir, mkdtemp
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "FilesTestSupport.hpp"  // WithoutWaitingOnPipe
 #include "files/Extended80.hpp"
 
 namespace {
@@ -272,6 +275,32 @@ TEST_F(FilmCatalogTest, UnreadableStartListFallsBackToTheSearch) {
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"s.osz"}));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("QUORVEL.INI ", 0), 0u);
+}
+
+TEST_F(FilmCatalogTest, NamedPipesAreNeitherWaitedForNorListed) {
+  WriteFile("s.osz", Header(Kind::NumberStates));
+  ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
+  CatalogMessages messages =
+      WithoutWaitingOnPipe("pipe.osz", [this] { return catalog_.Init(kCatalogPanel); });
+  EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"s.osz"}));
+  EXPECT_EQ(messages, (CatalogMessages{"pipe.osz" + kNotFilm}));
+
+  fs::remove("pipe.osz");
+  ASSERT_EQ(::mkfifo("QUORVEL.INI", 0600), 0);
+  messages = WithoutWaitingOnPipe("QUORVEL.INI", [this] { return catalog_.Init(kCatalogPanel); });
+  EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"s.osz"})) << "the search instead";
+  EXPECT_EQ(messages, (CatalogMessages{"QUORVEL.INI nicht lesbar"}));
+}
+
+TEST_F(FilmCatalogTest, AFilmWithAnImpossibleHalfWidthIsListedByItsHeader) {
+  // Only loading the film refuses it; the catalog reads no further than the kind block.
+  for (const long double xmax : {0.0L, -1.0L, std::numeric_limits<long double>::quiet_NaN()}) {
+    const Extended80Bytes raw = EncodeExtended(xmax);
+    WriteFile("w.osz", Header(Kind::Coherent, {1, 1}) +
+                           std::string(reinterpret_cast<const char*>(raw.data()), raw.size()));
+    EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+    EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"w.osz"}));
+  }
 }
 
 TEST_F(FilmCatalogTest, RowsPerPageFromThePanelHeight) {

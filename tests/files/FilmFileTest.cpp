@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>        // SIGXFSZ ignored, so that an oversized write fails instead of killing
 #include <sys/resource.h>  // RLIMIT_FSIZE: a disk that fills up part-way
+#include <sys/stat.h>      // mkfifo
 
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <random>
 
 #include "FilesTestSupport.hpp"
+#include "files/Extended80.hpp"
 
 namespace {
 
@@ -79,7 +81,9 @@ void FillFilm(Film& film, StateKind kind, int n, int f, int p, unsigned seed) {
   film.alpha = {RandomReal(random), RandomReal(random)};
   film.squeezeAngle = RandomReal(random);
   film.squeezeDegree = RandomReal(random);
-  film.xmax = RandomReal(random);
+  // A film file holds a positive half-width; anything else is refused as damaged.
+  const long double xmax = RandomReal(random);
+  film.xmax = std::isfinite(xmax) && xmax != 0 ? std::fabs(xmax) : 6.0L;
   film.meanN = RandomReal(random);
   film.varN = RandomReal(random);
   film.title.clear();
@@ -618,6 +622,115 @@ TEST_F(FilmFileTest, ParsingNamesTheFaultAndKeepsWhatWasRead) {
   EXPECT_TRUE(HasFilmSignature(film));
   EXPECT_FALSE(HasFilmSignature(film.substr(0, 29)));
   EXPECT_FALSE(HasFilmSignature("Harmonischer Oszillator Film\x1A "));
+}
+
+// Where the half-width xmax stands in the file of a film of this kind.
+std::size_t HalfWidthOffset(StateKind kind) {
+  const std::size_t kindBlock = kind == Kind::Coherent ? 20 : kind == Kind::Squeezed ? 40 : 0;
+  return 35 + kindBlock;
+}
+
+std::string WithHalfWidth(std::string bytes, StateKind kind, long double xmax) {
+  const Extended80Bytes raw = EncodeExtended(xmax);
+  bytes.replace(HalfWidthOffset(kind), raw.size(), reinterpret_cast<const char*>(raw.data()),
+                raw.size());
+  return bytes;
+}
+
+TEST_F(FilmFileTest, RefusesAHalfWidthThatIsNotAPositiveNumber) {
+  using Limits = std::numeric_limits<long double>;
+  const std::string damaged =
+      "f.osz besch\x84"
+      "digte Harmonischer Oszillator Film Datei";
+  const struct {
+    long double xmax;
+    bool loads;
+  } cases[] = {
+      {6, true},
+      {Limits::denorm_min(), true},
+      {Limits::max(), true},
+      {0, false},
+      {-0.0L, false},
+      {-6, false},
+      {Limits::infinity(), false},
+      {-Limits::infinity(), false},
+      {Limits::quiet_NaN(), false},
+  };
+  for (const StateKind kind : {Kind::Coherent, Kind::Squeezed, Kind::NumberStates}) {
+    const std::string film = SavedBytes(kind, 3, 2, 4);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "kind " << int{kind} << ", xmax " << c.xmax);
+      const std::string bytes = WithHalfWidth(film, kind, c.xmax);
+      EXPECT_EQ(ParseFilmFile(bytes).fault,
+                c.loads ? FilmFileFault::None : FilmFileFault::BadWidth);
+      if (c.loads) {
+        WriteBytes("f.osz", bytes);
+        auto loaded = MakeFilm();
+        EXPECT_TRUE(LoadFilm(*loaded, "f").ok);
+        EXPECT_EQ(Bits(loaded->xmax), Bits(c.xmax));
+      } else {
+        ExpectRefused(bytes, damaged);
+      }
+    }
+  }
+}
+
+TEST_F(FilmFileTest, LoadsAFilmFromThePathAsGiven) {
+  auto here = SmallFilm(Kind::Coherent);
+  ASSERT_TRUE(SaveFilm(*here, "same").ok);
+  auto there = MakeFilm();
+  FillFilm(*there, Kind::NumberStates, 4, 5, 6, 21);
+  ASSERT_TRUE(SaveFilm(*there, "other").ok);
+  std::filesystem::create_directory("Sub");
+  std::filesystem::rename("other.osz", "Sub/same.osz");
+
+  auto film = MakeFilm();
+  ASSERT_TRUE(LoadFilmFrom(*film, "sub/SAME.osz").ok);
+  ExpectStoredFieldsEqual(*there, *film);
+  EXPECT_EQ(film->fileName, "SAME.osz") << "shown and saved under its base name";
+  ASSERT_TRUE(LoadFilm(*film, "sub/same.osz").ok) << "the catalog's rule: the current directory";
+  ExpectStoredFieldsEqual(*here, *film);
+
+  std::filesystem::copy_file("Sub/same.osz", "Sub/film.dat");
+  ASSERT_TRUE(LoadFilmFrom(*film, "Sub/film.dat").ok) << "any extension";
+  EXPECT_EQ(film->fileName, "film.osz");
+  ExpectStoredFieldsEqual(*there, *film);
+
+  WriteBytes("Sub/bad.osz", WithHalfWidth(ReadBytes("same.osz"), Kind::Coherent, -1));
+  ASSERT_EQ(::mkfifo("Sub/pipe.osz", 0600), 0);
+  const struct {
+    const char* path;
+    std::string message;
+  } refused[] = {
+      {"Sub/none.osz", "Sub/none.osz nicht gefunden"},
+      {"Sub", "Sub keine Harmonischer Oszillator Film Datei"},
+      {"Sub/pipe.osz", "Sub/pipe.osz keine Harmonischer Oszillator Film Datei"},
+      {"Sub/bad.osz",
+       "Sub/bad.osz besch\x84"
+       "digte Harmonischer Oszillator Film Datei"},
+  };
+  const std::string before = Snapshot(*film);
+  for (const auto& c : refused) {
+    const FileResult result =
+        WithoutWaitingOnPipe("Sub/pipe.osz", [&] { return LoadFilmFrom(*film, c.path); });
+    EXPECT_FALSE(result.ok) << c.path;
+    EXPECT_EQ(result.message, c.message);
+  }
+  EXPECT_EQ(Snapshot(*film), before);
+  EXPECT_FALSE(LoadFilmFrom(*film, "").ok);
+}
+
+TEST_F(FilmFileTest, ANamedPipeIsNoFilm) {
+  ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
+  auto film = MakeFilm();
+  const FileResult result =
+      WithoutWaitingOnPipe("pipe.osz", [&] { return LoadFilm(*film, "pipe"); });
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, "pipe.osz keine Harmonischer Oszillator Film Datei");
+  std::string message;
+  EXPECT_FALSE(
+      WithoutWaitingOnPipe("pipe.osz", [&] { return ReadFilmHeader("pipe.osz", &message); }));
+  EXPECT_EQ(message, "pipe.osz keine Harmonischer Oszillator Film Datei");
 }
 
 }  // namespace

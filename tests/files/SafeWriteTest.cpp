@@ -89,4 +89,18 @@ TEST(WriteFileSafely, WritesBesideTheTargetInItsDirectory) {
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"sub"});
 }
 
+TEST(WriteFileSafely, WritesNamesOfTheLongestLengthADirectoryAllows) {
+  ScratchDirectory scratch;
+  for (const std::size_t length : {200u, 240u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".osz";
+    EXPECT_TRUE(WriteFileSafely(name, "abc")) << length;
+    EXPECT_EQ(ReadBytes(name), "abc") << length;
+    EXPECT_TRUE(WriteFileSafely(name, "new")) << length << ", replaced";
+    EXPECT_EQ(ReadBytes(name), "new") << length;
+    std::filesystem::remove(name);
+  }
+  EXPECT_FALSE(WriteFileSafely(std::string(252, 'n') + ".osz", "abc"));
+  EXPECT_TRUE(DirectoryNames().empty()) << "no temporary left";
+}
+
 }  // namespace

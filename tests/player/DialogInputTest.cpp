@@ -98,4 +98,22 @@ TEST(DialogInput, TypedFileNamesGetTheFilmExtension) {
   for (const auto& c : cases) EXPECT_EQ(FilmFileNameFor(c.typed), c.name) << c.typed;
 }
 
+TEST(DialogInput, FilmFileNamesMustFitADirectoryEntry) {
+  const std::string umlaut = "\x84";  // "ä", two bytes on disk
+  struct Case {
+    std::string typed;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {"test", true},
+      {std::string(251, 'n'), true},
+      {std::string(252, 'n'), false},
+      {std::string(251, 'n') + ".ber", true},  // the extension typed is replaced
+      {"dir/" + std::string(251, 'n'), true},  // the directory is not part of the name
+      {std::string(249, 'n') + umlaut, true},
+      {std::string(250, 'n') + umlaut, false},  // 251 characters, but 256 bytes on disk
+  };
+  for (const auto& c : cases) EXPECT_EQ(FilmFileNameFits(c.typed), c.fits) << c.typed.size();
+}
+
 }  // namespace

@@ -257,4 +257,70 @@ TEST_F(FilmviewSession, ExportedPicturesShowTheFirstFrameAsTheScreenDoes) {
   EXPECT_EQ(ReadText(dir_ / "lesson.gif").substr(0, 6), "GIF89a");
 }
 
+TEST_F(FilmviewSession, AnExportShowsTheFilmAskedForOrNone) {
+  Write("zwei.ber", "Zwei Zustaende\r\n6.0 15 127\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n");
+  Write("komma.ber", "Komma\r\n1,5 15 127\r\n1 1\r\n1.0 0.0\r\n");
+  Write("leer.ber", "Leer\r\n6.0 15 127\r\n1 1\r\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string named;               // in the one line of a refusal
+    std::vector<std::string> files;  // written besides the coefficient files
+  };
+  const std::vector<Case> cases = {
+      {{"--export", "x.png", "zwei"}, 0, "", {"x.png", "zwei.osz"}},
+      {{"--export", "x.png", "komma"}, 1, "komma.ber", {}},
+      {{"--export", "x.gif", "leer.ber"}, 1, "leer.ber", {}},
+      {{"--export", "x.png", "fehlt"}, 1, "fehlt", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const auto outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+    std::vector<std::string> expected = c.files;
+    for (const char* name : {"komma.ber", "leer.ber", "zwei.ber"}) expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesHere(), expected);
+    if (c.exitCode != 0) {
+      EXPECT_EQ(Lines(outcome.err), 1) << outcome.err;
+      EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
+    }
+    for (const auto& name : c.files) fs::remove(dir_ / name);
+  }
+}
+
+TEST_F(FilmviewSession, AFilmNamedWithItsDirectoryIsReadFromThere) {
+  ASSERT_EQ(Run({"--headless"}).exitCode, 0);  // writes squeeze1.osz
+  fs::create_directory(dir_ / "sub");
+  fs::rename(dir_ / "squeeze1.osz", dir_ / "sub" / "squeeze1.osz");
+  const auto outcome = Run({"--export", "x.png", "--film", "sub/squeeze1.osz"});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(FilesHere(), (std::vector<std::string>{"sub", "x.png"}));
+}
+
+TEST_F(FilmviewSession, ASnapshotThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    std::string keys;
+    int exitCode;
+    std::vector<std::string> files;
+  };
+  const std::vector<Case> cases = {
+      {"{shot a.png}", 0, {"a.png", "squeeze1.osz"}},
+      {"{shot /nonexistent/x.png}", 1, {"squeeze1.osz"}},
+      {"{shot a.png}{shot /nonexistent/x.png}{shot b.png}", 1, {"a.png", "b.png", "squeeze1.osz"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    const auto outcome = Headless(c.keys);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+    EXPECT_EQ(FilesHere(), c.files) << "the run goes on to its end";
+    if (c.exitCode != 0) {
+      EXPECT_EQ(Lines(outcome.err), 1) << outcome.err;
+      EXPECT_NE(outcome.err.find("/nonexistent/x.png"), std::string::npos) << outcome.err;
+    }
+  }
+}
+
 }  // namespace

@@ -1,12 +1,16 @@
 #include "player/Info.hpp"
 
+#include <fcntl.h>  // open, to release a reader stuck on a named pipe
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
+#include <stdlib.h>    // mkdtemp
+#include <sys/stat.h>  // mkfifo
+#include <unistd.h>    // close
 
 #include <charconv>  // from_chars: numbers of the JSON read back
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <map>
 #include <memory>
@@ -507,6 +511,19 @@ TEST_F(InfoTest, BrokenFilesAreNamedWithTheirReason) {
   EXPECT_EQ(ReadBytes("good.osz"), film);
 }
 
+TEST_F(InfoTest, ANamedPipeIsNamedWithoutBeingWaitedFor) {
+  ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
+  auto run = std::async(std::launch::async, [] { return Info({"pipe.osz"}, false); });
+  if (run.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "waits for a writer to the named pipe";
+    const int writer = ::open("pipe.osz", O_WRONLY | O_NONBLOCK);  // lets the reader go on
+    if (writer >= 0) ::close(writer);
+  }
+  const Run text = run.get();
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.err, "pipe.osz: is not a regular file\n");
+}
+
 TEST_F(InfoTest, DamagedFilmsAreRefusedWithWhatIsWrong) {
   MakeFilm(Kind::Squeezed, "good.osz");
   const std::string film = ReadBytes("good.osz");
@@ -525,6 +542,8 @@ TEST_F(InfoTest, DamagedFilmsAreRefusedWithWhatIsWrong) {
       {"kind 4 needs a longer file", patched(34, 4), "film file shorter than its counts"},
       {"extreme frame beyond the film", patched(film.size() - 22, 12),
        "damaged film file: its extreme frames 12"},
+      {"negative half-width", patched(35 + 40 + 9, static_cast<char>(film[84] | 0x80)),
+       "damaged film file: its half-width xmax is not a positive number"},
       {"one byte short", film.substr(0, film.size() - 1),
        "film file shorter than its counts announce (" + std::to_string(film.size() - 1) + " of " +
            std::to_string(film.size()) + " bytes)"},

@@ -11,12 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "display/DensityPanel.hpp"  // Draw, for the reference pictures of overlays
+#include "files/Extended80.hpp"      // EncodeExtended, to damage a saved film
 #include "files/FilmFile.hpp"
 #include "film/FilmCompute.hpp"
 #include "film/States.hpp"
@@ -24,7 +27,8 @@
 #include "numerics/OscEigen.hpp"
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
-#include "platform/Png.hpp"  // ReadPng, for snapshots
+#include "platform/Png.hpp"        // ReadPng, for snapshots
+#include "player/DialogInput.hpp"  // OfferedReal
 
 namespace fs = std::filesystem;
 
@@ -51,6 +55,16 @@ void WriteFilm(const std::string& name, StateKind kind, std::uint8_t maxFrame,
   ASSERT_EQ(Compute(film, kind == Kind::NumberStates), ComputeStatus::Done);
   ASSERT_TRUE(SaveFilm(film, name).ok);
 }
+
+/// Replaces the real stored at offset in the film file name.
+void PatchReal(const std::string& name, std::size_t offset, long double value) {
+  std::string bytes = ReadBytes(name);
+  const Extended80Bytes raw = EncodeExtended(value);
+  bytes.replace(offset, raw.size(), reinterpret_cast<const char*>(raw.data()), raw.size());
+  WriteBytes(name, bytes);
+}
+constexpr std::size_t kSqueezeDegreeOffset = 35 + 30;  // after the counts, α and the angle
+constexpr std::size_t kSqueezedHalfWidthOffset = 35 + 40;
 
 /// A coefficient file of two coefficients, CR LF lines.
 void WriteCoefficientFile(const std::string& name) {
@@ -290,6 +304,68 @@ TEST_F(PlayerSession, ACoefficientFileThatGivesNoFilmFallsBackToTheStartUpRules)
       EXPECT_NE(messages_.str().find(c.name), std::string::npos) << messages_.str();
     }
   }
+}
+
+TEST_F(PlayerSession, AFilmNamedAtStartUpIsReadFromItsPath) {
+  WriteFilm("same.osz", Kind::NumberStates, 15);
+  fs::create_directory("sub");
+  fs::rename("same.osz", "sub/same.osz");
+  WriteFilm("same.osz", Kind::Coherent, 15);  // the same name in the current directory
+  Prepare();
+  ASSERT_TRUE(player_->StartUpWithFilm("sub/same.osz")) << messages_.str();
+  EXPECT_EQ(film().kind, Kind::NumberStates);
+  EXPECT_EQ(film().fileName, "same.osz");
+  EXPECT_EQ(state().playMode, PlayMode::SingleStep);
+  EXPECT_FALSE(player_->StartUpWithFilm("sub/none.osz"));
+  EXPECT_NE(messages_.str().find("sub/none.osz nicht gefunden"), std::string::npos)
+      << messages_.str();
+  EXPECT_EQ(film().kind, Kind::NumberStates) << "unchanged";
+}
+
+TEST_F(PlayerSession, ACoefficientFileToExportGivesItsFilmOrNone) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> text;  // none: no such file
+    std::string message;              // part of the one line reported
+  };
+  const std::vector<Case> cases = {
+      {"zwei", "Zwei\r\n6.0 15 127\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n", ""},
+      {"komma", "Komma\r\n1,5 15 127\r\n1 1\r\n1.0 0.0\r\n", "komma.ber Zeile 2"},
+      {"leer", "Leer\r\n6.0 15 127\r\n1 1\r\n", "leer.ber"},
+      {"fehlt", std::nullopt, "fehlt nicht gefunden"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshDirectory();
+    messages_.str("");
+    if (c.text) WriteBytes(c.name + ".ber", *c.text);
+    Prepare();
+    const bool shown = player_->StartUpWithCoefficientFile(c.name);
+    EXPECT_EQ(shown, c.message.empty());
+    if (shown) {
+      EXPECT_EQ(film().kind, Kind::CoefficientFile);
+      EXPECT_EQ(film().fileName, c.name + ".osz");
+      EXPECT_TRUE(messages_.str().empty()) << messages_.str();
+    } else {
+      const std::string reported = messages_.str();
+      EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
+      EXPECT_NE(reported.find(c.message), std::string::npos) << reported;
+    }
+    EXPECT_FALSE(fs::exists("squeeze1.osz")) << "no other film to fall back on";
+  }
+}
+
+TEST_F(PlayerSession, ACatalogFilmWithoutAPositiveHalfWidthIsNotShown) {
+  WriteFilm("a.osz", Kind::Squeezed, 15);
+  PatchReal("a.osz", kSqueezedHalfWidthOffset, 0);
+  WriteFilm("b.osz", Kind::Coherent, 15);
+  StartUp();
+  EXPECT_EQ(catalog_.count(), 2) << "listed by its header";
+  EXPECT_EQ(film().fileName, "b.osz");
+  EXPECT_NE(messages_.str().find("a.osz besch\xC3\xA4"
+                                 "digte Harmonischer Oszillator Film Datei"),
+            std::string::npos)
+      << messages_.str();
 }
 
 // --- key commands and play modes ---
@@ -790,6 +866,91 @@ TEST_F(PlayerSession, TheOfferedNameIsOverwrittenWithoutAQuestion) {
   Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
   EXPECT_EQ(film().fileName, "squeeze1.osz");
   EXPECT_EQ(fs::file_size("squeeze1.osz"), 3383u);
+}
+
+TEST_F(PlayerSession, AnOfferedWidthThatIsNoPositiveNumberIsNotKept) {
+  for (const long double offered : {0.0L, -2.0L, std::numeric_limits<long double>::quiet_NaN()}) {
+    SCOPED_TRACE(static_cast<double>(offered));
+    FreshDirectory();
+    StartUp();
+    film().xmax = offered;
+    Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}out{Enter}");
+    EXPECT_EQ(film().xmax, 6);
+    EXPECT_TRUE(fs::exists("out.osz"));
+    EXPECT_EQ(platform_.console().RowText(5),
+              "                    Bildbreite? [" + OfferedReal(offered) + "]");
+  }
+  Run("K{Enter}{Enter}2.5{Enter}{Enter}{Enter}{Enter}typed{Enter}");
+  EXPECT_EQ(film().xmax, 2.5L) << "a typed width is still taken";
+}
+
+TEST_F(PlayerSession, StateAnswersAreJudgedTogetherOnceAllAreIn) {
+  const long double endless = std::numeric_limits<long double>::infinity();
+  struct Case {
+    std::string name;
+    std::string answers;  // Re α, Im α, s
+    long double re, im, s;
+  };
+  // The film shown holds a squeeze degree without a norm, so only the answers together decide.
+  const std::vector<Case> cases = {
+      {"a valid α before a valid s", "2{Enter}{Enter}0.5{Enter}", 2, 1, 0.5L},
+      {"Im α before s", "{Enter}-3{Enter}0.25{Enter}", 1, -3, 0.25L},
+      {"an amplitude that alone leaves no norm", "1e4000{Enter}{Enter}0.5{Enter}", 1, 1, 0.5L},
+      {"s beyond the hyperbolic range", "{Enter}2{Enter}20000{Enter}", 1, 1, endless},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshDirectory();
+    WriteFilm("endless.osz", Kind::Squeezed, 15);
+    PatchReal("endless.osz", kSqueezeDegreeOffset, endless);
+    StartUp();
+    ASSERT_EQ(film().squeezeDegree, endless);
+    Run("Q" + c.answers + "{Enter}{Enter}{Enter}{Enter}{Enter}out{Enter}");
+    if (c.s == endless) {
+      // Nothing can be computed: the film shown stays, with a German line saying why.
+      EXPECT_FALSE(fs::exists("out.osz"));
+      EXPECT_EQ(film().squeezeDegree, endless);
+      EXPECT_NE(messages_.str().find("Film nicht berechnet: Koeffizienten nicht normierbar"),
+                std::string::npos)
+          << messages_.str();
+      continue;
+    }
+    EXPECT_EQ(film().alpha.re, c.re);
+    EXPECT_EQ(film().alpha.im, c.im);
+    EXPECT_EQ(film().squeezeDegree, c.s);
+    EXPECT_TRUE(fs::exists("out.osz"));
+  }
+}
+
+TEST_F(PlayerSession, AFileNameTooLongForTheDiskIsAskedForAgain) {
+  StartUp();
+  const std::string longest(251, 'n');
+  Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + longest + "{Enter}");
+  EXPECT_EQ(film().fileName, longest + ".osz");
+  EXPECT_TRUE(fs::exists(longest + ".osz")) << "the longest name still fits";
+
+  Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + longest + "n{Enter}kurz{Enter}");
+  EXPECT_EQ(film().fileName, "kurz.osz");
+  EXPECT_TRUE(fs::exists("kurz.osz"));
+  const TextConsole& console = platform_.console();
+  int refusals = 0;
+  for (int row = 0; row < 25; ++row) refusals += console.RowText(row) == "Dateiname zu lang";
+  EXPECT_EQ(refusals, 1);
+  EXPECT_TRUE(messages_.str().empty()) << messages_.str();
+}
+
+TEST(NotComputedMessage, SaysWhyInGerman) {
+  const struct {
+    ComputeStatus status;
+    const char* message;
+  } cases[] = {
+      {ComputeStatus::ZeroNorm, "Film nicht berechnet: Koeffizienten nicht normierbar"},
+      {ComputeStatus::BadPointCount,
+       "Film nicht berechnet: Anzahl Punkte nicht zwischen 2 und 256"},
+      {ComputeStatus::TooManyFrames, "Film nicht berechnet: mehr Bilder als Bildspeicher"},
+      {ComputeStatus::TooManyCoefficients, "Film nicht berechnet: mehr als 81 Koeffizienten"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NotComputedMessage(c.status), c.message);
 }
 
 // --- messages ---

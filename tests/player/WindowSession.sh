@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# filmview in its real window on a virtual X display: it starts, plays, steps, shows the help
-# screen, leaves it with Esc and ends with Esc and exit code 0. Usage: WindowSession.sh FILMVIEW
+# filmview in its real window on a virtual X display: it starts with the default film named in
+# its title, plays, steps, shows the help screen, leaves it with Esc and ends with Esc and exit
+# code 0. Usage: WindowSession.sh FILMVIEW
 set -euo pipefail
 filmview=$1
 work=$(mktemp -d /tmp/filmview-window-XXXXXX)
@@ -25,11 +26,26 @@ display=":$(head -n1 "$work/display")"
 export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
 
 cd "$work"
-timeout 60 "$filmview" >"$work/out.log" 2>"$work/err.log" &
+# In the C locale, where a UTF-8 title reaches the window only if filmview itself asks for
+# UTF-8 characters.
+LC_ALL=C timeout 60 "$filmview" >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^filmview' | head -n1 || true)
+# Found by its class: a title the window system could not take would leave no name to search.
+window=$(timeout 20 xdotool search --sync --onlyvisible --class '^filmview$' | head -n1 || true)
 [[ -n "$window" ]] || { echo "no filmview window"; cat "$work/err.log"; exit 1; }
+window_title() {  # the UTF-8 title as the window manager reads it
+  LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME 2>/dev/null |
+    sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+expected_title="filmview — squeeze1.osz"
+for _ in $(seq 100); do
+  [[ "$(window_title)" == "$expected_title" ]] && break
+  sleep 0.1
+done
+started_title=$(window_title)
+[[ "$started_title" == "$expected_title" ]] ||
+  { echo "window title after start-up: '$started_title', not '$expected_title'"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 
 type_key() {  # one key, then time for a few frames
