@@ -29,10 +29,48 @@ struct SplitCoefficients {
   long double Im(int k) const { return Joined(p.imHigh[k], p.imLow[k]); }
 };
 
+// A whole number within the range of int as an int. The coprocessor stores it exactly in any
+// rounding mode, so its own store serves without the two switches of the control word that a
+// C++ conversion (which truncates) costs; a film converts some hundred thousand levels.
+int WholeToInt(long double v) {
+#if defined(__x86_64__) || defined(__i386__)
+  int i = 0;
+  asm("fistpl %0" : "=m"(i) : "t"(v) : "st");
+  return i;
+#else
+  return static_cast<int>(v);
+#endif
+}
+
+// rnd(v) held to 0..255, NaN as 0. Adding and removing 2^63 rounds to the nearest integer,
+// halfway cases to even, without the cost of saving the floating-point environment.
+std::uint8_t ToByte(long double v) {
+  if (!(v >= 0)) return 0;
+  if (v >= 255.5L) return 255;
+  constexpr long double kUnit = 0x1p63L;
+  return static_cast<std::uint8_t>(WholeToInt((v + kUnit) - kUnit));
+}
+
+// rnd(128·ρ) on the preview scale, held at 255 instead of wrapping around.
+std::uint8_t PreviewLevel(long double rho) {
+  return ToByte(128 * rho);
+}
+
+// Where each sample's ψ goes: its density, rounded to single precision, and its preview level.
+struct DensitySink {
+  FrameBuffer& frame;
+  void operator()(int j, long double re, long double im) const {
+    const long double rho = Complex(re, im).AbsSquared();
+    frame.densities[j] = static_cast<float>(rho);
+    frame.levels[j] = PreviewLevel(rho);
+  }
+};
+
 // ψ = Σ_k a_k·φ_k at two samples at once: each term is a copy of a_k scaled by φ_k and added,
 // k increasing, exactly as one sample alone would form it.
 template <class Coefficients, class Row>
-void SumPair(const Coefficients& a, Row phi0, Row phi1, int n, Complex& psi0, Complex& psi1) {
+void SumPair(const Coefficients& a, Row phi0, Row phi1, int n, const DensitySink& out, int j0,
+             int j1) {
   long double re0 = 0, im0 = 0, re1 = 0, im1 = 0;
   for (int k = 0; k <= n; ++k) {
     const long double ar = a.Re(k);
@@ -44,15 +82,15 @@ void SumPair(const Coefficients& a, Row phi0, Row phi1, int n, Complex& psi0, Co
     im1 = im1 + f1 * ai;
     re1 = re1 + f1 * ar;
   }
-  psi0 = Complex(re0, im0);
-  psi1 = Complex(re1, im1);
+  out(j0, re0, im0);
+  out(j1, re1, im1);
 }
 
 // ψ at sample j and at its mirror image P − j, where φ_k changes by (−1)^k: each product is
 // formed once and added to one sum, added to or subtracted from the other, which is exactly
 // what adding the mirror's own product would give.
 template <class Coefficients, class Row>
-void SumMirrored(const Coefficients& a, Row phi, int n, Complex& psi, Complex& mirror) {
+void SumMirrored(const Coefficients& a, Row phi, int n, const DensitySink& out, int j, int mirror) {
   long double re0 = 0, im0 = 0, re1 = 0, im1 = 0;
   int k = 0;
   for (; k + 1 <= n; k += 2) {
@@ -80,50 +118,36 @@ void SumMirrored(const Coefficients& a, Row phi, int n, Complex& psi, Complex& m
     im1 = im1 + pi;
     re1 = re1 + pr;
   }
-  psi = Complex(re0, im0);
-  mirror = Complex(re1, im1);
+  out(j, re0, im0);
+  out(mirror, re1, im1);
 }
 
 template <class Coefficients, class Row>
-Complex SumOne(const Coefficients& a, Row phi, int n) {
+void SumOne(const Coefficients& a, Row phi, int n, const DensitySink& out, int j) {
   long double re = 0, im = 0;
   for (int k = 0; k <= n; ++k) {
     const long double f = phi[k];
     im = im + f * a.Im(k);
     re = re + f * a.Re(k);
   }
-  return Complex(re, im);
+  out(j, re, im);
 }
 
-// ψ at every sample of one frame, into psi[0..points].
+// ψ at every sample of one frame, handed to out.
 template <class Coefficients, class RowAt>
 void SumFrame(const Coefficients& a, RowAt rowAt, const EigenSamples& e, int n, int points,
-              Complex* psi) {
+              const DensitySink& out) {
   for (int m = 0; m < e.mirroredCount; ++m) {
     const int j = e.mirrored[m];
-    SumMirrored(a, rowAt(j), n, psi[j], psi[points - j]);
+    SumMirrored(a, rowAt(j), n, out, j, points - j);
   }
   int m = 0;
   for (; m + 1 < e.unpairedCount; m += 2) {
     const int j0 = e.unpaired[m];
     const int j1 = e.unpaired[m + 1];
-    SumPair(a, rowAt(j0), rowAt(j1), n, psi[j0], psi[j1]);
+    SumPair(a, rowAt(j0), rowAt(j1), n, out, j0, j1);
   }
-  if (m < e.unpairedCount) psi[e.unpaired[m]] = SumOne(a, rowAt(e.unpaired[m]), n);
-}
-
-// rnd(v) held to 0..255, NaN as 0. Adding and removing 2^63 rounds to the nearest integer,
-// halfway cases to even, without the cost of saving the floating-point environment.
-std::uint8_t ToByte(long double v) {
-  if (!(v >= 0)) return 0;
-  if (v >= 255.5L) return 255;
-  constexpr long double kUnit = 0x1p63L;
-  return static_cast<std::uint8_t>((v + kUnit) - kUnit);
-}
-
-// rnd(128·ρ) on the preview scale, held at 255 instead of wrapping around.
-std::uint8_t PreviewLevel(long double rho) {
-  return ToByte(128 * rho);
+  if (m < e.unpairedCount) SumOne(a, rowAt(e.unpaired[m]), n, out, e.unpaired[m]);
 }
 
 // rnd(((j − (d_j − h)/(d_j − d_{j−1})) / P) · 255): the crossing between samples j − 1 and j.
@@ -162,14 +186,32 @@ bool IsMirrorImage(const EigenSamples& e, int j, int m, int n) {
   return true;
 }
 
+// Sample m's row as sample j's mirror image, φ_k(−x) = (−1)^k φ_k(x). The eigenfunctions see
+// x only through products and sums that change sign with it exactly, and through its square,
+// so this is what evaluating them at −x gives, up to the sign of a zero.
+void MirrorRow(EigenSamples& e, int j, int m, int n) {
+  for (int k = 0; k <= n; ++k) {
+    const bool odd = k % 2 == 1;
+    e.phi[m][k] = odd ? -e.phi[j][k] : e.phi[j][k];
+    e.phiHigh[m][k] = odd ? -e.phiHigh[j][k] : e.phiHigh[j][k];
+    e.phiLow[m][k] = odd ? -e.phiLow[j][k] : e.phiLow[j][k];
+  }
+}
+
 // φ_k(x_j) for k = 0..n and j = 0..points into the film's storage, with their splits and the
 // samples that mirror each other. The grid is symmetric about 0 only where its rounding allows.
 void SampleEigenfunctions(Film& film, int n, int points) {
   EigenSamples& e = *film.eigenSamples;
+  std::array<long double, 256> x{};
+  for (int j = 0; j <= points; ++j) x[j] = ((film.xmax * 2) * j) / points + -film.xmax;
   bool exact = true;
   for (int j = 0; j <= points; ++j) {
-    const long double x = ((film.xmax * 2) * j) / points + -film.xmax;
-    PhiUpTo(static_cast<std::uint8_t>(n), x, e.phi[j]);
+    const int m = points - j;
+    if (m < j && x[m] == -x[j]) {
+      MirrorRow(e, m, j, n);
+      continue;
+    }
+    PhiUpTo(static_cast<std::uint8_t>(n), x[j], e.phi[j]);
     for (int k = 0; k <= n; ++k) {
       exact &= SplitExactly(e.phi[j][k], e.phiHigh[j][k], e.phiLow[j][k]);
     }
@@ -201,14 +243,15 @@ void Phase(const Film& film, int n, long double t, PhasedCoefficients& p) {
   p.splitExact = exact;
 }
 
-void SumFrame(const Film& film, const PhasedCoefficients& p, int n, int points, Complex* psi) {
+void SumFrame(const Film& film, const PhasedCoefficients& p, int n, int points,
+              const DensitySink& out) {
   const EigenSamples& e = *film.eigenSamples;
   if (e.splitExact && p.splitExact) {
     const auto rowAt = [&e](int j) { return SplitRow{e.phiHigh[j].data(), e.phiLow[j].data()}; };
-    SumFrame(SplitCoefficients{p}, rowAt, e, n, points, psi);
+    SumFrame(SplitCoefficients{p}, rowAt, e, n, points, out);
   } else {
     const auto rowAt = [&e](int j) { return ExactRow{e.phi[j].data()}; };
-    SumFrame(ExactCoefficients{p}, rowAt, e, n, points, psi);
+    SumFrame(ExactCoefficients{p}, rowAt, e, n, points, out);
   }
 }
 
@@ -293,19 +336,15 @@ ComputeStatus Compute(Film& film, bool numberStates, const FrameShown& frameShow
   long double globalMax = 0;
   const long double step = kTwoPi / (film.maxFrame + 1);
   PhasedCoefficients phased;
-  std::array<Complex, 256> psi;
   for (int i = 0; i <= film.maxFrame; ++i) {
     if (numberStates) SetUnitVector(film, i);
     Phase(film, n, step * i, phased);
-    SumFrame(film, phased, n, points, psi.data());
-
     FrameBuffer& frame = *film.frames[i];
+    SumFrame(film, phased, n, points, DensitySink{frame});
+
     long double frameMax = 0;
     int peakIndex = 0;
     for (int j = 0; j <= points; ++j) {
-      const long double rho = psi[j].AbsSquared();
-      frame.densities[j] = static_cast<float>(rho);
-      frame.levels[j] = PreviewLevel(rho);
       const long double d = frame.densities[j];
       if (globalMax < d) globalMax = d;
       if (frameMax < d) {

@@ -3,6 +3,7 @@
 // place on its receiver; operands are taken by value, so z.Multiply(z) is z².
 #pragma once
 
+#include <cmath>
 #include <limits>
 
 static_assert(std::numeric_limits<long double>::digits >= 64,
@@ -47,6 +48,74 @@ struct Complex {
   /// z := e^{ix} = (cos x, sin x), within about one unit in the last place.
   void SetCis(long double x);
 };
+
+namespace complex_detail {
+
+// π/2 in three parts: the first two carry 32 bits each, so that their products with a
+// quadrant count below 2^31 are exact and the reduced angle keeps its full precision.
+inline constexpr long double kHalfPi1 = 0xc90fdaa2p-31L;
+inline constexpr long double kHalfPi2 = 0x85a308d3p-65L;
+inline constexpr long double kHalfPi3 = 0x98cc51701b839a25p-132L;
+inline constexpr long double kTwoOverPi = 0xa2f9836e4e44152ap-64L;
+inline constexpr long double kLargestReduced = 0x1p31L;
+
+// Sine and cosine of an angle of at most π/4 in magnitude, where the coprocessor's own
+// instruction is accurate to the last bit or so and several times faster than the library.
+inline void SinCosSmall(long double y, long double& s, long double& c) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm("fsincos" : "=t"(c), "=u"(s) : "0"(y));
+#else
+  s = std::sin(y);
+  c = std::cos(y);
+#endif
+}
+
+// q, a whole number below 2^31 in magnitude, as an integer. The coprocessor stores whole numbers
+// exactly in any rounding mode, so its own store serves without the two switches of the control
+// word that a C++ conversion (which truncates) costs.
+inline long long WholeToInteger(long double q) {
+#if defined(__x86_64__) || defined(__i386__)
+  long long i = 0;
+  asm("fistpll %0" : "=m"(i) : "t"(q) : "st");
+  return i;
+#else
+  return static_cast<long long>(q);
+#endif
+}
+
+}  // namespace complex_detail
+
+// The angle is reduced to [−π/4, π/4] by the nearest multiple of π/2; the film computation
+// forms some twenty thousand of these per film, so the library's general routines would
+// dominate its time, and it is inline so that its parts stay in the coprocessor's registers.
+inline void Complex::SetCis(long double x) {
+  using namespace complex_detail;
+  if (!(std::fabs(x) < kLargestReduced)) {
+    re = std::cos(x);
+    im = std::sin(x);
+    return;
+  }
+  constexpr long double kRound = 0x1.8p63L;
+  const long double q = (x * kTwoOverPi + kRound) - kRound;
+  const long double y = ((x - q * kHalfPi1) - q * kHalfPi2) - q * kHalfPi3;
+  long double s = 0;
+  long double c = 0;
+  SinCosSmall(y, s, c);
+  switch (WholeToInteger(q) & 3) {
+    case 0:
+      re = c, im = s;
+      break;
+    case 1:
+      re = -s, im = c;
+      break;
+    case 2:
+      re = -c, im = -s;
+      break;
+    default:
+      re = s, im = -c;
+      break;
+  }
+}
 
 /// (e^x − e^−x) / 2 in extended precision, without range reduction.
 long double SinH(long double x);

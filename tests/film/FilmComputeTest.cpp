@@ -147,8 +147,59 @@ INSTANTIATE_TEST_SUITE_P(
                    MakeCoherentState(f);
                  },
                  false, true},
-        FilmCase{"NumberStates", [](Film& f) { SetCounts(f, 80, 80, 63); }, true, true}),
+        FilmCase{"NumberStates", [](Film& f) { SetCounts(f, 80, 80, 63); }, true, true},
+        FilmCase{"OddCoefficientsOddPoints",
+                 [](Film& f) {
+                   SetCounts(f, 79, 30, 201, 7.25L);
+                   f.alpha = Complex(-1.5L, 2);
+                   MakeCoherentState(f);
+                 },
+                 false, true},
+        // Every sample has its mirror image: the grid is symmetric to the last bit.
+        FilmCase{"SymmetricGrid",
+                 [](Film& f) {
+                   SetCounts(f, 80, 12, 128);
+                   MakeSqueezedState(f);
+                 },
+                 false, true},
+        FilmCase{"TwoSamples",
+                 [](Film& f) {
+                   SetCounts(f, 0, 4, 1);
+                   f.alpha = Complex(1, 0);
+                   MakeCoherentState(f);
+                 },
+                 false, true},
+        FilmCase{"ThreeSamples",
+                 [](Film& f) {
+                   SetCounts(f, 1, 9, 2, 3);
+                   f.alpha = Complex(0.3L, 0.2L);
+                   MakeCoherentState(f);
+                 },
+                 false, true}),
     [](const auto& info) { return info.param.name; });
+
+// The sampled eigenfunctions the film keeps are those evaluated at each sample, the samples
+// whose rows were formed as mirror images included.
+TEST(EigenfunctionSamples, AreTheEigenfunctionsAtEverySample) {
+  struct Case {
+    int n, points;
+    long double xmax;
+  };
+  for (const Case& c :
+       {Case{80, 255, 6}, Case{59, 127, 6}, Case{70, 128, 6}, Case{80, 254, 45}, Case{3, 1, 2}}) {
+    SCOPED_TRACE(testing::Message() << "N " << c.n << " P " << c.points);
+    auto film = PlayerFilm();
+    SetCounts(*film, c.n, 2, c.points, c.xmax);
+    MakeSqueezedState(*film);
+    ASSERT_EQ(Compute(*film, false), ComputeStatus::Done);
+    const EigenSamples& e = *film->eigenSamples;
+    std::array<long double, 81> row{};
+    for (int j = 0; j <= c.points; ++j) {
+      PhiUpTo(static_cast<std::uint8_t>(c.n), X(*film, j), row);
+      for (int k = 0; k <= c.n; ++k) ASSERT_EQ(e.phi[j][k], row[k]) << j << " " << k;
+    }
+  }
+}
 
 TEST(NumberStateFilm, HasTheKnownShapesLevelsAndStatistics) {
   auto film = PlayerFilm();
