@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 
@@ -98,7 +97,7 @@ class NumberReader {
   void NextCoefficientLine() { ++coefficientLine_; }
 
  private:
-  TextReader& text_;
+  TextReader& text_;          // the file's lines, read on from where the last number ended
   CoefficientText& file_;     // where the first unreadable number goes
   int coefficientLine_ = -1;  // coefficient line being read, -1 in the head lines
 };
@@ -237,8 +236,8 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
     result.messages.push_back(std::move(limits));
   }
   const StateRecord before = film;
-  StoreState(film, file, counts, FSplit(name).name + ".osz");
-  if (Compute(film, false, frameShown) != ComputeStatus::Done) {
+  StoreState(film, file, counts, FilmFileName(name));
+  if (Compute(film, /*numberStates=*/false, frameShown) != ComputeStatus::Done) {
     static_cast<StateRecord&>(film) = before;
     result.messages.push_back(*fileName + ": Film kann nicht berechnet werden");
     return result;

@@ -47,14 +47,12 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 // Order of names: ignoring case first, then byte by byte, so that every directory has one order.
 bool NameBefore(std::string_view a, std::string_view b) {
-  const auto folded = [](char c) { return FoldCase(static_cast<unsigned char>(c)); };
-  const bool less =
-      std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                   [&](char x, char y) { return folded(x) < folded(y); });
-  const bool greater =
-      std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
-                                   [&](char x, char y) { return folded(x) < folded(y); });
-  if (less || greater) return less;
+  const auto foldedLess = [](char x, char y) {
+    return FoldCase(static_cast<unsigned char>(x)) < FoldCase(static_cast<unsigned char>(y));
+  };
+  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), foldedLess)) return true;
+  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), foldedLess))
+    return false;
   return a < b;
 }
 
@@ -205,11 +203,6 @@ std::vector<std::string> FindFiles(std::string_view pattern) {
   }
   std::sort(found.begin(), found.end(), NameBefore);
   return found;
-}
-
-bool IsDirectory(const std::string& diskPath) {
-  struct stat info {};
-  return ::stat(diskPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool IsRegularFile(const std::string& diskPath) {

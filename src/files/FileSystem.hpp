@@ -47,9 +47,6 @@ std::optional<std::string> ResolveExisting(std::string_view path);
 /// one (case ignored), otherwise the name as given in its existing directory.
 std::string PathForWrite(std::string_view path);
 
-/// Whether a path on disk is a directory.
-bool IsDirectory(const std::string& diskPath);
-
 /// Whether a path on disk is a regular file (after symbolic links): not a directory, pipe or
 /// device.
 bool IsRegularFile(const std::string& diskPath);

@@ -278,7 +278,7 @@ FileResult LoadFilmFile(Film& film, const std::string& path) {
     if (!film.frames[i]) return {false, TooLargeMessage()};
   }
   StoreFilm(film, content);
-  film.fileName = FSplit(path).name + ".osz";
+  film.fileName = FilmFileName(path);
   return {true, {}};
 }
 

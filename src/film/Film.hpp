@@ -121,6 +121,7 @@ class Film : public StateRecord {
   Film& operator=(const Film&) = delete;
 
   std::array<std::unique_ptr<FrameBuffer>, kPoolSize> frames;  // 0..maxBuffer owned
+  // where the film's panels lie on the screen, corners included
   PanelRect densityRect;
   PanelRect coefficientRect;
   PanelRect timeRect;

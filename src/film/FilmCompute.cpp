@@ -1,6 +1,5 @@
 #include "film/FilmCompute.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 

@@ -29,6 +29,7 @@ class Backend {
   virtual void SetTitle(const std::string& utf8) = 0;
   /// The colour (0..15) of the window area around the picture.
   virtual void SetBorderColour(int colour) = 0;
+  /// The colour last set for the area around the picture.
   virtual int BorderColour() const = 0;
   /// Switches between the window and full screen.
   virtual void ToggleFullScreen() = 0;

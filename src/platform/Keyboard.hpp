@@ -68,7 +68,7 @@ enum class CommandKey {
 std::string CommandKeyCodes(CommandKey key);
 
 /// Thrown at a look (or a delay) once the user closed the window, or when a headless run has
-/// no scripted key left; main catches it and shuts down as after Esc, with exit code 0.
+/// no scripted key left; the session catches it and shuts down as after Esc, with exit code 0.
 class QuitRequested : public std::exception {
  public:
   const char* what() const noexcept override { return "quit requested"; }
@@ -112,6 +112,7 @@ class Keyboard {
   void PushCommandKey(CommandKey key);
   /// Back ends: the window was closed; the next look or delay throws QuitRequested.
   void RequestQuit() { quitRequested_ = true; }
+  /// True once the window was closed, before the look that throws QuitRequested.
   bool QuitPending() const { return quitRequested_; }
   /// Throws QuitRequested once the window was closed; delays call it.
   void ThrowIfQuit() const;
@@ -124,10 +125,10 @@ class Keyboard {
  private:
   bool Look();
 
-  Backend* backend_ = nullptr;        // source of window events; null in tests
-  WhenScriptEnds whenScriptEnds_;     // headless runs end with their script
-  std::deque<std::uint8_t> queue_;    // codes typed and not yet read
-  std::optional<KeyScript> script_;   // keys still to be typed by the script
+  Backend* backend_ = nullptr;                            // source of window events; null in tests
+  WhenScriptEnds whenScriptEnds_ = WhenScriptEnds::Quit;  // headless runs end with their script
+  std::deque<std::uint8_t> queue_;                        // codes typed and not yet read
+  std::optional<KeyScript> script_;                       // keys still to be typed by the script
   bool lastLookFoundNothing_ = true;  // a scripted key may arrive at the next look
   bool quitRequested_ = false;        // the window was closed
   std::function<void()> presenter_;   // shows what became visible since the last present

@@ -1,7 +1,5 @@
 #include "platform/Screen.hpp"
 
-#include <algorithm>
-
 #include "platform/Backend.hpp"
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"

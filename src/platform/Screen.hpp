@@ -35,10 +35,16 @@ class Screen {
   void CloseGraph();
   /// Returns once the display is in its vertical retrace (at once if it already is).
   void WaitForRetrace();
+  /// Shows the page just drawn, paced by the display, and makes the other page the drawn one.
   void FlipPages();
+  /// Draws on the page being shown, which stays shown.
   void DrawOnShownPage();
+  /// Draws on and shows the same page, so that every stroke is seen as it is drawn.
   void DrawAndShowSamePage();
+  /// Draws on the hidden page while the shown page stays on the display.
   void DrawOnHiddenPage();
+  /// Fills both pages with the fill colour (white after InitScreen), flipping twice; the drawn
+  /// page is the hidden one afterwards.
   void ClearBothPages();
   /// Waits ms milliseconds while the window stays responsive.
   void Delay(int ms);
@@ -50,14 +56,14 @@ class Screen {
   void ShownPicture(Page& picture) const;
 
  private:
-  Backend& backend_;
-  Graphics& graphics_;
-  TextConsole& console_;
-  Keyboard& keyboard_;
-  std::uint8_t shownPage_ = 0;  // the page being displayed; never reset after start
-  std::int16_t screenMaxX_ = 639;
-  std::int16_t screenMaxY_ = 349;
-  bool inGraphics_ = false;  // graphics screen up, else the text console is shown
+  Backend& backend_;               // where the shown picture goes
+  Graphics& graphics_;             // the two pages drawn on
+  TextConsole& console_;           // shown instead of the pages outside graphics
+  Keyboard& keyboard_;             // given the window's events at every flip
+  std::uint8_t shownPage_ = 0;     // the page being displayed; never reset after start
+  std::int16_t screenMaxX_ = 639;  // the graphics screen's last column, read at InitScreen
+  std::int16_t screenMaxY_ = 349;  // and its last row
+  bool inGraphics_ = false;        // graphics screen up, else the text console is shown
   std::unique_ptr<Page> presented_ = std::make_unique<Page>();  // the picture last presented
   std::unique_ptr<Page> rendered_ = std::make_unique<Page>();   // the text screen, rendered
   bool presentedValid_ = false;  // presented_ holds what the back end shows

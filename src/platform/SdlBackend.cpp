@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>  // getenv: is there a display at all
+#include <optional>
 
 #include "platform/Keyboard.hpp"
 #include "platform/WindowGeometry.hpp"
@@ -207,9 +208,9 @@ class SdlBackend final : public Backend {
     }
   }
 
-  SDL_Window* window_;                  // the one window
-  SDL_Renderer* renderer_;              // draws into it, vsync-paced where the driver can
-  SDL_Texture* texture_;                // the 640×350 picture in RGB
+  SDL_Window* window_ = nullptr;        // the one window
+  SDL_Renderer* renderer_ = nullptr;    // draws into it, vsync-paced where the driver can
+  SDL_Texture* texture_ = nullptr;      // the 640×350 picture in RGB
   int borderColour_ = 0;                // colour around the picture
   bool hasPicture_ = false;             // texture_ holds a picture
   std::uint32_t lastRetraceTicks_ = 0;  // when the last page flip was shown

@@ -38,12 +38,12 @@ std::span<const StrokePoint> GlyphPoints(const StrokeGlyph& glyph);
 /// True when the font has a glyph of its own for code (not the replacement box).
 bool HasGlyph(unsigned char code);
 
-/// Pixels per font unit as a fraction num/den for a text size; 4 is the design size and
-/// 6 is 5/3 of it.
+/// Pixels per font unit as a fraction num/den.
 struct StrokeScale {
-  int num = 2;
-  int den = 7;
+  int num = 2;  // pixels ...
+  int den = 7;  // ... per this many font units; 2/7 is the design size 4
 };
+/// The scale of a text size, held to 1..10; 4 is the design size and 6 is 5/3 of it.
 StrokeScale ScaleForSize(int size);
 
 /// Receives one 1-pixel segment in screen pixels, both ends included.

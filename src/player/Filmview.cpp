@@ -30,7 +30,7 @@ bool EndsWithGif(const std::string& path) {
 
 /// Shows the next frame as the play mode does and returns the page now on the display.
 const Page& ShowNextFrame(Screen& screen, Film& film) {
-  DrawCurrentFrame(screen.graphics(), film, true);
+  DrawCurrentFrame(screen.graphics(), film, /*clear=*/true);
   screen.FlipPages();
   return screen.graphics().PagePixels(screen.ShownPage());
 }
@@ -57,51 +57,48 @@ std::unique_ptr<Platform> MakePlatform(const CommandLine& commandLine, std::ostr
   return std::move(created.platform);
 }
 
+// Start-up with the film the command line asks for, then the export or the playback loop;
+// returns the exit code. The caller closes the graphics screen on every way out.
+int PlayFirstFilm(Platform& platform, const CommandLine& commandLine, std::ostream& err) {
+  Screen& screen = platform.screen();
+  InitOscEigen();
+  FilmCatalog catalog;
+  const auto catalogMessages = catalog.Init(kCatalogRect);
+  // Graphics are not up yet, so the catalog's messages are seen on the text screen too.
+  for (const auto& line : catalogMessages) platform.console().WriteLine(line);
+  screen.InitScreen();
+  screen.ClearBothPages();
+  Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, kFirstWidth,
+            kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
+  Player player(screen, film, catalog, err);
+  player.Report(catalogMessages);
+  if (commandLine.film) {
+    if (!player.StartUpWithFilm(*commandLine.film)) return kFailure;
+  } else if (commandLine.exportPath && commandLine.coefficientFile) {
+    // An export of another film than the one asked for would pass for the asked one.
+    if (!player.StartUpWithCoefficientFile(*commandLine.coefficientFile)) return kFailure;
+  } else {
+    player.StartUp(commandLine.coefficientFile);
+  }
+  if (commandLine.exportPath) return ExportFirstFilm(screen, film, commandLine, err);
+  player.RunLoop();
+  return 0;
+}
+
 }  // namespace
 
 int RunSession(Platform& platform, const CommandLine& commandLine, std::ostream& err) {
-  Screen& screen = platform.screen();
+  int code = 0;
   try {
-    InitOscEigen();
-    FilmCatalog catalog;
-    const auto catalogMessages = catalog.Init(kCatalogRect);
-    // Graphics are not up yet, so the catalog's messages are seen on the text screen too.
-    for (const auto& line : catalogMessages) platform.console().WriteLine(line);
-    screen.InitScreen();
-    screen.ClearBothPages();
-    Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, kFirstWidth,
-              kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
-    Player player(screen, film, catalog, err);
-    player.Report(catalogMessages);
-    if (commandLine.film) {
-      if (!player.StartUpWithFilm(*commandLine.film)) {
-        screen.CloseGraph();
-        return kFailure;
-      }
-    } else if (commandLine.exportPath && commandLine.coefficientFile) {
-      // An export of another film than the one asked for would pass for the asked one.
-      if (!player.StartUpWithCoefficientFile(*commandLine.coefficientFile)) {
-        screen.CloseGraph();
-        return kFailure;
-      }
-    } else {
-      player.StartUp(commandLine.coefficientFile);
-    }
-    if (commandLine.exportPath) {
-      const int code = ExportFirstFilm(screen, film, commandLine, err);
-      screen.CloseGraph();
-      return code;
-    }
-    player.RunLoop();
+    code = PlayFirstFilm(platform, commandLine, err);
   } catch (const QuitRequested&) {
     // The window was closed or the key script has ended: shut down as after Esc.
   } catch (const std::runtime_error& error) {
     err << "filmview: " << error.what() << '\n';
-    screen.CloseGraph();
-    return kFailure;
+    code = kFailure;
   }
-  screen.CloseGraph();
-  return 0;
+  platform.screen().CloseGraph();
+  return code;
 }
 
 int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {

@@ -118,7 +118,7 @@ void Player::ComputeDefaultFilm() {
   screen_.FlipPages();
   announce();
   MakeSqueezedState(film_);
-  const auto status = Compute(film_, false, MakeFrameShown(film_, screen_));
+  const auto status = Compute(film_, /*numberStates=*/false, MakeFrameShown(film_, screen_));
   if (status != ComputeStatus::Done) {
     Report({NotComputedMessage(status)});
     return;
@@ -137,19 +137,18 @@ bool Player::Pass() {
   if (state_.frameDelay > 1) screen_.Delay(state_.frameDelay);
   Keyboard& keyboard = screen_.keyboard();
   if (!keyboard.KeyPressed()) return true;
-  const std::uint8_t key = UpCase(keyboard.ReadKey());
+  std::uint8_t key = UpCase(keyboard.ReadKey());
   // Only a leading 0 opens an extended key; two ordinary keys typed quickly are two commands.
-  if (key == keys::kExtended) {
-    const std::uint8_t scanCode = UpCase(keyboard.ReadKey());
-    state_.lastKey = scanCode;
-    message_.clear();
-    HandleExtendedKey(scanCode);
-    UpdateTitle();
-    return true;
-  }
+  const bool extended = key == keys::kExtended;
+  if (extended) key = UpCase(keyboard.ReadKey());
   state_.lastKey = key;
   message_.clear();
-  const bool goOn = HandleKey(key);
+  bool goOn = true;
+  if (extended) {
+    HandleExtendedKey(key);
+  } else {
+    goOn = HandleKey(key);
+  }
   UpdateTitle();
   return goOn;
 }
@@ -158,12 +157,12 @@ void Player::ShowByMode() {
   Graphics& graphics = screen_.graphics();
   switch (state_.playMode) {
     case PlayMode::Play:
-      DrawCurrentFrame(graphics, film_, true);
+      DrawCurrentFrame(graphics, film_, /*clear=*/true);
       screen_.FlipPages();
       break;
     case PlayMode::SingleStep:
       if (film_.kind == Kind::NumberStates) DrawTitleLine(graphics, film_);
-      DrawCurrentFrame(graphics, film_, true);
+      DrawCurrentFrame(graphics, film_, /*clear=*/true);
       screen_.FlipPages();
       WaitForKey();
       break;
@@ -280,7 +279,8 @@ void Player::ChooseModeForNewFilm(int framesDrawn) {
   } else {
     state_.playMode = PlayMode::AllOverlaid;
     screen_.DrawAndShowSamePage();
-    for (int i = 0; i < framesDrawn; ++i) DrawCurrentFrame(screen_.graphics(), film_, false);
+    for (int i = 0; i < framesDrawn; ++i)
+      DrawCurrentFrame(screen_.graphics(), film_, /*clear=*/false);
   }
 }
 

@@ -1,12 +1,12 @@
 #include "display/CatalogPanel.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>  // mkdtemp
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "TestFiles.hpp"  // ScratchDirectory, FilmHeaderBytes
 #include "TestSurface.hpp"
 #include "files/FilmCatalog.hpp"
 #include "platform/HeadlessBackend.hpp"
@@ -24,24 +24,11 @@ constexpr PanelRect kCatalogPanel{470, 280, 639, 349};
 // A catalog of n films, made in a fresh current directory.
 class CatalogPanelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "catalogpanelXXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   FilmCatalog& Catalog(int n) {
-    std::string header = "Harmonischer Oszillator Film\x1A\x1A";
-    header += std::string("\x3B\x0F\x7F\x00", 4);
     for (int i = 0; i < n; ++i) {
       // Kinds the panel does not know are described by their number: every row differs.
       std::ofstream("f" + std::to_string(100 + i) + ".osz", std::ios::binary)
-          << header << static_cast<char>(100 + i);
+          << FilmHeaderBytes(static_cast<StateKind>(100 + i));
     }
     EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
     EXPECT_EQ(catalog_.count(), n);
@@ -49,9 +36,8 @@ class CatalogPanelTest : public ::testing::Test {
   }
 
  private:
+  ScratchDirectory scratch_{"catalogpanel"};
   FilmCatalog catalog_;
-  fs::path dir_;
-  fs::path old_;
 };
 
 // Which of the six rows show a row number, and where the red markers stand.

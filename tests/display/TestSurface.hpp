@@ -3,21 +3,14 @@
 #pragma once
 
 #include <algorithm>
-#include <memory>
 
+#include "PlayerFilm.hpp"  // MakePlayerFilm
 #include "film/Film.hpp"
 #include "platform/Graphics.hpp"
 
 namespace testsurface {
 
 inline constexpr int kGrey = 8;  // a colour no panel uses, to see what a panel leaves alone
-
-/// The film as the player creates it: default rectangles, xmax 6, N 59, F 15, P 127.
-inline std::unique_ptr<Film> MakePlayerFilm() {
-  return std::make_unique<Film>(PanelRect{0, 25, 450, 245}, PanelRect{0, 255, 450, 349},
-                                PanelRect{460, 20, 639, 145}, PanelRect{470, 150, 639, 280},
-                                PanelRect{0, 0, 639, 20}, 6.0L, 59, 15, 127);
-}
 
 struct Box {
   int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // empty when x2 < x1

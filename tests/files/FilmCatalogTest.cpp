@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>  // mkfifo
-#include <unistd.h>    // chdir, mkdtemp
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FilesTestSupport.hpp"  // WithoutWaitingOnPipe
+#include "TestFiles.hpp"  // ScratchDirectory, FilmHeaderBytes, WithoutWaitingOnPipe
 #include "files/Extended80.hpp"
 
 namespace {
@@ -19,37 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr PanelRect kCatalogPanel{470, 280, 639, 349};
 const std::string kNotFilm = " keine Harmonischer Oszillator Film Datei";
-
-// The header of a film file as the catalog reads it, followed by nothing.
-std::string Header(StateKind kind, Complex alpha = {}, long double theta = 0, long double s = 0,
-                   const std::string& title = {}) {
-  std::string b = "Harmonischer Oszillator Film\x1A\x1A";
-  b += static_cast<char>(59);
-  b += static_cast<char>(15);
-  b += static_cast<char>(127);
-  b += static_cast<char>(0);
-  b += static_cast<char>(kind);
-  const auto real = [&b](long double v) {
-    const Extended80Bytes e = EncodeExtended(v);
-    b.append(reinterpret_cast<const char*>(e.data()), e.size());
-  };
-  if (kind == Kind::Coherent || kind == Kind::Squeezed) {
-    real(alpha.re);
-    real(alpha.im);
-  }
-  if (kind == Kind::Squeezed) {
-    real(theta);  // the angle is stored before the degree
-    real(s);
-  }
-  if (kind == Kind::CoefficientFile) {
-    b += static_cast<char>(title.size());
-    b += title;
-    b.append(255 - title.size(), '\0');
-    b += '\1';
-    b += '\0';
-  }
-  return b;
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   if (path.has_parent_path()) fs::create_directories(path.parent_path());
@@ -64,19 +32,8 @@ std::string Numbered(const char* stem, int i) {
 // Each test runs in a fresh empty current directory.
 class FilmCatalogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "catalogXXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   void NumberStateFilms(int n) {
-    for (int i = 0; i < n; ++i) WriteFile(Numbered("f", i), Header(Kind::NumberStates));
+    for (int i = 0; i < n; ++i) WriteFile(Numbered("f", i), FilmHeaderBytes(Kind::NumberStates));
   }
   static std::vector<std::string> Names(const FilmCatalog& catalog) {
     std::vector<std::string> names;
@@ -84,17 +41,14 @@ class FilmCatalogTest : public ::testing::Test {
     return names;
   }
 
+  ScratchDirectory scratch_{"catalog"};
   FilmCatalog catalog_;
-
- private:
-  fs::path dir_;
-  fs::path old_;
 };
 
 TEST_F(FilmCatalogTest, StartListNamesKeepTheirDirectoryAndTakeOsz) {
-  WriteFile("a.osz", Header(Kind::Coherent, {1, 1}));
-  WriteFile("B.OSZ", Header(Kind::NumberStates));
-  WriteFile("sub/d.osz", Header(Kind::Squeezed));
+  WriteFile("a.osz", FilmHeaderBytes(Kind::Coherent, {1, 1}));
+  WriteFile("B.OSZ", FilmHeaderBytes(Kind::NumberStates));
+  WriteFile("sub/d.osz", FilmHeaderBytes(Kind::Squeezed));
   WriteFile("x.osz", "Xylophon");
   WriteFile("QUORVEL.INI", "a\r\nb.ber\r\nsub/d.txt\r\nmissing\r\nx\r\n\r\nsub\\d\r\n");
   const CatalogMessages messages = catalog_.Init(kCatalogPanel);
@@ -105,9 +59,9 @@ TEST_F(FilmCatalogTest, StartListNamesKeepTheirDirectoryAndTakeOsz) {
 }
 
 TEST_F(FilmCatalogTest, StartListIsFoundIgnoringCaseAndKeepsItsOrder) {
-  WriteFile("A.osz", Header(Kind::NumberStates));
-  WriteFile("c.osz", Header(Kind::NumberStates));
-  WriteFile("e.osz", Header(Kind::NumberStates));  // not listed: the list decides
+  WriteFile("A.osz", FilmHeaderBytes(Kind::NumberStates));
+  WriteFile("c.osz", FilmHeaderBytes(Kind::NumberStates));
+  WriteFile("e.osz", FilmHeaderBytes(Kind::NumberStates));  // not listed: the list decides
   WriteFile("quorvel.ini",
             "c\na\n\x1A"
             "e\n");  // Ctrl-Z ends the text
@@ -117,14 +71,14 @@ TEST_F(FilmCatalogTest, StartListIsFoundIgnoringCaseAndKeepsItsOrder) {
 
 TEST_F(FilmCatalogTest, WithoutStartListTheSearchListsFilmsByNameIgnoringCase) {
   for (const char* name : {"b.osz", "A.OSZ", "c.Osz", "notes.txt", "dosz"}) {
-    WriteFile(name, Header(Kind::NumberStates));
+    WriteFile(name, FilmHeaderBytes(Kind::NumberStates));
   }
   EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"A.OSZ", "b.osz", "c.Osz"}));
 }
 
 TEST_F(FilmCatalogTest, WhatIsNoFilmIsReportedByNameAndNotListed) {
-  const std::string full = Header(Kind::Squeezed, {1, 2}, 0.5L, 0.25L);
+  const std::string full = FilmHeaderBytes(Kind::Squeezed, {1, 2}, 0.5L, 0.25L);
   struct Case {
     const char* name;
     std::string bytes;  // empty name of a directory
@@ -137,7 +91,7 @@ TEST_F(FilmCatalogTest, WhatIsNoFilmIsReportedByNameAndNotListed) {
       {"a4.osz", full.substr(0, 34), false},  // the kind byte missing
       {"a5.osz", full.substr(0, 60), false},  // ends inside α
       {"a6.osz", full.substr(0, 70), false},  // ends inside the degree
-      {"a7.osz", Header(Kind::CoefficientFile, {}, 0, 0, "T").substr(0, 200), false},
+      {"a7.osz", FilmHeaderBytes(Kind::CoefficientFile, {}, 0, 0, "T").substr(0, 200), false},
       {"a8.osz", "", true},  // a directory named like a film
   };
   for (const Case& c : cases) {
@@ -164,10 +118,10 @@ TEST_F(FilmCatalogTest, WhatIsNoFilmIsReportedByNameAndNotListed) {
 TEST_F(FilmCatalogTest, HeaderFieldsOfEachKind) {
   const std::string longTitle = "Superposition zweier Zust\x84nde, n=0 und 5";
   ASSERT_EQ(longTitle.size(), 40u);
-  WriteFile("k1.osz", Header(Kind::Coherent, {-2, -0.3L}));
-  WriteFile("k2.osz", Header(Kind::Squeezed, {3, 0}, kPi / 2, -0.5L));
-  WriteFile("k3.osz", Header(Kind::NumberStates));
-  WriteFile("k4.osz", Header(Kind::CoefficientFile, {}, 0, 0, longTitle));
+  WriteFile("k1.osz", FilmHeaderBytes(Kind::Coherent, {-2, -0.3L}));
+  WriteFile("k2.osz", FilmHeaderBytes(Kind::Squeezed, {3, 0}, kPi / 2, -0.5L));
+  WriteFile("k3.osz", FilmHeaderBytes(Kind::NumberStates));
+  WriteFile("k4.osz", FilmHeaderBytes(Kind::CoefficientFile, {}, 0, 0, longTitle));
   std::string odd = "Hallo";  // starts like a film file: listed with what its bytes give
   odd.resize(34, ' ');
   odd += static_cast<char>(9);
@@ -262,7 +216,7 @@ TEST_F(FilmCatalogTest, AtMostAHundredEntries) {
 }
 
 TEST_F(FilmCatalogTest, LongStartListLinesAreCutAndTheNextLineStillRead) {
-  WriteFile("b.osz", Header(Kind::NumberStates));
+  WriteFile("b.osz", FilmHeaderBytes(Kind::NumberStates));
   WriteFile("QUORVEL.INI", std::string(70000, 'a') + "\r\nb\r\n");
   EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"b.osz"}));
@@ -270,7 +224,7 @@ TEST_F(FilmCatalogTest, LongStartListLinesAreCutAndTheNextLineStillRead) {
 
 TEST_F(FilmCatalogTest, UnreadableStartListFallsBackToTheSearch) {
   fs::create_directory("QUORVEL.INI");
-  WriteFile("s.osz", Header(Kind::NumberStates));
+  WriteFile("s.osz", FilmHeaderBytes(Kind::NumberStates));
   const CatalogMessages messages = catalog_.Init(kCatalogPanel);
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"s.osz"}));
   ASSERT_EQ(messages.size(), 1u);
@@ -278,7 +232,7 @@ TEST_F(FilmCatalogTest, UnreadableStartListFallsBackToTheSearch) {
 }
 
 TEST_F(FilmCatalogTest, NamedPipesAreNeitherWaitedForNorListed) {
-  WriteFile("s.osz", Header(Kind::NumberStates));
+  WriteFile("s.osz", FilmHeaderBytes(Kind::NumberStates));
   ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
   CatalogMessages messages =
       WithoutWaitingOnPipe("pipe.osz", [this] { return catalog_.Init(kCatalogPanel); });
@@ -296,7 +250,7 @@ TEST_F(FilmCatalogTest, AFilmWithAnImpossibleHalfWidthIsListedByItsHeader) {
   // Only loading the film refuses it; the catalog reads no further than the kind block.
   for (const long double xmax : {0.0L, -1.0L, std::numeric_limits<long double>::quiet_NaN()}) {
     const Extended80Bytes raw = EncodeExtended(xmax);
-    WriteFile("w.osz", Header(Kind::Coherent, {1, 1}) +
+    WriteFile("w.osz", FilmHeaderBytes(Kind::Coherent, {1, 1}) +
                            std::string(reinterpret_cast<const char*>(raw.data()), raw.size()));
     EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
     EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"w.osz"}));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerFilm.hpp"  // MakePlayerFilm
 #include "film/States.hpp"
 #include "numerics/OscEigen.hpp"
 
@@ -16,9 +17,7 @@ namespace {
 
 std::unique_ptr<Film> PlayerFilm(const FreeMemoryQuery& freeMemory = PlentyOfMemory) {
   InitOscEigen();
-  return std::make_unique<Film>(PanelRect{0, 25, 450, 245}, PanelRect{0, 255, 450, 349},
-                                PanelRect{460, 20, 639, 145}, PanelRect{470, 150, 639, 280},
-                                PanelRect{0, 0, 639, 20}, 6.0L, 59, 15, 127, freeMemory);
+  return MakePlayerFilm(freeMemory);
 }
 
 void SetCounts(Film& film, int n, int frames, int points, long double xmax = 6) {

@@ -6,7 +6,6 @@
 #include <unistd.h>  // getpid for a private directory
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Png.hpp"

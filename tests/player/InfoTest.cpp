@@ -1,16 +1,11 @@
 #include "player/Info.hpp"
 
-#include <fcntl.h>  // open, to release a reader stuck on a named pipe
 #include <gtest/gtest.h>
-#include <stdlib.h>    // mkdtemp
 #include <sys/stat.h>  // mkfifo
-#include <unistd.h>    // close
 
 #include <charconv>  // from_chars: numbers of the JSON read back
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <future>
 #include <limits>
 #include <map>
 #include <memory>
@@ -19,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "PlayerFilm.hpp"  // MakePlayerFilm
+#include "TestFiles.hpp"   // ScratchDirectory, WriteBytes, ReadBytes, WithoutWaitingOnPipe
 #include "files/CoefficientFile.hpp"  // SaveCoefficientFile
 #include "files/FilmFile.hpp"         // SaveFilm
 #include "film/FilmCompute.hpp"       // Compute
@@ -174,35 +171,9 @@ std::vector<Json> ReadJsonLines(const std::string& text) {
 
 // ---- films and files to look at ---------------------------------------------------------
 
-std::unique_ptr<Film> StartupFilm() {
-  return std::make_unique<Film>(PanelRect{0, 25, 450, 245}, PanelRect{0, 255, 450, 349},
-                                PanelRect{460, 20, 639, 145}, PanelRect{470, 150, 639, 280},
-                                PanelRect{0, 0, 639, 20}, 6.0L, 59, 15, 127);
-}
-
 // Each test works in a fresh current directory, where film files are saved.
 class InfoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "info-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-
-  static void WriteBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
   struct Run {
     int status = 0;
     std::string out;
@@ -214,14 +185,13 @@ class InfoTest : public ::testing::Test {
     return {status, out.str(), err.str()};
   }
 
-  fs::path dir_;       // the test's current directory
-  fs::path previous_;  // the current directory before the test
+  ScratchDirectory scratch_{"info-"};
 };
 
 // A computed film of each kind, saved under name; kinds 0 and 9 are squeezed films stored
 // with that kind byte.
 std::unique_ptr<Film> MakeFilm(StateKind kind, const std::string& name) {
-  auto film = StartupFilm();
+  auto film = MakePlayerFilm();
   film->maxFrame = 11;
   film->maxPoint = 90;
   film->maxCoefficient = 30;
@@ -513,13 +483,7 @@ TEST_F(InfoTest, BrokenFilesAreNamedWithTheirReason) {
 
 TEST_F(InfoTest, ANamedPipeIsNamedWithoutBeingWaitedFor) {
   ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
-  auto run = std::async(std::launch::async, [] { return Info({"pipe.osz"}, false); });
-  if (run.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-    ADD_FAILURE() << "waits for a writer to the named pipe";
-    const int writer = ::open("pipe.osz", O_WRONLY | O_NONBLOCK);  // lets the reader go on
-    if (writer >= 0) ::close(writer);
-  }
-  const Run text = run.get();
+  const Run text = WithoutWaitingOnPipe("pipe.osz", [] { return Info({"pipe.osz"}, false); });
   EXPECT_EQ(text.status, 1);
   EXPECT_EQ(text.err, "pipe.osz: is not a regular file\n");
 }

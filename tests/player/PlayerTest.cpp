@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.hpp"             // WriteBytes, ReadBytes
 #include "display/DensityPanel.hpp"  // Draw, for the reference pictures of overlays
 #include "files/Extended80.hpp"      // EncodeExtended, to damage a saved film
 #include "files/FilmFile.hpp"
@@ -33,15 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 /// Computes a film of the kind with maxFrame + 1 frames and saves it under name.
 void WriteFilm(const std::string& name, StateKind kind, std::uint8_t maxFrame,
