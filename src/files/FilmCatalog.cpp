@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 
 #include "files/FileSystem.hpp"
 #include "files/FilmFile.hpp"  // ReadFilmHeader
@@ -13,36 +14,13 @@ namespace {
 constexpr std::size_t kLineLength = 255;  // characters of a start-list line that are used
 constexpr char kEndOfText = '\x1A';       // old editors ended text files with Ctrl-Z
 
-// The lines of a text file, CR LF or LF, each cut to 255 characters (the rest of a longer line
-// is skipped, so no line grows without bound); nullopt when the file cannot be read as a file.
-std::optional<std::vector<std::string>> ReadTextLines(std::string_view name) {
+// A start list that is not a regular file is not read at all: a named pipe would never end.
+std::optional<std::ifstream> OpenStartList(std::string_view name) {
   const auto disk = ResolveExisting(name);
-  if (!disk || !IsRegularFile(*disk)) return std::nullopt;  // a named pipe would never end
+  if (!disk || !IsRegularFile(*disk)) return std::nullopt;
   std::ifstream in(*disk, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false;  // characters of a line without its end have been read
-  for (char c; in.get(c) && c != kEndOfText;) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(std::move(line));
-      line.clear();
-      open = false;
-      continue;
-    }
-    open = true;
-    if (line.size() <= kLineLength) line += c;  // one more, for a CR before the end
-  }
-  if (in.bad()) return std::nullopt;
-  if (open) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  for (std::string& l : lines) {
-    if (l.size() > kLineLength) l.resize(kLineLength);
-  }
-  return lines;
+  return in;
 }
 
 std::string UnreadableMessage(std::string_view name) {
@@ -56,13 +34,47 @@ void Append(CatalogMessages& messages, CatalogMessages more) {
 
 }  // namespace
 
+bool ReadStartListLines(std::istream& in, const std::function<bool(const std::string&)>& take) {
+  std::string line;
+  bool open = false;  // characters of a line without its end have been read
+  const auto finish = [&] {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kLineLength) line.resize(kLineLength);
+    const bool more = take(line);
+    line.clear();
+    open = false;
+    return more;
+  };
+  for (char c; in.get(c) && c != kEndOfText;) {
+    if (c == '\n') {
+      if (!finish()) return true;
+      continue;
+    }
+    open = true;
+    if (line.size() <= kLineLength) line += c;  // one more, for a CR before the end
+  }
+  if (in.bad()) return false;
+  if (open) finish();
+  return true;
+}
+
+std::vector<std::string> ParseStartList(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  std::vector<std::string> lines;
+  ReadStartListLines(in, [&](const std::string& line) {
+    lines.push_back(line);
+    return true;
+  });
+  return lines;
+}
+
 CatalogMessages FilmCatalog::Init(PanelRect rect) {
   rowsPerPage_ = static_cast<std::uint8_t>(static_cast<std::uint16_t>(rect.y2 - rect.y1) / 10);
   panelRect_ = rect;
   count_ = 0;
   firstShown_ = 0;
   if (!FileExists(kStartListName)) return ScanFilmFiles();
-  if (const auto lines = ReadTextLines(kStartListName)) return AddListedFiles(*lines);
+  if (auto in = OpenStartList(kStartListName)) return AddListedFiles(*in, kStartListName);
   // A start list that cannot be read (a directory of that name, say) lists what is here.
   CatalogMessages messages{UnreadableMessage(kStartListName)};
   Append(messages, ScanFilmFiles());
@@ -70,18 +82,21 @@ CatalogMessages FilmCatalog::Init(PanelRect rect) {
 }
 
 CatalogMessages FilmCatalog::LoadStartList(std::string_view name) {
-  const auto lines = ReadTextLines(name);
-  if (!lines) return {UnreadableMessage(name)};
-  return AddListedFiles(*lines);
+  auto in = OpenStartList(name);
+  if (!in) return {UnreadableMessage(name)};
+  return AddListedFiles(*in, name);
 }
 
-CatalogMessages FilmCatalog::AddListedFiles(const std::vector<std::string>& lines) {
+// Lines are read only while the catalog has room, so a huge list is not read to its end.
+CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view listName) {
   CatalogMessages messages;
-  for (const std::string& line : lines) {
-    if (count_ >= kMaxCatalogEntries) break;
+  const bool read = ReadStartListLines(in, [&](const std::string& line) {
+    if (count_ >= kMaxCatalogEntries) return false;
     const PathParts parts = FSplit(line);
     Append(messages, AddFilmFile(parts.dir + parts.name + ".osz"));
-  }
+    return count_ < kMaxCatalogEntries;
+  });
+  if (!read) messages.push_back(UnreadableMessage(listName));
   return messages;
 }
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,14 @@ struct CatalogEntry {
 
 /// Lines for the text console, in code page 437, in the order they arose.
 using CatalogMessages = std::vector<std::string>;
+
+/// Reads start-list text line by line (CR LF or LF; Ctrl-Z ends the text), each line cut to 255
+/// characters, and hands each line to take until take returns false; returns false when the
+/// stream failed before the end of the text.
+bool ReadStartListLines(std::istream& in, const std::function<bool(const std::string&)>& take);
+
+/// The lines of start-list text as ReadStartListLines splits them.
+std::vector<std::string> ParseStartList(std::string_view text);
 
 class FilmCatalog {
  public:
@@ -64,7 +74,7 @@ class FilmCatalog {
   PanelRect panelRect() const { return panelRect_; }
 
  private:
-  CatalogMessages AddListedFiles(const std::vector<std::string>& lines);
+  CatalogMessages AddListedFiles(std::istream& in, std::string_view listName);
 
   std::array<CatalogEntry, kMaxCatalogEntries> entries_{};  // slots 0..count − 1 are valid
   std::uint8_t rowsPerPage_ = 0;                            // entry rows the panel shows

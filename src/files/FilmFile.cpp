@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kSignature = "Harmonischer Oszillator Film\x1A\x1A";
 constexpr std::size_t kCountsEnd = 35;    // signature, N, F, P and kind
 constexpr std::size_t kTitleBlock = 256;  // length byte and 255 character bytes
+static_assert(kFilmHeaderLimit == kCountsEnd + kTitleBlock + 2);
 
 std::string NotFilmMessage(const std::string& name) {
   return name + " keine Harmonischer Oszillator Film Datei";
@@ -356,23 +357,30 @@ FileResult LoadFilmFrom(Film& film, std::string_view path) {
   return LoadFilmFile(film, std::string(path));
 }
 
+std::optional<FilmHeader> ParseFilmHeader(std::string_view bytes, FilmFileFault* fault) {
+  FilmFileFault found = FilmFileFault::None;
+  if (!bytes.empty() && bytes[0] != kSignature[0]) {
+    found = FilmFileFault::NotFilm;
+  } else if (bytes.size() < kCountsEnd ||
+             bytes.size() < kCountsEnd + KindBlockSize(static_cast<StateKind>(bytes[34]))) {
+    found = FilmFileFault::ShorterThanHeader;
+  }
+  if (fault != nullptr) *fault = found;
+  if (found != FilmFileFault::None) return std::nullopt;
+  ByteReader in(bytes);
+  FilmHeader header = ParseCounts(in);
+  ParseKindBlock(in, header);
+  return header;
+}
+
 std::optional<FilmHeader> ReadFilmHeader(std::string_view path, std::string* message) {
   const std::string name(path);
-  const FileBytes file = ReadFileBytes(name, kCountsEnd + kTitleBlock + 2);
+  const FileBytes file = ReadFileBytes(name, kFilmHeaderLimit);
   std::string problem = file.message;
   if (file.bytes) {
-    const std::string_view bytes = *file.bytes;
-    if (!bytes.empty() && bytes[0] != kSignature[0]) {
-      problem = NotFilmMessage(name);
-    } else if (bytes.size() < kCountsEnd ||
-               bytes.size() < kCountsEnd + KindBlockSize(static_cast<StateKind>(bytes[34]))) {
-      problem = ShortMessage(name);
-    } else {
-      ByteReader in(bytes);
-      FilmHeader header = ParseCounts(in);
-      ParseKindBlock(in, header);
-      return header;
-    }
+    FilmFileFault fault = FilmFileFault::None;
+    if (auto header = ParseFilmHeader(*file.bytes, &fault)) return header;
+    problem = FaultMessage(fault, name);
   }
   if (message != nullptr) *message = problem;
   return std::nullopt;

@@ -87,6 +87,13 @@ FileResult LoadFilm(Film& film, std::string_view name);
 /// LoadFilm does; the film is then named by the path's base name + ".osz".
 FileResult LoadFilmFrom(Film& film, std::string_view path);
 
+/// Parses the header the catalog lists from the first bytes of a film file; nullopt with fault
+/// NotFilm or ShorterThanHeader when the bytes do not hold one.
+std::optional<FilmHeader> ParseFilmHeader(std::string_view bytes, FilmFileFault* fault = nullptr);
+
+/// The number of bytes from the start of a film file that ParseFilmHeader may need.
+inline constexpr std::size_t kFilmHeaderLimit = 35 + 256 + 2;
+
 /// Reads the header of the film file at path (used as given, case ignored); nullopt when the
 /// file is missing, unreadable, a directory, not a film file or shorter than its header, with
 /// the console line for it in *message when message is given.
