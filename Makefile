@@ -1,10 +1,16 @@
-# Front door of the project: `make test`, `make run`, `make bench`, `make install`.
-BUILD   ?= build
-RELEASE ?= build-release
-PREFIX  ?= /usr/local
-JOBS    ?= $(shell nproc)
+# Front door of the project: `make test`, `make run`, `make bench`, `make fuzz`, `make install`.
+BUILD    ?= build
+RELEASE  ?= build-release
+SANITIZE ?= build-sanitize
+PREFIX   ?= /usr/local
+JOBS     ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := film_file film_header coefficient_file start_list numbers key_script
 
-.PHONY: all deps configure build test bench run install clean format
+# A sanitizer report ends the program with an error and a stack that names the line.
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+
+.PHONY: all deps configure build test sanitize sanitize-build fuzz bench run install clean format
 
 all: build
 
@@ -17,8 +23,32 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer, where
+# the fuzz targets also run a few seconds each.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory sanitize
+
+sanitize: sanitize-build
+	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
+
+sanitize-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DFILMVIEW_WERROR=ON -DFILMVIEW_FUZZ=ON -DFILMVIEW_BENCH=OFF
+	cmake --build $(SANITIZE) -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS; what a target finds is kept in $(SANITIZE)/fuzz/findings/.
+fuzz: sanitize-build
+	@failed=; for t in $(FUZZ_TARGETS); do \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  $(SANITIZE)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=$(SANITIZE)/fuzz/findings/$$t- \
+	    $(SANITIZE)/fuzz/corpus/$$t $(SANITIZE)/fuzz/seeds/$$t fuzz/regressions/$$t \
+	    2>$(SANITIZE)/fuzz/$$t.log || failed="$$failed $$t"; \
+	  grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|SUMMARY|==[0-9]+==ERROR)" \
+	    $(SANITIZE)/fuzz/$$t.log || true; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz findings in:$$failed (see $(SANITIZE)/fuzz/findings/)"; exit 1; fi
 
 bench: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFILMVIEW_TESTS=OFF
@@ -39,4 +69,4 @@ format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(RELEASE)
+	rm -rf $(BUILD) $(RELEASE) $(SANITIZE)

@@ -46,6 +46,10 @@ export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
 export SDL_VIDEODRIVER=x11
 export SDL_RENDER_DRIVER=software
 unset WAYLAND_DISPLAY
+# In sanitizer builds: the X11 and D-Bus libraries that SDL loads (and unloads) keep memory of
+# their own to the end, which leak checks cannot tell from ours; those checks stay on for every
+# headless test, and memory errors are still caught here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # In the background, so that a signal reaches the traps at once.
 "$@" &
 command_pid=$!

@@ -24,6 +24,9 @@ done
 [[ -s "$work/display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 display=":$(head -n1 "$work/display")"
 export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
+# Sanitizer builds: leaks of the X11 and D-Bus libraries SDL loads are theirs, not ours (the
+# headless sessions keep leak checks on).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 cd "$work"
 # In the C locale, where a UTF-8 title reaches the window only if filmview itself asks for
