@@ -216,7 +216,9 @@ bool IsDigit(char c) {
 // A real too small for a normal extended real, rounded to the nearest subnormal (or zero).
 long double TinyReal(std::string_view digits, long long exponent10) {
   constexpr int kQuantumBits = 16445;  // the smallest subnormal is 2^-16445
-  if (exponent10 < -6000 - static_cast<long long>(digits.size())) return 0;
+  // Below 10^-4951 lies less than half the smallest subnormal (1.82e-4951): zero, at once, so
+  // that no long division is spent on it.
+  if (exponent10 + static_cast<long long>(digits.size()) <= -4951) return 0;
   BigNumber n;
   for (char c : digits) {
     MultiplySmall(n, 10u);

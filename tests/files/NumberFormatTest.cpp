@@ -149,6 +149,10 @@ TEST(ParseReal, ReadsDecimalAndScientificForms) {
       {"5.", 5.0L},
       {"3.64519953188247460253e-4951", std::numeric_limits<long double>::denorm_min()},
       {"1e-4960", 0.0L},
+      {"9.99e-4952", 0.0L},
+      {"1.8225e-4951", 0.0L},  // just below half the smallest subnormal
+      {"1.8227e-4951", std::numeric_limits<long double>::denorm_min()},
+      {"1.1943296852427E-5001", 0.0L},
       {"-0", -0.0L},
   };
   for (const auto& c : cases) {
