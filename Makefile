@@ -5,7 +5,7 @@ SANITIZE ?= build-sanitize
 PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := film_file film_header coefficient_file start_list numbers key_script
+FUZZ_TARGETS := film_file film_header film_panels coefficient_file start_list numbers key_script
 
 # A sanitizer report ends the program with an error and a stack that names the line.
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
@@ -42,8 +42,9 @@ fuzz: sanitize-build
 	@failed=; for t in $(FUZZ_TARGETS); do \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
 	  $(SANITIZE)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
-	    -print_final_stats=1 -artifact_prefix=$(SANITIZE)/fuzz/findings/$$t- \
-	    $(SANITIZE)/fuzz/corpus/$$t $(SANITIZE)/fuzz/seeds/$$t fuzz/regressions/$$t \
+	    -print_final_stats=1 -artifact_prefix=$(abspath $(SANITIZE))/fuzz/findings/$$t- \
+	    $(abspath $(SANITIZE))/fuzz/corpus/$$t $(abspath $(SANITIZE))/fuzz/seeds/$$t \
+	    $(abspath fuzz/regressions)/$$t \
 	    2>$(SANITIZE)/fuzz/$$t.log || failed="$$failed $$t"; \
 	  grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|SUMMARY|==[0-9]+==ERROR)" \
 	    $(SANITIZE)/fuzz/$$t.log || true; \

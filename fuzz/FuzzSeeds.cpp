@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
   const fs::path root = fs::absolute(argv[1]);
   bool ok = InFolder(root, "film_file", WriteFilms);
   ok = InFolder(root, "film_header", WriteFilms) && ok;
+  ok = InFolder(root, "film_panels", WriteFilms) && ok;
   ok = InFolder(root, "coefficient_file", WriteCoefficientFiles) && ok;
   ok = InFolder(root, "start_list", WriteStartLists) && ok;
   ok = InFolder(root, "numbers", WriteNumbers) && ok;
