@@ -64,4 +64,6 @@ void FuzzOne(const std::uint8_t* data, std::size_t size) {
   for (int i = 0; i <= film.maxFrame; ++i) DrawCurrentFrame(graphics, film, /*clear=*/true);
 }
 
-std::vector<std::string> FuzzSeeds() { return {}; }
+std::vector<std::string> FuzzSeeds() {
+  return {};
+}

@@ -76,7 +76,9 @@ bool WriteCoefficientFiles() {
 
 bool WriteStartLists() {
   return WriteText("liste.ini", "squeeze\r\nC:\\FILME\\kohaer.ber\r\n\r\neigen.osz\r\ngemischt") &&
-         WriteText("alt.ini", "a/b/c.txt\nQUORVEL\n\x1A" "danach\n");
+         WriteText("alt.ini",
+                   "a/b/c.txt\nQUORVEL\n\x1A"
+                   "danach\n");
 }
 
 bool WriteNumbers() {
@@ -86,8 +88,7 @@ bool WriteNumbers() {
     ok = WriteText("fixed" + std::to_string(i), FormatFixed(value, 8, 4)) && ok;
     ok = WriteText("scientific" + std::to_string(i++), FormatScientific(value)) && ok;
   }
-  return WriteText("integer", FormatInteger(-2147483647LL, 12)) && WriteText("hex", "$7FFF") &&
-         ok;
+  return WriteText("integer", FormatInteger(-2147483647LL, 12)) && WriteText("hex", "$7FFF") && ok;
 }
 
 bool WriteKeyScripts() {

@@ -94,10 +94,34 @@ std::string WithSlashes(std::string_view path) {
   return p;
 }
 
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+// Hands each entry's shown name in diskDir to take, from the listings when there are any, else
+// as read now.
+template <typename Take>
+void ForEachShownName(const std::string& diskDir, DirectoryListings* listings, Take take) {
+  if (listings != nullptr) {
+    for (const auto& entry : listings->Of(diskDir).entries) take(entry.shown);
+    return;
+  }
+  for (const auto& name : ListDirectory(diskDir)) take(SystemName(name));
+}
+
 // The disk name of the entry in diskDir that stands for the system name wanted.
-std::optional<std::string> FindEntry(const std::string& diskDir, std::string_view wanted) {
+std::optional<std::string> FindEntry(const std::string& diskDir, std::string_view wanted,
+                                     DirectoryListings* listings) {
   const std::string exact = Join(diskDir, DiskName(wanted));
   if (Exists(exact)) return DiskName(wanted);
+  if (listings != nullptr) {
+    const DirectoryListings::Listing& listing = listings->Of(diskDir);
+    const auto found = listing.byFoldedName.find(Folded(wanted));
+    if (found == listing.byFoldedName.end()) return std::nullopt;
+    return listing.entries[found->second].disk;
+  }
   std::optional<std::string> best;
   for (const auto& name : ListDirectory(diskDir)) {
     const std::string shown = SystemName(name);
@@ -110,6 +134,55 @@ std::optional<std::string> FindEntry(const std::string& diskDir, std::string_vie
 
 bool HasWildcard(std::string_view name) {
   return name.find_first_of("*?") != name.npos;
+}
+
+std::optional<std::string> Resolve(std::string_view path, DirectoryListings* listings) {
+  const std::string p = WithSlashes(path);
+  // The system calls would read a name only up to a NUL byte, which no file name holds.
+  if (p.empty() || p.find('\0') != p.npos) return std::nullopt;
+  std::string current = p.front() == '/' ? "/" : "";
+  std::size_t start = 0;
+  while (start <= p.size()) {
+    auto end = p.find('/', start);
+    if (end == p.npos) end = p.size();
+    const std::string part = p.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    if (part == "." || part == "..") {
+      current = Join(current, part);
+      continue;
+    }
+    const auto entry = FindEntry(current, part, listings);
+    if (!entry) return std::nullopt;
+    current = Join(current, *entry);
+  }
+  if (current.empty() || !Exists(current)) return std::nullopt;
+  return current;
+}
+
+std::vector<std::string> Find(std::string_view pattern, DirectoryListings* listings) {
+  const PathParts parts = FSplit(pattern);
+  const std::string last = parts.name + parts.ext;
+  std::string diskDir;
+  if (!parts.dir.empty()) {
+    const auto dir = Resolve(parts.dir, listings);
+    if (!dir) return {};
+    diskDir = *dir;
+  }
+  std::vector<std::string> found;
+  if (pattern.find('\0') != pattern.npos) return found;
+  ForEachShownName(diskDir, listings, [&](const std::string& shown) {
+    if (MatchesPattern(shown, last)) found.push_back(shown);
+  });
+  std::sort(found.begin(), found.end(), NameBefore);
+  return found;
+}
+
+bool NameExists(std::string_view name, DirectoryListings* listings) {
+  const PathParts parts = FSplit(name);
+  const std::string last = parts.name + parts.ext;
+  if (!HasWildcard(last)) return Resolve(name, listings).has_value();
+  return !Find(name, listings).empty();
 }
 
 }  // namespace
@@ -134,7 +207,8 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
       starP = p++;
       starN = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || SameIgnoringCase(name.substr(n, 1), pattern.substr(p, 1)))) {
+               (pattern[p] == '?' || FoldCase(static_cast<unsigned char>(pattern[p])) ==
+                                         FoldCase(static_cast<unsigned char>(name[n])))) {
       ++p;
       ++n;
     } else if (starP != pattern.npos) {
@@ -148,29 +222,6 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
-std::optional<std::string> ResolveExisting(std::string_view path) {
-  const std::string p = WithSlashes(path);
-  if (p.empty()) return std::nullopt;
-  std::string current = p.front() == '/' ? "/" : "";
-  std::size_t start = 0;
-  while (start <= p.size()) {
-    auto end = p.find('/', start);
-    if (end == p.npos) end = p.size();
-    const std::string part = p.substr(start, end - start);
-    start = end + 1;
-    if (part.empty()) continue;
-    if (part == "." || part == "..") {
-      current = Join(current, part);
-      continue;
-    }
-    const auto entry = FindEntry(current, part);
-    if (!entry) return std::nullopt;
-    current = Join(current, *entry);
-  }
-  if (current.empty() || !Exists(current)) return std::nullopt;
-  return current;
-}
-
 std::string PathForWrite(std::string_view path) {
   if (auto existing = ResolveExisting(path)) return *existing;
   const PathParts parts = FSplit(path);
@@ -181,28 +232,39 @@ std::string PathForWrite(std::string_view path) {
 }
 
 bool FileExists(std::string_view name) {
-  const PathParts parts = FSplit(name);
-  const std::string last = parts.name + parts.ext;
-  if (!HasWildcard(last)) return ResolveExisting(name).has_value();
-  return !FindFiles(name).empty();
+  return NameExists(name, nullptr);
+}
+
+bool FileExists(std::string_view name, DirectoryListings& listings) {
+  return NameExists(name, &listings);
+}
+
+std::optional<std::string> ResolveExisting(std::string_view path) {
+  return Resolve(path, nullptr);
+}
+
+std::optional<std::string> ResolveExisting(std::string_view path, DirectoryListings& listings) {
+  return Resolve(path, &listings);
+}
+
+const DirectoryListings::Listing& DirectoryListings::Of(const std::string& diskDir) {
+  const auto [at, added] = listings_.try_emplace(diskDir);
+  Listing& listing = at->second;
+  if (!added) return listing;
+  for (auto& name : ListDirectory(diskDir)) {
+    std::string shown = SystemName(name);
+    const auto [best, first] =
+        listing.byFoldedName.try_emplace(Folded(shown), listing.entries.size());
+    if (!first && NameBefore(shown, listing.entries[best->second].shown)) {
+      best->second = listing.entries.size();
+    }
+    listing.entries.push_back({std::move(name), std::move(shown)});
+  }
+  return listing;
 }
 
 std::vector<std::string> FindFiles(std::string_view pattern) {
-  const PathParts parts = FSplit(pattern);
-  const std::string last = parts.name + parts.ext;
-  std::string diskDir;
-  if (!parts.dir.empty()) {
-    const auto dir = ResolveExisting(parts.dir);
-    if (!dir) return {};
-    diskDir = *dir;
-  }
-  std::vector<std::string> found;
-  for (const auto& name : ListDirectory(diskDir)) {
-    std::string shown = SystemName(name);
-    if (MatchesPattern(shown, last)) found.push_back(std::move(shown));
-  }
-  std::sort(found.begin(), found.end(), NameBefore);
-  return found;
+  return Find(pattern, nullptr);
 }
 
 bool IsRegularFile(const std::string& diskPath) {

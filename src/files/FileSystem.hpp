@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,9 +32,34 @@ PathParts FSplit(std::string_view path);
 /// one, and "*.*" for every name.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
+/// The entries of directories, each read from the disk once and kept, for testing many names
+/// in a row (the lines of a start list) while the directories do not change.
+class DirectoryListings {
+ public:
+  /// One entry of a directory: its name on disk and as the system reads it.
+  struct Entry {
+    std::string disk;
+    std::string shown;  // CP437
+  };
+  /// One directory's entries and, for each name folded to upper case, the entry it stands for.
+  struct Listing {
+    std::vector<Entry> entries;
+    std::map<std::string, std::size_t> byFoldedName;  // folded shown name → its entry
+  };
+
+  /// Returns the listing of a directory on disk ("" is the current directory), read once.
+  const Listing& Of(const std::string& diskDir);
+
+ private:
+  std::map<std::string, Listing> listings_;  // disk directory → what it held when first read
+};
+
 /// Whether a file or directory of this name exists, or any entry matches the pattern in its
-/// last part; case is ignored.
+/// last part; case is ignored. A name holding a NUL byte names nothing.
 bool FileExists(std::string_view name);
+
+/// FileExists with the directories looked in taken from listings.
+bool FileExists(std::string_view name, DirectoryListings& listings);
 
 /// Returns the names of the entries (files and directories) of the pattern's directory that
 /// match its last part, without directory, sorted by name ignoring case.
@@ -42,6 +68,9 @@ std::vector<std::string> FindFiles(std::string_view pattern);
 /// Returns the path on disk of an existing file or directory whose name matches path ignoring
 /// case in every part (an exact match first); nullopt when there is none.
 std::optional<std::string> ResolveExisting(std::string_view path);
+
+/// ResolveExisting with the directories looked in taken from listings.
+std::optional<std::string> ResolveExisting(std::string_view path, DirectoryListings& listings);
 
 /// Returns the path on disk to write a file of this name to: the existing entry when there is
 /// one (case ignored), otherwise the name as given in its existing directory.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "files/FileSystem.hpp"
@@ -87,13 +88,27 @@ CatalogMessages FilmCatalog::LoadStartList(std::string_view name) {
   return AddListedFiles(*in, name);
 }
 
-// Lines are read only while the catalog has room, so a huge list is not read to its end.
+// Lines are read only while the catalog has room, so a huge list is not read to its end. The
+// directories are listed once for the whole list, and a file that gave no entry is neither
+// read nor reported again, however many lines name it.
 CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view listName) {
   CatalogMessages messages;
+  DirectoryListings listings;
+  std::set<std::string> noEntry;  // names, and the files they resolved to, that gave no entry
   const bool read = ReadStartListLines(in, [&](const std::string& line) {
     if (count_ >= kMaxCatalogEntries) return false;
     const PathParts parts = FSplit(line);
-    Append(messages, AddFilmFile(parts.dir + parts.name + ".osz"));
+    const std::string name = parts.dir + parts.name + ".osz";
+    if (noEntry.contains(name)) return true;
+    const auto file = FileExists(name, listings) ? ResolveExisting(name, listings).value_or(name)
+                                                 : std::optional<std::string>();
+    if (!file || noEntry.contains(*file)) {
+      noEntry.insert(name);
+      return true;
+    }
+    const int before = count_;
+    Append(messages, AddFilmFile(name));
+    if (count_ == before) noEntry.insert({name, *file});
     return count_ < kMaxCatalogEntries;
   });
   if (!read) messages.push_back(UnreadableMessage(listName));

@@ -29,6 +29,8 @@ bool WriteAll(SystemCalls& calls, int fd, std::string_view content) {
 }  // namespace
 
 bool WriteFileSafely(const std::string& diskPath, std::string_view content, SystemCalls& calls) {
+  // The system calls would take the name only up to a NUL byte: some other file.
+  if (diskPath.find('\0') != std::string::npos) return false;
   constexpr int kAttempts = 100;
   std::string temporary;
   int fd = -1;

@@ -1,7 +1,11 @@
 #include "platform/Png.hpp"
 
+#include <unistd.h>  // write, close
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>  // mkstemp
 #include <memory>
 
 #include <png.h>  // libpng's simplified read and write interface
@@ -27,23 +31,30 @@ std::vector<std::uint8_t> ToBytes(const RgbImage& image) {
   return bytes;
 }
 
-// Encodes into an open file; true only when every byte reached it.
-bool EncodeTo(const std::string& path, const RgbImage& image) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  std::vector<std::uint8_t> bytes = ToBytes(image);
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
-  png.flags = PNG_IMAGE_FLAG_FAST;  // snapshots are taken while a film plays
-  const bool encoded =
-      png_image_write_to_stdio(&png, file, 0, bytes.data(), image.width * 3, nullptr) != 0;
-  png_image_free(&png);
-  const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
-  const bool closed = std::fclose(file) == 0;
-  return encoded && flushed && closed;
+bool ValidSize(const RgbImage& image) {
+  return image.width > 0 && image.height > 0 && image.width <= kMaxSide &&
+         image.height <= kMaxSide &&
+         image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
+}
+
+// Writes all bytes to a new file of a name no other file has, beside path; returns its name.
+std::optional<std::string> WriteTemporaryBeside(const std::string& path, const std::string& bytes) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return std::nullopt;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = close(fd) == 0 && ok;
+  if (!ok) {
+    std::remove(temp.c_str());
+    return std::nullopt;
+  }
+  return temp;
 }
 
 }  // namespace
@@ -65,14 +76,37 @@ RgbImage PageToRgb(const Page& pixels, int width, int height) {
   return image;
 }
 
-bool WritePngRgb(const std::string& path, const RgbImage& image) {
-  if (image.width <= 0 || image.height <= 0 || image.width > kMaxSide || image.height > kMaxSide ||
-      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) {
-    return false;
+std::optional<std::string> EncodePng(const RgbImage& image) {
+  if (!ValidSize(image)) return std::nullopt;
+  const std::vector<std::uint8_t> rgb = ToBytes(image);
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  png.flags = PNG_IMAGE_FLAG_FAST;  // snapshots are taken while a film plays
+  png_alloc_size_t size = 0;
+  std::optional<std::string> bytes;
+  if (png_image_write_get_memory_size(png, size, 0, rgb.data(), image.width * 3, nullptr)) {
+    bytes.emplace(size, '\0');
+    if (png_image_write_to_memory(&png, bytes->data(), &size, 0, rgb.data(), image.width * 3,
+                                  nullptr)) {
+      bytes->resize(size);
+    } else {
+      bytes.reset();
+    }
   }
-  const std::string temp = path + ".part";
-  if (!EncodeTo(temp, image) || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
+  png_image_free(&png);
+  return bytes;
+}
+
+bool WritePngRgb(const std::string& path, const RgbImage& image) {
+  const std::optional<std::string> bytes = EncodePng(image);
+  if (!bytes) return false;
+  const std::optional<std::string> temp = WriteTemporaryBeside(path, *bytes);
+  if (!temp) return false;
+  if (std::rename(temp->c_str(), path.c_str()) != 0) {
+    std::remove(temp->c_str());
     return false;
   }
   return true;

@@ -20,8 +20,12 @@ struct RgbImage {
 /// picture pixel per screen pixel).
 RgbImage PageToRgb(const Page& pixels, int width = kScreenWidth, int height = kScreenHeight);
 
-/// Writes image to path through a temporary file renamed into place; false (and nothing left
-/// behind but what path held before) when the size is empty or too large or writing fails.
+/// Encodes image as the bytes of an RGB PNG file; nothing when its size is empty or too large.
+std::optional<std::string> EncodePng(const RgbImage& image);
+
+/// Writes image to path through a new temporary file beside it, renamed into place; false (and
+/// nothing left behind but what path held before) when the size is empty or too large or
+/// writing fails.
 bool WritePngRgb(const std::string& path, const RgbImage& image);
 
 /// Writes the page as an RGB PNG of scaleToWidth × scaleToHeight pixels, as WritePngRgb.

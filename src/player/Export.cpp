@@ -6,9 +6,10 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "files/SafeWrite.hpp"  // temporary file renamed over the target
-#include "platform/Png.hpp"     // WritePng
+#include "platform/Png.hpp"     // PageToRgb, EncodePng
 
 namespace {
 
@@ -146,8 +147,10 @@ ExportResult GifRecorder::Finish(const std::string& path, int frameMs, SystemCal
   return {true, {}};
 }
 
-ExportResult ExportPng(const std::string& path, const Page& page) {
-  if (!WritePng(path, page, kExportWidth, kExportHeight))
-    return Failure(path, "cannot write the picture");
+ExportResult ExportPng(const std::string& path, const Page& page, SystemCalls& calls) {
+  // Encoded in memory, so that the file is written the way every other file is.
+  const std::optional<std::string> bytes = EncodePng(PageToRgb(page, kExportWidth, kExportHeight));
+  if (!bytes) return Failure(path, "cannot encode the picture");
+  if (!WriteFileSafely(path, *bytes, calls)) return Failure(path, "cannot write the picture");
   return {true, {}};
 }

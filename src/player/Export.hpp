@@ -50,7 +50,8 @@ class GifRecorder {
 };
 
 /// Writes the page as a PNG in the export size; the file appears complete or not at all.
-ExportResult ExportPng(const std::string& path, const Page& page);
+ExportResult ExportPng(const std::string& path, const Page& page,
+                       SystemCalls& calls = RealSystemCalls());
 
 /// Returns the screen row that export row y (0..kExportHeight-1) shows.
 int SourceRow(int exportRow);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "FailingCalls.hpp"
 #include "FilesTestSupport.hpp"
 #include "files/FilmFile.hpp"
 #include "files/NumberFormat.hpp"
@@ -286,6 +287,21 @@ TEST_F(CoefficientFileTest, NamesAFileThatCannotBeWritten) {
   EXPECT_FALSE(SaveCoefficientFile(SmallRecord(), "nodir/x").ok);
   EXPECT_EQ(ReadBytes("old.ber"), "old");
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"busy.ber", "old.ber"}));
+}
+
+TEST_F(CoefficientFileTest, AWriteThatFailsAtAnyStepKeepsTheOldFileByteForByte) {
+  for (const Failing step : kEveryFailingStep) {
+    SCOPED_TRACE(static_cast<int>(step));
+    ScratchDirectory scratch;
+    WriteBytes("SQUKOH.BER", kHead + "1 0\r\n");
+    FailingCalls full(step);
+    const FileResult replaced = SaveCoefficientFile(SmallRecord(), "squkoh", full);
+    EXPECT_FALSE(replaced.ok);
+    EXPECT_EQ(replaced.message, "squkoh.ber konnte nicht geschrieben werden");
+    EXPECT_EQ(ReadBytes("SQUKOH.BER"), kHead + "1 0\r\n");
+    EXPECT_FALSE(SaveCoefficientFile(SmallRecord(), "neu", full).ok);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SQUKOH.BER"}) << "nothing half-written";
+  }
 }
 
 TEST_F(CoefficientFileTest, ReadsBackWhatItWrote) {

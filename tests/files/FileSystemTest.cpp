@@ -120,6 +120,25 @@ TEST_F(DirectoryTest, PrefersTheExactNameAmongCaseVariants) {
   EXPECT_EQ(ResolveExisting("a.OSZ"), "A.OSZ");  // the first variant in name order
 }
 
+TEST_F(DirectoryTest, KeptListingsFindWhatTheDiskFinds) {
+  WriteBytes("a.osz", "H");         // beside A.OSZ: the exact name first, else the first variant
+  WriteBytes("\x84rger.osz", "H");  // CP437 bytes, not UTF-8
+  DirectoryListings listings;
+  for (const char* name :
+       {"squeeze1.osz", "a.osz", "A.OSZ", "a.OSZ", "films\\sub\\kohaer.ber", "FILMS/sub",
+        "KOH\x8ERENT.OSZ", "\x84RGER.osz", "*.txt", "?.osz", "??.osz", "films/sub/*.BER",
+        "missing.osz", "films/other/kohaer.ber", "./b.OSZ", "", "d.osz"}) {
+    for (int twice = 0; twice < 2; ++twice) {  // the second time from the kept listings
+      EXPECT_EQ(FileExists(name, listings), FileExists(name)) << name;
+      EXPECT_EQ(ResolveExisting(name, listings), ResolveExisting(name)) << name;
+    }
+  }
+  const std::string withNul("b.osz\0x", 7);
+  EXPECT_FALSE(FileExists(withNul)) << "no name holds a NUL";
+  EXPECT_FALSE(FileExists(withNul, listings));
+  EXPECT_FALSE(FileExists(std::string("*\0", 2)));
+}
+
 TEST_F(DirectoryTest, WritesToTheExistingEntryOrTheNameAsGiven) {
   EXPECT_EQ(PathForWrite("squeeze1.osz"), "SQUEEZE1.OSZ");
   EXPECT_EQ(PathForWrite("New.osz"), "New.osz");

@@ -1,16 +1,21 @@
 #include "files/FilmCatalog.hpp"
 
+#include <fcntl.h>  // open, to see that a locked file is locked
 #include <gtest/gtest.h>
 #include <sys/stat.h>  // mkfifo
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "TestFiles.hpp"  // ScratchDirectory, FilmHeaderBytes, WithoutWaitingOnPipe
+#include "Unprivileged.hpp"
 #include "files/Extended80.hpp"
+#include "files/FilmFile.hpp"  // ReadFilmHeader
 
 namespace {
 
@@ -268,6 +273,137 @@ TEST_F(FilmCatalogTest, RowsPerPageFromThePanelHeight) {
     EXPECT_TRUE(catalog.Init(c.rect).empty());
     EXPECT_EQ(catalog.rowsPerPage(), c.rows);
     EXPECT_EQ(catalog.panelRect().y2, c.rect.y2);
+  }
+}
+
+// What a catalog lists and reports, as one line of text, to compare or to pass out of a child.
+std::string Described(const FilmCatalog& catalog, const CatalogMessages& messages) {
+  std::string text;
+  for (int i = 0; i < catalog.count(); ++i) text += catalog.entry(i).fileName + ";";
+  text += "|";
+  // A catalog that reports a file over and over would otherwise fill the screen here.
+  for (std::size_t i = 0; i < messages.size() && i < 3; ++i) text += messages[i] + ";";
+  if (messages.size() > 3) text += "and " + std::to_string(messages.size() - 3) + " more";
+  return text;
+}
+
+TEST_F(FilmCatalogTest, FilesNobodyMayReadAreReportedAndLinksToNothingSkipped) {
+  fs::permissions(scratch_.Path(), fs::perms(0755));  // the unprivileged child looks in here
+  WriteFile("good.osz", FilmHeaderBytes(Kind::NumberStates));
+  WriteFile("locked.osz", FilmHeaderBytes(Kind::NumberStates));
+  fs::permissions("locked.osz", fs::perms::none);
+  fs::create_symlink("gone", "dangling.osz");
+  fs::create_symlink("loop.osz", "loop.osz");
+  const std::string good = "good.osz;|";
+  const std::string locked = "locked.osz nicht lesbar;";
+  struct Case {
+    const char* startList;  // nullptr: none, the search lists the films
+    bool listLocked;        // the start list itself may not be read
+    std::string expected;
+  };
+  const Case cases[] = {
+      {nullptr, false, good + locked},
+      {"locked\r\ndangling\r\nloop\r\ngood\r\n", false, good + locked},
+      {"good\r\n", true, good.substr(0, good.size() - 1) + "|QUORVEL.INI nicht lesbar;" + locked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startList ? c.startList : "search");
+    fs::remove("QUORVEL.INI");
+    if (c.startList) WriteFile("QUORVEL.INI", c.startList);
+    if (c.listLocked) fs::permissions("QUORVEL.INI", fs::perms::none);
+    const auto seen = RunUnprivileged([] {
+      if (const int fd = ::open("locked.osz", O_RDONLY); fd >= 0) return std::string("readable");
+      FilmCatalog catalog;
+      const CatalogMessages messages = catalog.Init(kCatalogPanel);
+      return Described(catalog, messages);
+    });
+    ASSERT_TRUE(seen.has_value()) << "the child could not run unprivileged";
+    EXPECT_EQ(*seen, c.expected);
+  }
+}
+
+TEST_F(FilmCatalogTest, NamesOfTheLongestLengthAndOfAnyBytesAreListedAndRead) {
+  const std::string longest = std::string(251, 'n') + ".osz";  // 255 bytes, the most a name takes
+  const struct {
+    std::string disk;
+    std::string shown;  // CP437
+  } files[] = {
+      {longest, longest},
+      {"\x84rger.osz", "\x84rger.osz"},  // CP437 bytes from an old disk: not UTF-8
+      {"\xff\xfe.osz", "\xff\xfe.osz"},  // no text at all
+      {"\xC3\x9C"
+       "bung.osz",
+       "\x9A"
+       "bung.osz"},                              // UTF-8 Übung: CP437 0x9A
+      {"\xE6\x97\xA5.osz", "\xE6\x97\xA5.osz"},  // UTF-8 without a CP437 character
+  };
+  for (const auto& f : files) WriteFile(f.disk, FilmHeaderBytes(Kind::Coherent, {2, 0}));
+  WriteFile("b", FilmHeaderBytes(Kind::NumberStates));
+  ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  ASSERT_EQ(catalog_.count(), 5);
+  for (const auto& f : files) {
+    const auto names = Names(catalog_);
+    EXPECT_NE(std::find(names.begin(), names.end(), f.shown), names.end()) << f.shown;
+    const auto header = ReadFilmHeader(f.shown);
+    ASSERT_TRUE(header.has_value()) << f.shown;
+    EXPECT_EQ(header->alpha.re, 2);
+  }
+
+  const std::string lines[] = {
+      longest,                         // the whole line names the file
+      longest + std::string(45, 'x'),  // cut to 255 characters: the same file
+      std::string(252, 'n'),           // with ".osz" one byte more than a name may have
+      "\x84rger",                      // found as the search shows it
+      "\x9A"
+      "bung.ber",                 // its CP437 name
+      std::string("b\0.txt", 6),  // no name holds a NUL: not the file b
+  };
+  std::string list;
+  for (const auto& line : lines) list += line + "\r\n";
+  WriteFile("QUORVEL.INI", list);
+  FilmCatalog listed;
+  EXPECT_TRUE(listed.Init(kCatalogPanel).empty());
+  EXPECT_EQ(Names(listed), (std::vector<std::string>{longest, longest, "\x84rger.osz",
+                                                     "\x9A"
+                                                     "bung.osz"}));
+}
+
+TEST_F(FilmCatalogTest, StartListsOfAMegabyteListWhatTheyNameAndReportEachFileOnce) {
+  WriteFile("good.osz", FilmHeaderBytes(Kind::NumberStates));
+  WriteFile("kaputt.osz", "kein Film");
+  NumberStateFilms(120);  // a full directory, looked through for every name not found at once
+  std::mt19937 random(7);
+  std::string garbage;
+  while (garbage.size() < 1000000) {
+    const char c = static_cast<char>(random());
+    if (c != '\x1A') garbage += c;  // Ctrl-Z would end the text before the last line
+  }
+  std::string distinct, kaputt;
+  for (int i = 0; distinct.size() < 1000000; ++i) distinct += "x" + std::to_string(i) + "\n";
+  for (int i = 0; kaputt.size() < 1000000; ++i) kaputt += i % 2 ? "kaputt\n" : "KAPUTT.ber\r\n";
+  std::string longLines;
+  for (int i = 0; i < 200; ++i)
+    longLines += std::string(5000, static_cast<char>('a' + i % 26)) + "\n";
+  const std::string notFilm = "KAPUTT.osz" + kNotFilm + ";";  // as first named
+  const struct {
+    const char* what;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"random bytes", garbage + "\r\ngood\r\n", "good.osz;|"},
+      {"only newlines", std::string(1000000, '\n') + "good\n", "good.osz;|"},
+      {"only empty CR LF lines", std::string(1000000, '\r') + "\ngood\n", "good.osz;|"},
+      {"names of no file", distinct + "good", "good.osz;|"},
+      {"lines of thousands of characters", longLines + "good", "good.osz;|"},
+      {"one file that is no film, named again and again", kaputt + "good", "good.osz;|" + notFilm},
+      {"a film named twice", "good\nGOOD.ber\n", "good.osz;GOOD.osz;|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("QUORVEL.INI", c.text);
+    FilmCatalog catalog;
+    const CatalogMessages messages = catalog.Init(kCatalogPanel);
+    EXPECT_EQ(Described(catalog, messages), c.expected);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 
+#include "FailingCalls.hpp"
 #include "FilesTestSupport.hpp"
 #include "files/Extended80.hpp"
 
@@ -496,6 +497,30 @@ TEST_F(FilmFileTest, KeepsTheOldFileWhenASaveFails) {
 
   ASSERT_TRUE(SaveFilm(*film, "old").ok);  // and the program goes on
   EXPECT_EQ(std::filesystem::file_size("old.osz"), 3403u);
+}
+
+TEST_F(FilmFileTest, ASaveThatFailsAtAnyStepKeepsTheOldFileByteForByte) {
+  auto old = SmallFilm(Kind::Squeezed);
+  FillFilm(*old, Kind::Squeezed, 59, 15, 127, 3);
+  auto film = SmallFilm(Kind::Coherent);
+  FillFilm(*film, Kind::Coherent, 20, 15, 127, 4);
+  for (const Failing step : kEveryFailingStep) {
+    SCOPED_TRACE(static_cast<int>(step));
+    ScratchDirectory scratch;
+    ASSERT_TRUE(SaveFilm(*old, "lesson").ok);
+    const std::string before = ReadBytes("lesson.osz");
+    FailingCalls full(step);
+    const FileResult replaced = SaveFilm(*film, "LESSON.ber", full);
+    EXPECT_FALSE(replaced.ok);
+    EXPECT_EQ(replaced.message, "LESSON.osz konnte nicht gespeichert werden");
+    EXPECT_EQ(ReadBytes("lesson.osz"), before);
+    const FileResult created = SaveFilm(*film, "neu", full);
+    EXPECT_FALSE(created.ok);
+    EXPECT_EQ(created.message, "neu.osz konnte nicht gespeichert werden");
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"lesson.osz"}) << "nothing half-written";
+    ASSERT_TRUE(SaveFilm(*film, "lesson").ok) << "the next save works again";
+    EXPECT_NE(ReadBytes("lesson.osz"), before);
+  }
 }
 
 TEST_F(FilmFileTest, RefusesToSaveAFilmLargerThanItsPool) {

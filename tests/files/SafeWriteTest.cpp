@@ -4,41 +4,10 @@
 
 #include <filesystem>
 
+#include "FailingCalls.hpp"
 #include "FilesTestSupport.hpp"
 
 namespace {
-
-enum class Failing { Nothing, Create, FirstWrite, WriteHalfway, Sync, Close, Rename };
-
-// The real calls, except the one chosen to fail.
-class FailingCalls : public SystemCalls {
- public:
-  explicit FailingCalls(Failing failing) : failing_(failing) {}
-  int CreateNew(const std::string& path) override {
-    return failing_ == Failing::Create ? -1 : SystemCalls::CreateNew(path);
-  }
-  long Write(int fd, const char* data, std::size_t size) override {
-    if (failing_ == Failing::FirstWrite) return -1;
-    if (failing_ == Failing::WriteHalfway) {
-      if (written_ > 0) return -1;
-      written_ = size / 2;
-      return SystemCalls::Write(fd, data, written_);
-    }
-    return SystemCalls::Write(fd, data, size);
-  }
-  bool Sync(int fd) override { return failing_ != Failing::Sync && SystemCalls::Sync(fd); }
-  bool Close(int fd) override {
-    const bool closed = SystemCalls::Close(fd);
-    return failing_ != Failing::Close && closed;
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return failing_ != Failing::Rename && SystemCalls::Rename(from, to);
-  }
-
- private:
-  Failing failing_;          // the call that fails
-  std::size_t written_ = 0;  // bytes let through before a half-way failure
-};
 
 TEST(WriteFileSafely, ReplacesTheTargetOnlyWhenEverythingWorked) {
   const struct {
@@ -70,6 +39,10 @@ TEST(WriteFileSafely, CreatesNewFilesAndRefusesDirectories) {
   EXPECT_FALSE(WriteFileSafely("dir.osz", "abc"));
   EXPECT_TRUE(std::filesystem::is_directory("dir.osz"));
   EXPECT_FALSE(WriteFileSafely("missing/x.osz", "abc"));
+  WriteBytes("a", "not to be touched");
+  EXPECT_FALSE(WriteFileSafely(std::string("a\0.osz", 6), "abc")) << "no name holds a NUL";
+  EXPECT_EQ(ReadBytes("a"), "not to be touched");
+  std::filesystem::remove("a");
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"dir.osz", "new.ber"}));
 }
 

@@ -153,6 +153,25 @@ TEST_F(PngFiles, FailedWritesReportFalseAndLeaveNothingBehind) {
   EXPECT_FALSE(fs::exists(Path("bad.png")));
 }
 
+// The temporary file is a new one of its own: a file whose name it might have had is not touched.
+TEST_F(PngFiles, WritingNeverTouchesAnotherFileBesideTheTarget) {
+  const auto page = Pattern();
+  for (const char* neighbour : {"shot.png.part", "shot.png.tmp", "shot.png~"}) {
+    std::ofstream(Path(neighbour)) << "someone's notes";
+  }
+  ASSERT_TRUE(WritePng(Path("shot.png"), *page));
+  ASSERT_TRUE(WritePng(Path("shot.png"), *page));  // and over an existing picture
+  std::vector<std::string> files = Files();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files,
+            (std::vector<std::string>{"shot.png", "shot.png.part", "shot.png.tmp", "shot.png~"}));
+  for (const char* neighbour : {"shot.png.part", "shot.png.tmp", "shot.png~"}) {
+    const std::vector<char> bytes = Bytes(Path(neighbour));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "someone's notes") << neighbour;
+  }
+  EXPECT_EQ(ReadPng(Path("shot.png")), *page);
+}
+
 TEST_F(PngFiles, BrokenOrForeignFilesAreRefused) {
   const auto page = Pattern();
   ASSERT_TRUE(WritePng(Path("good.png"), *page));

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingCalls.hpp"
 #include "platform/Png.hpp"  // ReadPngRgb
 
 namespace fs = std::filesystem;
@@ -232,6 +233,35 @@ TEST_F(ExportTest, AnimationThatFailsHalfWayKeepsTheOldFile) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()),
             oldBytes);
   EXPECT_EQ(Entries(), std::set<std::string>{"film.gif"});
+}
+
+TEST_F(ExportTest, AnExportThatFailsAtAnyStepKeepsTheOldFileByteForByte) {
+  const auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  GifRecorder recorder;
+  for (int i = 0; i < 3; ++i) recorder.AddFrame(*PatternPage(i));
+  const auto page = PatternPage(5);
+  const std::string gif = PathOf("lesson.gif"), png = PathOf("lesson.png");
+  ASSERT_TRUE(recorder.Finish(gif, 100).ok);
+  ASSERT_TRUE(ExportPng(png, *PatternPage(1)).ok);
+  const std::string oldGif = readAll(gif), oldPng = readAll(png);
+  for (const Failing step : kEveryFailingStep) {
+    SCOPED_TRACE(static_cast<int>(step));
+    FailingCalls full(step);
+    const ExportResult animation = recorder.Finish(gif, 40, full);
+    EXPECT_FALSE(animation.ok);
+    EXPECT_NE(animation.message.find(gif), std::string::npos) << animation.message;
+    const ExportResult picture = ExportPng(png, *page, full);
+    EXPECT_FALSE(picture.ok);
+    EXPECT_NE(picture.message.find(png), std::string::npos) << picture.message;
+    EXPECT_EQ(readAll(gif), oldGif);
+    EXPECT_EQ(readAll(png), oldPng);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"lesson.gif", "lesson.png"}));
+  }
+  ASSERT_TRUE(ExportPng(png, *page).ok) << "the next export works again";
+  EXPECT_NE(readAll(png), oldPng);
 }
 
 // ---- the picture ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>  // RLIMIT_FSIZE: a disk that fills up
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "Unprivileged.hpp"  // DropPrivileges
 #include "platform/Png.hpp"  // ReadPng, for the snapshots
 
 namespace fs = std::filesystem;
@@ -25,6 +27,13 @@ std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+/// How the program is started besides its arguments.
+struct RunOptions {
+  fs::path directory;         // where it runs; empty: the session's directory
+  rlim_t fileSizeLimit = 0;   // when not 0, no file may grow beyond it: a disk that fills up
+  bool unprivileged = false;  // run as an ordinary user that must not write the directory
+};
 
 struct Outcome {
   int exitCode = -1;  // -1: killed or did not end in time
@@ -42,15 +51,29 @@ class FilmviewSession : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   /// Runs filmview in the session's directory; unsetDisplay takes away every display.
-  Outcome Run(const std::vector<std::string>& arguments, bool unsetDisplay = false) {
+  Outcome Run(const std::vector<std::string>& arguments, bool unsetDisplay = false,
+              const RunOptions& options = {}) {
     const fs::path outFile = dir_ / ".out", errFile = dir_ / ".err";
+    const fs::path here = options.directory.empty() ? dir_ : options.directory;
     const pid_t child = fork();
     if (child == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(126);
+      if (chdir(here.c_str()) != 0) _exit(126);
       const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(err, 2);
+      if (options.fileSizeLimit != 0) {
+        // Ignored, SIGXFSZ lets the write fail with EFBIG, as a full disk fails it.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+      }
+      if (options.unprivileged) {
+        if (!DropPrivileges()) _exit(125);
+        // The session must really be unable to write here, root or not.
+        const int probe = open("probe", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (probe >= 0) _exit(124);
+      }
       if (unsetDisplay) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
@@ -84,14 +107,16 @@ class FilmviewSession : public ::testing::Test {
     fs::remove(errFile);
     return outcome;
   }
-  Outcome Headless(const std::string& keys, std::vector<std::string> more = {}) {
+  Outcome Headless(const std::string& keys, std::vector<std::string> more = {},
+                   const RunOptions& options = {}) {
     std::vector<std::string> arguments = {"--headless", "--keys", keys};
     arguments.insert(arguments.end(), more.begin(), more.end());
-    return Run(arguments);
+    return Run(arguments, false, options);
   }
-  std::vector<std::string> FilesHere() {
+  std::vector<std::string> FilesHere() { return FilesIn(dir_); }
+  static std::vector<std::string> FilesIn(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
+    for (const auto& entry : fs::directory_iterator(dir))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -111,6 +136,18 @@ class FilmviewSession : public ::testing::Test {
 
 int Lines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::string Enters(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += "{Enter}";
+  return keys;
 }
 
 TEST_F(FilmviewSession, HelpAndVersionAnswerAndEnd) {
@@ -320,6 +357,59 @@ TEST_F(FilmviewSession, ASnapshotThatCannotBeWrittenFailsTheRun) {
       EXPECT_EQ(Lines(outcome.err), 1) << outcome.err;
       EXPECT_NE(outcome.err.find("/nonexistent/x.png"), std::string::npos) << outcome.err;
     }
+  }
+}
+
+TEST_F(FilmviewSession, SavesTheFullDiskRefusesCostNoFilmAndThePlayerGoesOn) {
+  // A film of 255 frames of 256 samples takes 66 kB; the disk takes no file beyond 32 kB.
+  const std::string head = "6.0 254 255\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n";
+  Write("zwei.ber", "Alt\r\n" + head);
+  ASSERT_EQ(Headless("", {"zwei"}).exitCode, 0);
+  const std::string old = ReadText(dir_ / "zwei.osz");
+  ASSERT_GT(old.size(), 60000u);
+  Write("zwei.ber", "Neu\r\n" + head + "0.5 0.5\r\n");
+  const std::string shot = (dir_ / "play.png").string();
+  // Start-up computes and fails to save; so does the dialog after it; then the old film is
+  // chosen with its digit.
+  const auto outcome =
+      Headless("{shot " + shot + "}Q" + Enters(9) + "{idle 2}0{idle 2}{Esc}", {"zwei"},
+               RunOptions{.directory = {}, .fileSizeLimit = 32768, .unprivileged = false});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(Occurrences(outcome.err, "zwei.osz konnte nicht gespeichert werden"), 2) << outcome.err;
+  EXPECT_EQ(ReadText(dir_ / "zwei.osz"), old) << "the old film byte for byte";
+  EXPECT_EQ(FilesHere(), (std::vector<std::string>{"play.png", "zwei.ber", "zwei.osz"}));
+  const auto play = ReadPng(shot);
+  ASSERT_TRUE(play.has_value());
+  EXPECT_GT(CountColour(*play, 4, 35, 25, 451, 231), 400) << "the new film is shown all the same";
+}
+
+TEST_F(FilmviewSession, InADirectoryItMayNotWriteThePlayerShowsItsFilmAndSaysItIsNotSaved) {
+  // The session runs as an ordinary user (when the tests run as root) in a directory that
+  // user may read but not write; only the snapshots have a place of their own.
+  fs::permissions(dir_, fs::perms(0755));
+  const fs::path locked = dir_ / "locked", shots = dir_ / "shots";
+  fs::create_directory(locked);
+  fs::create_directory(shots);
+  fs::permissions(shots, fs::perms(0777));
+  fs::permissions(locked, fs::perms(0555));
+  const std::string play = (shots / "play.png").string(), after = (shots / "after.png").string();
+  const auto outcome =
+      Headless("{shot " + play + "}K" + Enters(6) + "lesson{Enter}{idle 2}{shot " + after +
+                   "}L{idle 2}{Esc}",
+               {}, RunOptions{.directory = locked, .fileSizeLimit = 0, .unprivileged = true});
+  fs::permissions(locked, fs::perms(0755));
+  ASSERT_NE(outcome.exitCode, 124) << "the session could write its directory";
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_NE(outcome.err.find("squeeze1.osz konnte nicht gespeichert werden"), std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find("lesson.osz konnte nicht gespeichert werden"), std::string::npos)
+      << outcome.err;
+  EXPECT_TRUE(FilesIn(locked).empty());
+  for (const auto& shot : {play, after}) {
+    SCOPED_TRACE(shot);
+    const auto page = ReadPng(shot);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_GT(CountColour(*page, 4, 35, 25, 451, 231), 400) << "the film, not an empty panel";
   }
 }
 

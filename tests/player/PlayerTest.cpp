@@ -579,6 +579,45 @@ TEST_F(PlayerSession, AnExtendedKeyIsNeverACommandOfItsSecondCode) {
   }
 }
 
+TEST_F(PlayerSession, FilmsNamedWithAnyBytesOrTheLongestNameAreChosenAndSavedInPlace) {
+  const std::string longest = std::string(251, 'n') + ".osz";  // 255 bytes, the most a name takes
+  WriteFilm(longest, Kind::Coherent, 15, {3, 0});
+  WriteFilm("a.osz", Kind::Coherent, 15, {1, 0});
+  fs::rename("a.osz", "\x84rger.osz");  // CP437 bytes from an old disk, not UTF-8
+  WriteFilm("b.osz", Kind::Coherent, 15, {2, 0});
+  fs::rename("b.osz", "\xFF.osz");  // no text in any code
+  StartUp();
+  ASSERT_EQ(catalog_.count(), 3);
+  const struct {
+    const char* key;
+    std::string fileName;  // CP437
+    long double alpha;
+    std::string title;  // UTF-8
+  } cases[] = {
+      {"2", "\xFF.osz", 2, "\xC2\xA0.osz"},  // CP437 0xFF is a no-break space
+      {"0", longest, 3, longest},
+      {"1", "\x84rger.osz", 1, "\xC3\xA4rger.osz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Run(c.key);
+    EXPECT_EQ(film().fileName, c.fileName);
+    EXPECT_EQ(film().alpha.re, c.alpha);
+    EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 " + c.title);
+  }
+  EXPECT_TRUE(messages_.str().empty()) << messages_.str();
+  // Saved under the offered name, the film replaces the file it came from: no twin in UTF-8.
+  const std::string before = ReadBytes("\x84rger.osz");
+  Run("K5{Enter}" + std::string("{Enter}{Enter}{Enter}{Enter}{Enter}") + "{Enter}");
+  EXPECT_EQ(film().fileName, "\x84rger.osz");
+  EXPECT_NE(ReadBytes("\x84rger.osz"), before);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{longest, "\x84rger.osz", "\xFF.osz"}));
+  EXPECT_TRUE(messages_.str().empty()) << messages_.str();
+}
+
 TEST_F(PlayerSession, CursorKeysPageTheCatalog) {
   for (int i = 0; i < 20; ++i)
     WriteFilm("f" + std::to_string(100 + i) + ".osz", Kind::Coherent, 15);
