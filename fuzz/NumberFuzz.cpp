@@ -1,3 +1,5 @@
+#include <cstdlib>  // strtold
+#include <string>
 #include <string_view>
 
 #include "FuzzTarget.hpp"
@@ -6,6 +8,8 @@
 void FuzzOne(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (const auto real = ParseReal(text)) {
+    // The C library rounds every decimal correctly, subnormals included: the reference.
+    if (*real != std::strtold(std::string(text).c_str(), nullptr)) __builtin_trap();
     FormatFixed(*real, 8, 4);
     FormatScientific(*real);
   }

@@ -103,6 +103,35 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+std::string Cp437ToShownUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size() * 2);
+  for (char b : cp437) {
+    const auto byte = static_cast<unsigned char>(b);
+    AppendUtf8(out, byte == 0 ? U' ' : Cp437Glyph(byte));
+  }
+  return out;
+}
+
+std::string ShownUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                    (static_cast<unsigned char>(utf8[i + 1]) & 0xE0) == 0x80;
+    if (c1) {
+      AppendUtf8(out, U'\uFFFD');
+      ++i;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      AppendUtf8(out, byte == 0 ? U' ' : Cp437Glyph(byte));
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
 std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
@@ -117,7 +146,7 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
 }
 
 void WriteConsoleLine(std::string_view cp437) {
-  const std::string line = Cp437ToUtf8(cp437) + '\n';
+  const std::string line = Cp437ToShownUtf8(cp437) + '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }

@@ -13,9 +13,17 @@ char32_t Cp437Glyph(unsigned char byte);
 /// Converts CP437 text to UTF-8; the control bytes 0x00–0x1F and 0x7F stay control characters.
 std::string Cp437ToUtf8(std::string_view cp437);
 
+/// Converts CP437 text to UTF-8 as the screen shows it: every control byte becomes its glyph
+/// (0x1B is ←, 0x0A is ◙, NUL a blank), so that no name or title from a disk steers a terminal.
+std::string Cp437ToShownUtf8(std::string_view cp437);
+
+/// Returns UTF-8 text (a name as the shell gave it) with its control characters shown: C0
+/// controls and DEL as their CP437 glyphs, C1 controls as U+FFFD.
+std::string ShownUtf8(std::string_view utf8);
+
 /// Converts UTF-8 text to CP437; nullopt when the text is not valid UTF-8 or holds a character
 /// that code page 437 lacks. β and μ are taken as ß and µ, which stand for them in the system.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
-/// Writes one line of CP437 text to standard error, converted to UTF-8.
+/// Writes one line of CP437 text to standard error, converted to UTF-8 as the screen shows it.
 void WriteConsoleLine(std::string_view cp437);

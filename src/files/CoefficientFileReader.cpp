@@ -90,7 +90,13 @@ class NumberReader {
     }
     return static_cast<T>(*value);
   }
-  long double Real(CoefficientField field) { return Read<long double>(field, ParseReal); }
+  // Beyond the lines a film takes only the squares count (for the norm), and a number too
+  // small for them is not rounded exactly: a file of such numbers took a minute to read.
+  long double Real(CoefficientField field) {
+    if (coefficientLine_ > kMaxCoefficientIndex)
+      return Read<long double>(field, ParseRealForSquare);
+    return Read<long double>(field, ParseReal);
+  }
   long long Integer(CoefficientField field) { return Read<long long>(field, ParseInteger); }
 
   /// Marks the numbers that follow as those of the next coefficient line.

@@ -136,10 +136,33 @@ bool HasWildcard(std::string_view name) {
   return name.find_first_of("*?") != name.npos;
 }
 
+std::optional<std::string> Resolve(std::string_view path, DirectoryListings* listings);
+
+// The lines of a start list mostly share their directories, and a directory of symbolic links
+// to itself ("l/l/l/…") costs the system hundreds of lookups a line: each directory is walked
+// once for all lines. Nothing when the last part is not a plain name below some directory.
+std::optional<std::optional<std::string>> InKnownDirectory(const std::string& p,
+                                                           DirectoryListings& listings) {
+  const auto slash = p.find_last_of('/');
+  if (slash == p.npos || slash == 0 || slash + 1 == p.size()) return std::nullopt;
+  const std::string last = p.substr(slash + 1);
+  if (last == "." || last == "..") return std::nullopt;
+  const std::string dir = p.substr(0, slash);
+  const auto& diskDir = listings.Directory(dir, [&] { return Resolve(dir, &listings); });
+  if (!diskDir) return std::optional<std::string>();
+  const auto entry = FindEntry(*diskDir, last, &listings);
+  if (!entry) return std::optional<std::string>();
+  const std::string found = Join(*diskDir, *entry);
+  return Exists(found) ? std::optional<std::string>(found) : std::nullopt;
+}
+
 std::optional<std::string> Resolve(std::string_view path, DirectoryListings* listings) {
   const std::string p = WithSlashes(path);
   // The system calls would read a name only up to a NUL byte, which no file name holds.
   if (p.empty() || p.find('\0') != p.npos) return std::nullopt;
+  if (listings != nullptr) {
+    if (auto found = InKnownDirectory(p, *listings)) return *found;
+  }
   std::string current = p.front() == '/' ? "/" : "";
   std::size_t start = 0;
   while (start <= p.size()) {

@@ -50,8 +50,18 @@ class DirectoryListings {
   /// Returns the listing of a directory on disk ("" is the current directory), read once.
   const Listing& Of(const std::string& diskDir);
 
+  /// Returns the disk path that a directory named in CP437 was found at before, or finds it
+  /// now with resolve and keeps what it found.
+  template <typename Resolve>
+  const std::optional<std::string>& Directory(const std::string& name, Resolve resolve) {
+    const auto known = directories_.find(name);
+    if (known != directories_.end()) return known->second;
+    return directories_.emplace(name, resolve()).first->second;
+  }
+
  private:
   std::map<std::string, Listing> listings_;  // disk directory → what it held when first read
+  std::map<std::string, std::optional<std::string>> directories_;  // CP437 name → disk path
 };
 
 /// Whether a file or directory of this name exists, or any entry matches the pattern in its

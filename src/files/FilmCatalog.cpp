@@ -1,7 +1,6 @@
 #include "files/FilmCatalog.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -16,12 +15,13 @@ constexpr std::size_t kLineLength = 255;  // characters of a start-list line tha
 constexpr char kEndOfText = '\x1A';       // old editors ended text files with Ctrl-Z
 
 // A start list that is not a regular file is not read at all: a named pipe would never end.
-std::optional<std::ifstream> OpenStartList(std::string_view name) {
+// One byte more than is used tells a list that goes on beyond it.
+std::optional<std::istringstream> OpenStartList(std::string_view name) {
   const auto disk = ResolveExisting(name);
-  if (!disk || !IsRegularFile(*disk)) return std::nullopt;
-  std::ifstream in(*disk, std::ios::binary);
-  if (!in) return std::nullopt;
-  return in;
+  if (!disk) return std::nullopt;
+  auto text = ReadFilePrefix(*disk, kStartListBytes + 1);
+  if (!text) return std::nullopt;
+  return std::istringstream(std::move(*text));
 }
 
 std::string UnreadableMessage(std::string_view name) {
@@ -35,7 +35,8 @@ void Append(CatalogMessages& messages, CatalogMessages more) {
 
 }  // namespace
 
-bool ReadStartListLines(std::istream& in, const std::function<bool(const std::string&)>& take) {
+StartListEnd ReadStartListLines(std::istream& in,
+                                const std::function<bool(const std::string&)>& take) {
   std::string line;
   bool open = false;  // characters of a line without its end have been read
   const auto finish = [&] {
@@ -46,17 +47,19 @@ bool ReadStartListLines(std::istream& in, const std::function<bool(const std::st
     open = false;
     return more;
   };
+  std::size_t read = 0;
   for (char c; in.get(c) && c != kEndOfText;) {
+    if (++read > kStartListBytes) return StartListEnd::TooLong;
     if (c == '\n') {
-      if (!finish()) return true;
+      if (!finish()) return StartListEnd::Text;
       continue;
     }
     open = true;
     if (line.size() <= kLineLength) line += c;  // one more, for a CR before the end
   }
-  if (in.bad()) return false;
+  if (in.bad()) return StartListEnd::Failed;
   if (open) finish();
-  return true;
+  return StartListEnd::Text;
 }
 
 std::vector<std::string> ParseStartList(std::string_view text) {
@@ -95,13 +98,14 @@ CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view l
   CatalogMessages messages;
   DirectoryListings listings;
   std::set<std::string> noEntry;  // names, and the files they resolved to, that gave no entry
-  const bool read = ReadStartListLines(in, [&](const std::string& line) {
+  const StartListEnd end = ReadStartListLines(in, [&](const std::string& line) {
     if (count_ >= kMaxCatalogEntries) return false;
     const PathParts parts = FSplit(line);
     const std::string name = parts.dir + parts.name + ".osz";
     if (noEntry.contains(name)) return true;
-    const auto file = FileExists(name, listings) ? ResolveExisting(name, listings).value_or(name)
-                                                 : std::optional<std::string>();
+    // Only a file of the line's own name can be read, so "*" and "?" are not matched against
+    // whole directories, which took milliseconds a line.
+    const auto file = ResolveExisting(name, listings);
     if (!file || noEntry.contains(*file)) {
       noEntry.insert(name);
       return true;
@@ -111,7 +115,9 @@ CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view l
     if (count_ == before) noEntry.insert({name, *file});
     return count_ < kMaxCatalogEntries;
   });
-  if (!read) messages.push_back(UnreadableMessage(listName));
+  if (end == StartListEnd::Failed) messages.push_back(UnreadableMessage(listName));
+  if (end == StartListEnd::TooLong)
+    messages.push_back(std::string(listName) + " zu lang, Rest nicht gelesen");
   return messages;
 }
 
@@ -127,7 +133,9 @@ CatalogMessages FilmCatalog::ScanFilmFiles() {
 }
 
 CatalogMessages FilmCatalog::AddFilmFile(std::string_view name) {
-  if (count_ >= kMaxCatalogEntries || !FileExists(name)) return {};
+  // A name with "*" or "?" counts only as the file of that very name: matching it against a
+  // directory of long names would cost seconds and could not name the file to read.
+  if (count_ >= kMaxCatalogEntries || !ResolveExisting(name)) return {};
   std::string message;
   const std::optional<FilmHeader> header = ReadFilmHeader(name, &message);
   if (!header) return message.empty() ? CatalogMessages{} : CatalogMessages{message};

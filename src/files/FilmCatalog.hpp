@@ -32,10 +32,21 @@ struct CatalogEntry {
 /// Lines for the text console, in code page 437, in the order they arose.
 using CatalogMessages = std::vector<std::string>;
 
+/// Bytes of a start list that are read: 100 names take 26 kB, and a list longer than this is
+/// someone else's file (a disk image, say) that would keep start-up waiting.
+inline constexpr std::size_t kStartListBytes = 2u << 20;
+
+/// How reading a start list ended.
+enum class StartListEnd {
+  Text,     // at the end of the text, at Ctrl-Z, or when take wanted no more lines
+  TooLong,  // after kStartListBytes bytes; the line being read then was not handed on
+  Failed,   // the stream failed before the end of the text
+};
+
 /// Reads start-list text line by line (CR LF or LF; Ctrl-Z ends the text), each line cut to 255
-/// characters, and hands each line to take until take returns false; returns false when the
-/// stream failed before the end of the text.
-bool ReadStartListLines(std::istream& in, const std::function<bool(const std::string&)>& take);
+/// characters, and hands each line to take until take returns false.
+StartListEnd ReadStartListLines(std::istream& in,
+                                const std::function<bool(const std::string&)>& take);
 
 /// The lines of start-list text as ReadStartListLines splits them.
 std::vector<std::string> ParseStartList(std::string_view text);

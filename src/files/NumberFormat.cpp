@@ -99,6 +99,14 @@ bool DividePow10(BigNumber& n, int k) {
   return lost;
 }
 
+// Divides by 5^k, rounding down; returns whether the division left a remainder.
+bool DividePow5(BigNumber& n, int k) {
+  bool lost = false;
+  for (; k >= 13; k -= 13) lost = DivideSmall(n, 1'220'703'125u) != 0 || lost;  // 5^13
+  for (; k > 0; --k) lost = DivideSmall(n, 5u) != 0 || lost;
+  return lost;
+}
+
 std::string ToDecimal(BigNumber n) {
   if (n.empty()) return "0";
   std::string reversed;
@@ -220,12 +228,24 @@ long double TinyReal(std::string_view digits, long long exponent10) {
   // that no long division is spent on it.
   if (exponent10 + static_cast<long long>(digits.size()) <= -4951) return 0;
   BigNumber n;
-  for (char c : digits) {
-    MultiplySmall(n, 10u);
-    AddSmall(n, static_cast<std::uint32_t>(c - '0'));
+  for (std::size_t at = 0; at < digits.size(); at += 9) {  // nine digits to a limb step
+    const std::string_view chunk = digits.substr(at, 9);
+    std::uint32_t value = 0, scale = 1;
+    for (char c : chunk) {
+      value = value * 10 + static_cast<std::uint32_t>(c - '0');
+      scale *= 10;
+    }
+    MultiplySmall(n, scale);
+    AddSmall(n, value);
   }
-  ShiftLeft(n, kQuantumBits + 1);  // one extra bit decides the rounding
-  const bool inexact = DividePow10(n, static_cast<int>(-exponent10));
+  // digits · 10^exponent10 · 2^(kQuantumBits + 1), one extra bit to decide the rounding, with
+  // 10^k taken as 5^k · 2^k: the division by powers of five is over the digits' limbs only,
+  // which takes a few milliseconds less for every such number of a coefficient file.
+  const long long fives = -exponent10;
+  const long long shift = kQuantumBits + 1 - fives;
+  if (shift > 0) ShiftLeft(n, static_cast<unsigned>(shift));
+  bool inexact = DividePow5(n, static_cast<int>(fives));
+  if (shift < 0) inexact = ShiftRight(n, static_cast<unsigned>(-shift)) || inexact;
   const bool half = !n.empty() && (n[0] & 1u) != 0;
   ShiftRight(n, 1);
   if (!Below(n, std::uint64_t{1} << 63)) return std::numeric_limits<long double>::min();
@@ -234,9 +254,8 @@ long double TinyReal(std::string_view digits, long long exponent10) {
   return std::ldexp(static_cast<long double>(quanta), -kQuantumBits);
 }
 
-}  // namespace
-
-std::optional<long double> ParseReal(std::string_view text) {
+// ParseReal and ParseRealForSquare: exactTiny says whether a subnormal is rounded exactly.
+std::optional<long double> ParseRealAs(std::string_view text, bool exactTiny) {
   bool negative = false;
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -269,6 +288,8 @@ std::optional<long double> ParseReal(std::string_view text) {
       value = 0;
     } else if (exponent10 + static_cast<long long>(digits.size() - first) > 0) {
       return std::nullopt;
+    } else if (!exactTiny) {
+      value = 0;
     } else {
       // Beyond the longest exact expansion of a halfway point between two subnormals, more
       // digits can only say "a little more": one sticky digit keeps the rounding right.
@@ -287,6 +308,16 @@ std::optional<long double> ParseReal(std::string_view text) {
     return std::nullopt;
   }
   return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<long double> ParseReal(std::string_view text) {
+  return ParseRealAs(text, true);
+}
+
+std::optional<long double> ParseRealForSquare(std::string_view text) {
+  return ParseRealAs(text, false);
 }
 
 std::optional<long long> ParseInteger(std::string_view text) {

@@ -24,6 +24,11 @@ std::string FormatScientific(long double value);
 /// optional exponent ("e"/"E", optional sign, digits); nullopt for anything else.
 std::optional<long double> ParseReal(std::string_view text);
 
+/// ParseReal for a number of which only the square counts: one below the smallest normal
+/// extended real is read as 0, as its square is, without the long division that rounding it to
+/// the nearest subnormal takes.
+std::optional<long double> ParseRealForSquare(std::string_view text);
+
 /// Reads a whole token as an integer: optional sign, then decimal digits or "$" and hexadecimal
 /// digits; nullopt for anything else or a value outside the signed 32-bit range.
 std::optional<long long> ParseInteger(std::string_view text);

@@ -1,7 +1,8 @@
 #include "files/SafeWrite.hpp"
 
+#include <fcntl.h>     // AT_FDCWD, AT_EACCESS
 #include <sys/stat.h>  // the old file's permissions, kept by its replacement
-#include <unistd.h>    // getpid: part of the temporary file's name
+#include <unistd.h>    // getpid: part of the temporary file's name; faccessat
 
 namespace {
 
@@ -31,6 +32,11 @@ bool WriteAll(SystemCalls& calls, int fd, std::string_view content) {
 bool WriteFileSafely(const std::string& diskPath, std::string_view content, SystemCalls& calls) {
   // The system calls would take the name only up to a NUL byte: some other file.
   if (diskPath.find('\0') != std::string::npos) return false;
+  // The rename would replace even a file that is read-only or another user's, which writing
+  // it in place could not.
+  if (::faccessat(AT_FDCWD, diskPath.c_str(), F_OK, AT_EACCESS) == 0 &&
+      ::faccessat(AT_FDCWD, diskPath.c_str(), W_OK, AT_EACCESS) != 0)
+    return false;
   constexpr int kAttempts = 100;
   std::string temporary;
   int fd = -1;

@@ -1,6 +1,7 @@
 #include "platform/Png.hpp"
 
-#include <unistd.h>  // write, close
+#include <fcntl.h>   // AT_FDCWD, AT_EACCESS
+#include <unistd.h>  // write, close, faccessat
 
 #include <algorithm>
 #include <cerrno>
@@ -101,6 +102,10 @@ std::optional<std::string> EncodePng(const RgbImage& image) {
 }
 
 bool WritePngRgb(const std::string& path, const RgbImage& image) {
+  // The rename would replace even a picture that is read-only or another user's.
+  if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0 &&
+      ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    return false;
   const std::optional<std::string> bytes = EncodePng(image);
   if (!bytes) return false;
   const std::optional<std::string> temp = WriteTemporaryBeside(path, *bytes);

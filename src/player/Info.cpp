@@ -1,17 +1,16 @@
 #include "player/Info.hpp"
 
 #include <algorithm>
-#include <array>
 #include <charconv>  // to_chars: locale-independent numbers
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <variant>
 
-#include "files/CodePage.hpp"         // Cp437ToUtf8
+#include "files/CodePage.hpp"         // Cp437ToShownUtf8, ShownUtf8
 #include "files/CoefficientFile.hpp"  // ParseCoefficientText
+#include "files/FileSystem.hpp"       // ReadFilePrefix
 #include "files/FilmFile.hpp"         // ParseFilmFile
 #include "film/Film.hpp"
 #include "numerics/ComplexMath.hpp"  // kPi
@@ -107,16 +106,11 @@ FileBytes ReadWholeFile(const std::string& path) {
   // A named pipe would be waited on until something writes to it.
   if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
     return {std::nullopt, "is not a regular file"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, "cannot be opened"};
-  std::string bytes;
-  std::array<char, 65536> chunk{};
-  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kLargestFile)
-      return {std::nullopt, "is too large for a film file or a coefficient file"};
-  }
-  if (in.bad()) return {std::nullopt, "cannot be read"};
+  // Read without waiting, should a pipe have taken the file's place since it was looked at.
+  auto bytes = ReadFilePrefix(path, kLargestFile + 1);
+  if (!bytes) return {std::nullopt, "cannot be read"};
+  if (bytes->size() > kLargestFile)
+    return {std::nullopt, "is too large for a film file or a coefficient file"};
   return {std::move(bytes), {}};
 }
 
@@ -200,7 +194,7 @@ Facts ReadCoefficients(std::string_view bytes) {
   const CoefficientText text = ParseCoefficientText(bytes);
   if (const auto& number = text.unreadable)
     return Failure{"line " + std::to_string(number->line) + ": " + FieldName(number->field) +
-                   " \"" + Cp437ToUtf8(number->token) + "\" is not a number"};
+                   " \"" + Cp437ToShownUtf8(number->token) + "\" is not a number"};
   if (text.count == 0) return Failure{"no coefficient lines"};
   CoefficientFacts facts{text, std::sqrt(text.normSquared), {}};
   AddNotes(facts);
@@ -254,7 +248,7 @@ std::string YesNo(bool value) {
 
 void WriteFilmText(const std::string& path, const FilmFileContent& film, std::ostream& out) {
   const FilmHeader& header = film.header;
-  out << path << ": film file\n";
+  out << ShownUtf8(path) << ": film file\n";
   TextBlock block;
   block.Add("kind", std::to_string(header.kind) + " (" + KindName(header.kind) + ")");
   if (HasAlpha(header))
@@ -264,7 +258,7 @@ void WriteFilmText(const std::string& path, const FilmFileContent& film, std::os
     block.Add("s", Readable(header.squeezeDegree));
     block.Add("θ", Readable(Degrees(header.squeezeAngle)) + "°");
   }
-  if (header.kind == Kind::CoefficientFile) block.Add("title", Cp437ToUtf8(header.title));
+  if (header.kind == Kind::CoefficientFile) block.Add("title", Cp437ToShownUtf8(header.title));
   block.Add("time panel", YesNo(TimePanelShown(header)));
   block.Add("phase-space panel", YesNo(PhasePanelShown(header)));
   block.Add("xmax", Readable(film.xmax));
@@ -290,9 +284,9 @@ void WriteFilmText(const std::string& path, const FilmFileContent& film, std::os
 
 void WriteCoefficientText(const std::string& path, const CoefficientFacts& facts,
                           std::ostream& out) {
-  out << path << ": coefficient file\n";
+  out << ShownUtf8(path) << ": coefficient file\n";
   TextBlock block;
-  block.Add("title", Cp437ToUtf8(facts.file.title));
+  block.Add("title", Cp437ToShownUtf8(facts.file.title));
   block.Add("xmax", Readable(facts.file.xmax));
   block.Add("frames", std::to_string(facts.file.maxFrame + 1) +
                           " (F = " + std::to_string(facts.file.maxFrame) + ")");
@@ -491,7 +485,7 @@ int RunInfo(const std::vector<std::string>& files, InfoFormat format, std::ostre
   for (const std::string& path : files) {
     const Facts facts = Inspect(path);
     if (const auto* failure = std::get_if<Failure>(&facts)) {
-      err << path << ": " << failure->reason << '\n';
+      err << ShownUtf8(path) << ": " << failure->reason << '\n';
       if (format == InfoFormat::Json) out << FailureJson(path, *failure) << '\n';
       status = 1;
       continue;

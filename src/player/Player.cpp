@@ -7,7 +7,7 @@
 #include "display/DensityPanel.hpp"      // DrawCurrentFrame, SetCurrentFrame, MakeFrameShown
 #include "display/ShapePanels.hpp"       // DrawTimePanel, DrawPhasePanel
 #include "display/TitleLine.hpp"         // DrawTitleLine, DrawDensityAxes
-#include "files/CodePage.hpp"            // Cp437ToUtf8 for messages and the title
+#include "files/CodePage.hpp"            // Cp437ToShownUtf8 for messages and the title
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
 #include "files/FileSystem.hpp"          // FileExists
 #include "files/FilmFile.hpp"            // LoadFilm, SaveFilm
@@ -373,7 +373,7 @@ void Player::ShowHelp() {
 void Player::Report(const std::vector<std::string>& cp437Lines) {
   for (const auto& line : cp437Lines) {
     if (line.empty()) continue;
-    messages_ << Cp437ToUtf8(line) << '\n';
+    messages_ << Cp437ToShownUtf8(line) << '\n';
     if (!screen_.InGraphics()) screen_.console().WriteLine(line);
     message_ = line;
   }
@@ -383,5 +383,5 @@ void Player::Report(const std::vector<std::string>& cp437Lines) {
 
 void Player::UpdateTitle() {
   const std::string& shown = message_.empty() ? film_.fileName : message_;
-  screen_.backend().SetTitle(kTitlePrefix + Cp437ToUtf8(shown));
+  screen_.backend().SetTitle(kTitlePrefix + Cp437ToShownUtf8(shown));
 }

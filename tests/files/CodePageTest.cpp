@@ -37,6 +37,37 @@ TEST(CodePage, KeepsLineControlsInText) {
   EXPECT_EQ(Cp437Glyph(0x7F), U'⌂');
 }
 
+TEST(CodePage, TextForATerminalHoldsNoControlCharacter) {
+  // Names and titles come from other people's disks: an escape sequence in them must show as
+  // glyphs, not clear the screen or retitle the terminal, and a newline must not split a line.
+  const struct {
+    std::string cp437;
+    const char* shown;
+  } cases[] = {
+      {"\x1B[2J", "←[2J"},         {"a\nb\rc", "a◙b♪c"},
+      {"\x1B]0;x\x07", "←]0;x•"},  {std::string("\x00\x7F\x9B", 3), " ⌂¢"},
+      {"Zust\x84nde", "Zustände"}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Cp437ToShownUtf8(c.cp437), c.shown) << c.shown;
+}
+
+TEST(CodePage, NamesFromTheShellAreShownWithoutTheirControls) {
+  const struct {
+    std::string utf8;
+    const char* shown;
+  } cases[] = {
+      {"bad\nname\x1B[2J.osz", "bad◙name←[2J.osz"},
+      {"a\x7F\x01", "a⌂☺"},
+      {"c1\xC2\x9B"
+       "2J",
+       "c1\uFFFD"
+       "2J"},
+      {"Zustände ß.osz", "Zustände ß.osz"},
+      {"\xFF\xC2", "\xFF\xC2"},  // bytes that are no UTF-8 are no controls either
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownUtf8(c.utf8), c.shown) << c.shown;
+}
+
 TEST(CodePage, EveryByteHasItsOwnGlyphAndComesBack) {
   std::set<char32_t> glyphs;
   std::string all;

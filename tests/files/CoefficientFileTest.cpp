@@ -355,6 +355,24 @@ TEST_F(CoefficientFileTest, ParsesTheTextWithoutComputing) {
   EXPECT_EQ(text.normSquared, 25);
 }
 
+TEST_F(CoefficientFileTest, TinyNumbersKeepTheirValueWhereAFilmTakesThem) {
+  // Rounding a number of the subnormal range exactly takes a long division; a file of such
+  // numbers beyond the 81st line took a minute, where only their squares (0) counted.
+  const std::string tiny = "4333333330000000000000000000000014760069857652594000E-5001";
+  std::string text = kHead;
+  for (int n = 0; n < 200; ++n) text += "1 " + tiny + "\r\n";
+  text += "2 1e5000\r\n";  // unreadable beyond the film's lines: it does not matter
+  const CoefficientText file = ParseCoefficientText(text);
+  EXPECT_EQ(file.count, 201);
+  EXPECT_EQ(file.normSquared, 200);
+  ASSERT_TRUE(file.unreadable.has_value());
+  EXPECT_EQ(file.unreadable->coefficientLine, 200);
+  const long double exact = ParseReal(tiny).value();
+  EXPECT_GT(exact, 0);
+  EXPECT_EQ(file.coefficients[0].im, exact);
+  EXPECT_EQ(file.coefficients[kMaxCoefficientIndex].im, exact);
+}
+
 TEST_F(CoefficientFileTest, ParsingStopsAtTheFirstUnreadableNumber) {
   const struct {
     const char* what;

@@ -408,3 +408,65 @@ TEST_F(FilmCatalogTest, StartListsOfAMegabyteListWhatTheyNameAndReportEachFileOn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FilmCatalogTest, StartListsAreReadNoFurtherThanTheirLimit) {
+  // A start list that is a link to a disk image or a huge file of zeros kept start-up reading
+  // for minutes; only the first kStartListBytes are read, and the line cut there is dropped.
+  WriteFile("good.osz", FilmHeaderBytes(Kind::NumberStates));
+  WriteFile("late.osz", FilmHeaderBytes(Kind::NumberStates));
+  const std::string cut = "QUORVEL.INI zu lang, Rest nicht gelesen;";
+  const std::string filler(kStartListBytes - 10, '\n');  // "good\r\n" and 4 more bytes fit
+  const struct {
+    const char* what;
+    std::string text;
+    std::uintmax_t sparseSize;  // when not 0, the file is then grown with zeros to this size
+    std::string expected;
+  } cases[] = {
+      {"exactly as long as the limit", filler + "good\r\nlate", 0, "good.osz;late.osz;|"},
+      {"one byte beyond it", filler + "good\r\nlate\n", 0, "good.osz;|" + cut},
+      {"a line across it", filler + "good\r\nlate" + std::string(10, 'x'), 0, "good.osz;|" + cut},
+      {"gigabytes of zeros after a name", "good\r\n", std::uintmax_t{4} << 30, "good.osz;|" + cut},
+      {"one line of gigabytes", "", std::uintmax_t{4} << 30, "|" + cut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("QUORVEL.INI", c.text);
+    if (c.sparseSize != 0) fs::resize_file("QUORVEL.INI", c.sparseSize);
+    FilmCatalog catalog;
+    const CatalogMessages messages = catalog.Init(kCatalogPanel);
+    EXPECT_EQ(Described(catalog, messages), c.expected);
+  }
+}
+
+TEST_F(FilmCatalogTest, StartListLinesNameOnlyTheFileOfTheirOwnName) {
+  // "*" and "?" in a line were matched against the whole directory for every line, and a
+  // directory of links to itself was walked again for every line naming it.
+  WriteFile("good.osz", FilmHeaderBytes(Kind::NumberStates));
+  WriteFile("sub/deep.osz", FilmHeaderBytes(Kind::NumberStates));
+  for (int i = 0; i < 50; ++i) WriteFile(std::string(200, 'a') + std::to_string(i), "");
+  fs::create_directory_symlink(".", "loop");
+  std::string loopDirs;
+  for (int i = 0; i < 60; ++i) loopDirs += "loop/";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"wildcards", "*\r\n?ood\r\n*a*a*a*a*a*a*a*a*b\r\ngood\r\n", "good.osz;|"},
+      {"a directory shared by lines", "sub/deep\r\nSUB/DEEP\r\nsub/none\r\nsub/deep.ber\r\n",
+       "sub/deep.osz;SUB/DEEP.osz;sub/deep.osz;|"},
+      {"links to themselves", "loop/good\r\n" + loopDirs + "good\r\nloop/loop/sub/deep\r\n",
+       "loop/good.osz;loop/loop/sub/deep.osz;|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("QUORVEL.INI", c.text);
+    FilmCatalog catalog;
+    const CatalogMessages messages = catalog.Init(kCatalogPanel);
+    EXPECT_EQ(Described(catalog, messages), c.expected);
+  }
+}
+
+}  // namespace

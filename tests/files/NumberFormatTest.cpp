@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>  // snprintf: glibc's exact decimal expansion, the reference
+#include <cstdio>   // snprintf: glibc's exact decimal expansion, the reference
+#include <cstdlib>  // strtold: glibc's correctly rounded reading, the reference
 #include <limits>
+#include <optional>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -206,6 +209,49 @@ TEST(ParseReal, RoundsTinyValuesToTheNearestSubnormalTiesToEven) {
     const auto value = ParseReal(c.text);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, c.expected) << *value / quantum;
+  }
+}
+
+TEST(ParseReal, AgreesWithTheCLibraryOnRandomSubnormals) {
+  // glibc's strtold rounds subnormals correctly too (and says ERANGE); the digits cover short
+  // and long mantissas at every depth of the subnormal range, where the division differs.
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 400; ++i) {
+    const int length =
+        i % 4 == 0 ? 1 + static_cast<int>(random() % 3000) : 1 + static_cast<int>(random() % 40);
+    std::string digits(static_cast<std::size_t>(length), '0');
+    for (char& d : digits) d = static_cast<char>('0' + random() % 10);
+    digits[0] = static_cast<char>('1' + random() % 9);
+    const long long exponent = -4932 - static_cast<long long>(random() % 20) - length;
+    const std::string text = "-" + digits + "E" + std::to_string(exponent);
+    SCOPED_TRACE(text.substr(0, 60));
+    const auto value = ParseReal(text);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, std::strtold(text.c_str(), nullptr));
+  }
+}
+
+TEST(ParseRealForSquare, ReadsWhatParseRealReadsButTinyValuesAsZero) {
+  const struct {
+    const char* text;
+    std::optional<long double> expected;
+  } cases[] = {
+      {"1.5", 1.5L},
+      {"-2E-4000", -2E-4000L},
+      {"3.3E-4940", 0},  // subnormal: its square is 0 all the same
+      {"4333333330000000000000000000000014760069857652594000E-5001", 0},
+      {"1E-99999", 0},
+      {"1e5000", std::nullopt},
+      {"1,5", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto value = ParseRealForSquare(c.text);
+    EXPECT_EQ(value, c.expected);
+    if (value) {
+      const long double exact = ParseReal(c.text).value();
+      EXPECT_EQ(*value * *value, exact * exact);
+    }
   }
 }
 

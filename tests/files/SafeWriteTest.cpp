@@ -6,6 +6,7 @@
 
 #include "FailingCalls.hpp"
 #include "FilesTestSupport.hpp"
+#include "Unprivileged.hpp"  // RunUnprivileged, kUnprivilegedId
 
 namespace {
 
@@ -52,6 +53,43 @@ TEST(WriteFileSafely, KeepsTheOldFilesPermissions) {
   std::filesystem::permissions("shared.osz", std::filesystem::perms(0640));
   ASSERT_TRUE(WriteFileSafely("shared.osz", "new"));
   EXPECT_EQ(std::filesystem::status("shared.osz").permissions(), std::filesystem::perms(0640));
+}
+
+TEST(WriteFileSafely, LeavesFilesItMayNotWriteAsTheyAre) {
+  // In a directory everyone may write, a read-only film or another user's would otherwise be
+  // replaced by the rename, which needs no right on the file itself.
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hand files to another user";
+  ScratchDirectory scratch;
+  namespace fs = std::filesystem;
+  fs::permissions(".", fs::perms(0777));
+  const struct {
+    const char* name;
+    fs::perms perms;
+    bool ownedByWriter;
+    bool written;
+  } cases[] = {
+      {"mine.osz", fs::perms(0644), true, true},
+      {"readonly.osz", fs::perms(0444), true, false},
+      {"others.osz", fs::perms(0644), false, false},
+      {"shared.osz", fs::perms(0666), false, true},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(c.name, "old");
+    fs::permissions(c.name, c.perms);
+    const uid_t owner = c.ownedByWriter ? kUnprivilegedId : 0;
+    ASSERT_EQ(::chown(c.name, owner, owner), 0);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto written = RunUnprivileged(
+        [&] { return std::string(WriteFileSafely(c.name, "new") ? "written" : "refused"); });
+    ASSERT_TRUE(written.has_value()) << "the child could not run unprivileged";
+    EXPECT_EQ(*written, c.written ? "written" : "refused");
+    EXPECT_EQ(ReadBytes(c.name), c.written ? "new" : "old");
+  }
+  EXPECT_EQ(DirectoryNames(),
+            (std::vector<std::string>{"mine.osz", "others.osz", "readonly.osz", "shared.osz"}))
+      << "no temporary left";
 }
 
 TEST(WriteFileSafely, WritesBesideTheTargetInItsDirectory) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "SanitizerReports.hpp"  // MarkSanitizerReports
 #include "files/NumberFormat.hpp"
 
 namespace {
@@ -33,6 +34,7 @@ class StategenTest : public ::testing::Test {
 
   // Runs stategen in the directory; returns its exit code.
   int Run() {
+    MarkSanitizerReports();
     const std::string command = "cd '" + dir_.string() + "' && '" STATEGEN_PATH "' 2>stderr.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -14,6 +14,7 @@
 
 #include <unistd.h>  // getpid, for a directory of this run's own
 
+#include "Unprivileged.hpp"  // RunUnprivileged, kUnprivilegedId
 #include "platform/Graphics.hpp"
 
 namespace {
@@ -151,6 +152,36 @@ TEST_F(PngFiles, FailedWritesReportFalseAndLeaveNothingBehind) {
   EXPECT_TRUE(fs::exists(dir_ / "adir" / "inner"));
   EXPECT_FALSE(WritePngRgb(Path("bad.png"), RgbImage{2, 2, {1, 2, 3}}));  // too few pixels
   EXPECT_FALSE(fs::exists(Path("bad.png")));
+}
+
+TEST_F(PngFiles, PicturesItMayNotWriteAreLeftAsTheyAre) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hand files to another user";
+  const auto page = Pattern();
+  fs::permissions(dir_, fs::perms(0777));  // everyone may write here, as in /tmp without +t
+  const struct {
+    const char* name;
+    fs::perms perms;
+    bool ownedByWriter;
+    bool written;
+  } cases[] = {
+      {"mine.png", fs::perms(0644), true, true},
+      {"readonly.png", fs::perms(0444), true, false},
+      {"others.png", fs::perms(0644), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(Path(c.name)) << "old";
+    fs::permissions(Path(c.name), c.perms);
+    const uid_t owner = c.ownedByWriter ? kUnprivilegedId : 0;
+    ASSERT_EQ(::chown(Path(c.name).c_str(), owner, owner), 0);
+    const auto written = RunUnprivileged(
+        [&] { return std::string(WritePng(Path(c.name), *page) ? "written" : "refused"); });
+    ASSERT_TRUE(written.has_value()) << "the child could not run unprivileged";
+    EXPECT_EQ(*written, c.written ? "written" : "refused");
+    const std::vector<char> bytes = Bytes(Path(c.name));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()) == "old", !c.written);
+  }
+  EXPECT_EQ(Files().size(), 3u) << "no temporary left";
 }
 
 // The temporary file is a new one of its own: a file whose name it might have had is not touched.

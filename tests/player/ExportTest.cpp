@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "FailingCalls.hpp"
-#include "platform/Png.hpp"  // ReadPngRgb
+#include "SanitizerReports.hpp"  // MarkSanitizerReports
+#include "platform/Png.hpp"      // ReadPngRgb
 
 namespace fs = std::filesystem;
 
@@ -302,6 +303,7 @@ TEST_F(ExportTest, FailedPictureLeavesNothingBehind) {
 
 // Runs filmview with the arguments in directory dir (created empty); returns its exit status.
 int RunFilmviewIn(const fs::path& dir, const std::string& arguments) {
+  MarkSanitizerReports();
   fs::create_directories(dir);
   const std::string command =
       "cd '" + dir.string() + "' && '" FILMVIEW_PROGRAM "' " + arguments + " >output.txt 2>&1";

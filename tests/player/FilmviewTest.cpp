@@ -16,8 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "Unprivileged.hpp"  // DropPrivileges
-#include "platform/Png.hpp"  // ReadPng, for the snapshots
+#include "SanitizerReports.hpp"  // MarkSanitizerReports
+#include "Unprivileged.hpp"      // DropPrivileges
+#include "platform/Png.hpp"      // ReadPng, for the snapshots
 
 namespace fs = std::filesystem;
 
@@ -30,9 +31,10 @@ std::string ReadText(const fs::path& path) {
 
 /// How the program is started besides its arguments.
 struct RunOptions {
-  fs::path directory;         // where it runs; empty: the session's directory
-  rlim_t fileSizeLimit = 0;   // when not 0, no file may grow beyond it: a disk that fills up
-  bool unprivileged = false;  // run as an ordinary user that must not write the directory
+  fs::path directory;              // where it runs; empty: the session's directory
+  rlim_t fileSizeLimit = 0;        // when not 0, no file may grow beyond it: a disk that fills up
+  bool unprivileged = false;       // run as an ordinary user that must not write the directory
+  bool mayWriteDirectory = false;  // that user may write it after all
 };
 
 struct Outcome {
@@ -57,6 +59,7 @@ class FilmviewSession : public ::testing::Test {
     const fs::path here = options.directory.empty() ? dir_ : options.directory;
     const pid_t child = fork();
     if (child == 0) {
+      MarkSanitizerReports();
       if (chdir(here.c_str()) != 0) _exit(126);
       const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -71,8 +74,8 @@ class FilmviewSession : public ::testing::Test {
       if (options.unprivileged) {
         if (!DropPrivileges()) _exit(125);
         // The session must really be unable to write here, root or not.
-        const int probe = open("probe", O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (probe >= 0) _exit(124);
+        if (!options.mayWriteDirectory && open("probe", O_WRONLY | O_CREAT | O_EXCL, 0644) >= 0)
+          _exit(124);
       }
       if (unsetDisplay) {
         unsetenv("DISPLAY");
@@ -411,6 +414,25 @@ TEST_F(FilmviewSession, InADirectoryItMayNotWriteThePlayerShowsItsFilmAndSaysItI
     ASSERT_TRUE(page.has_value());
     EXPECT_GT(CountColour(*page, 4, 35, 25, 451, 231), 400) << "the film, not an empty panel";
   }
+}
+
+TEST_F(FilmviewSession, AReadOnlyFilmIsNotReplacedEvenAfterJ) {
+  // In a directory everyone may write, the rename of a save needs no right on the old file.
+  if (geteuid() != 0) GTEST_SKIP() << "only root can hand files to another user";
+  fs::permissions(dir_, fs::perms(0777));
+  const std::string old = "Hold this film: it is read-only";
+  Write("lesson.osz", old);
+  fs::permissions(dir_ / "lesson.osz", fs::perms(0444));
+  ASSERT_EQ(chown((dir_ / "lesson.osz").c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+  const auto outcome = Headless(
+      "K" + Enters(6) + "lesson{Enter}J{idle 2}{Esc}", {},
+      RunOptions{
+          .directory = {}, .fileSizeLimit = 0, .unprivileged = true, .mayWriteDirectory = true});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_NE(outcome.err.find("lesson.osz konnte nicht gespeichert werden"), std::string::npos)
+      << outcome.err;
+  EXPECT_EQ(ReadText(dir_ / "lesson.osz"), old);
+  EXPECT_EQ(FilesHere(), (std::vector<std::string>{"lesson.osz", "squeeze1.osz"}));
 }
 
 }  // namespace

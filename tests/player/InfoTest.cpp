@@ -481,6 +481,34 @@ TEST_F(InfoTest, BrokenFilesAreNamedWithTheirReason) {
   EXPECT_EQ(ReadBytes("good.osz"), film);
 }
 
+TEST_F(InfoTest, NamesAndTitlesFromADiskCannotSteerTheTerminal) {
+  const std::string escape = "\x1B]0;pwn\x07\x1B[2J";
+  const struct {
+    const char* what;
+    std::string name;
+    std::string bytes;
+    int status;
+    std::string shown;  // in the first line of the output or of the error
+  } cases[] = {
+      {"title", "state.ber", escape + "Titel\r\n6 15 127\r\n1 1\r\n1 0\r\n", 0,
+       "←]0;pwn•←[2JTitel"},
+      {"name", "bad\nname" + escape + ".osz", "Hallo", 1, "bad◙name←]0;pwn•←[2J.osz: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(c.name, c.bytes);
+    const Run text = Info({c.name}, false);
+    EXPECT_EQ(text.status, c.status) << text.err;
+    const std::string all = text.out + text.err;
+    EXPECT_NE(all.find(c.shown), std::string::npos) << all;
+    EXPECT_EQ(all.find_first_of("\x1B\x07\r"), std::string::npos) << all;
+    if (c.status != 0) {
+      EXPECT_EQ(text.err.find('\n'), text.err.size() - 1) << "one line";
+    }
+    fs::remove(c.name);
+  }
+}
+
 TEST_F(InfoTest, ANamedPipeIsNamedWithoutBeingWaitedFor) {
   ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
   const Run text = WithoutWaitingOnPipe("pipe.osz", [] { return Info({"pipe.osz"}, false); });

@@ -994,6 +994,15 @@ TEST_F(PlayerSession, MessagesGoToTheStreamAndTheTitleUntilTheNextKey) {
   EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 squeeze1.osz");
 }
 
+TEST_F(PlayerSession, NamesFromADiskReachTheTerminalAsGlyphsOnOneLine) {
+  // A name that would clear the terminal, retitle it and split the message in two.
+  WriteBytes("a\nb\x1B[2J\x1B]0;x\x07.osz", std::string(400, 'X'));
+  StartUp();
+  const std::string expected = "a◙b←[2J←]0;x•.osz keine Harmonischer Oszillator Film Datei\n";
+  EXPECT_EQ(messages_.str(), expected);
+  EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 " + expected.substr(0, expected.size() - 1));
+}
+
 TEST_F(PlayerSession, AFilmThatCannotBeSavedIsReportedAndStillShown) {
   fs::create_directory("squeeze1.osz");  // a directory where the film file should go
   StartUp();
