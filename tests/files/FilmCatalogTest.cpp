@@ -287,6 +287,15 @@ std::string Described(const FilmCatalog& catalog, const CatalogMessages& message
   return text;
 }
 
+// What a catalog started with this start list lists and reports.
+std::string ListedFromStartList(const std::string& text, std::uintmax_t sparseSize = 0) {
+  WriteFile("QUORVEL.INI", text);
+  if (sparseSize != 0) fs::resize_file("QUORVEL.INI", sparseSize);
+  FilmCatalog catalog;
+  const CatalogMessages messages = catalog.Init(kCatalogPanel);
+  return Described(catalog, messages);
+}
+
 TEST_F(FilmCatalogTest, FilesNobodyMayReadAreReportedAndLinksToNothingSkipped) {
   fs::permissions(scratch_.Path(), fs::perms(0755));  // the unprivileged child looks in here
   WriteFile("good.osz", FilmHeaderBytes(Kind::NumberStates));
@@ -400,10 +409,7 @@ TEST_F(FilmCatalogTest, StartListsOfAMegabyteListWhatTheyNameAndReportEachFileOn
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile("QUORVEL.INI", c.text);
-    FilmCatalog catalog;
-    const CatalogMessages messages = catalog.Init(kCatalogPanel);
-    EXPECT_EQ(Described(catalog, messages), c.expected);
+    EXPECT_EQ(ListedFromStartList(c.text), c.expected);
   }
 }
 
@@ -432,11 +438,7 @@ TEST_F(FilmCatalogTest, StartListsAreReadNoFurtherThanTheirLimit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile("QUORVEL.INI", c.text);
-    if (c.sparseSize != 0) fs::resize_file("QUORVEL.INI", c.sparseSize);
-    FilmCatalog catalog;
-    const CatalogMessages messages = catalog.Init(kCatalogPanel);
-    EXPECT_EQ(Described(catalog, messages), c.expected);
+    EXPECT_EQ(ListedFromStartList(c.text, c.sparseSize), c.expected);
   }
 }
 
@@ -462,10 +464,7 @@ TEST_F(FilmCatalogTest, StartListLinesNameOnlyTheFileOfTheirOwnName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile("QUORVEL.INI", c.text);
-    FilmCatalog catalog;
-    const CatalogMessages messages = catalog.Init(kCatalogPanel);
-    EXPECT_EQ(Described(catalog, messages), c.expected);
+    EXPECT_EQ(ListedFromStartList(c.text), c.expected);
   }
 }
 
