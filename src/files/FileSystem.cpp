@@ -100,17 +100,6 @@ std::string Folded(std::string_view name) {
   return folded;
 }
 
-// Hands each entry's shown name in diskDir to take, from the listings when there are any, else
-// as read now.
-template <typename Take>
-void ForEachShownName(const std::string& diskDir, DirectoryListings* listings, Take take) {
-  if (listings != nullptr) {
-    for (const auto& entry : listings->Of(diskDir).entries) take(entry.shown);
-    return;
-  }
-  for (const auto& name : ListDirectory(diskDir)) take(SystemName(name));
-}
-
 // The disk name of the entry in diskDir that stands for the system name wanted.
 std::optional<std::string> FindEntry(const std::string& diskDir, std::string_view wanted,
                                      DirectoryListings* listings) {
@@ -183,31 +172,6 @@ std::optional<std::string> Resolve(std::string_view path, DirectoryListings* lis
   return current;
 }
 
-std::vector<std::string> Find(std::string_view pattern, DirectoryListings* listings) {
-  const PathParts parts = FSplit(pattern);
-  const std::string last = parts.name + parts.ext;
-  std::string diskDir;
-  if (!parts.dir.empty()) {
-    const auto dir = Resolve(parts.dir, listings);
-    if (!dir) return {};
-    diskDir = *dir;
-  }
-  std::vector<std::string> found;
-  if (pattern.find('\0') != pattern.npos) return found;
-  ForEachShownName(diskDir, listings, [&](const std::string& shown) {
-    if (MatchesPattern(shown, last)) found.push_back(shown);
-  });
-  std::sort(found.begin(), found.end(), NameBefore);
-  return found;
-}
-
-bool NameExists(std::string_view name, DirectoryListings* listings) {
-  const PathParts parts = FSplit(name);
-  const std::string last = parts.name + parts.ext;
-  if (!HasWildcard(last)) return Resolve(name, listings).has_value();
-  return !Find(name, listings).empty();
-}
-
 }  // namespace
 
 PathParts FSplit(std::string_view path) {
@@ -255,11 +219,10 @@ std::string PathForWrite(std::string_view path) {
 }
 
 bool FileExists(std::string_view name) {
-  return NameExists(name, nullptr);
-}
-
-bool FileExists(std::string_view name, DirectoryListings& listings) {
-  return NameExists(name, &listings);
+  const PathParts parts = FSplit(name);
+  const std::string last = parts.name + parts.ext;
+  if (!HasWildcard(last)) return ResolveExisting(name).has_value();
+  return !FindFiles(name).empty();
 }
 
 std::optional<std::string> ResolveExisting(std::string_view path) {
@@ -287,7 +250,22 @@ const DirectoryListings::Listing& DirectoryListings::Of(const std::string& diskD
 }
 
 std::vector<std::string> FindFiles(std::string_view pattern) {
-  return Find(pattern, nullptr);
+  const PathParts parts = FSplit(pattern);
+  const std::string last = parts.name + parts.ext;
+  std::string diskDir;
+  if (!parts.dir.empty()) {
+    const auto dir = Resolve(parts.dir, nullptr);
+    if (!dir) return {};
+    diskDir = *dir;
+  }
+  std::vector<std::string> found;
+  if (pattern.find('\0') != pattern.npos) return found;
+  for (const auto& name : ListDirectory(diskDir)) {
+    std::string shown = SystemName(name);
+    if (MatchesPattern(shown, last)) found.push_back(std::move(shown));
+  }
+  std::sort(found.begin(), found.end(), NameBefore);
+  return found;
 }
 
 bool IsRegularFile(const std::string& diskPath) {

@@ -68,9 +68,6 @@ class DirectoryListings {
 /// last part; case is ignored. A name holding a NUL byte names nothing.
 bool FileExists(std::string_view name);
 
-/// FileExists with the directories looked in taken from listings.
-bool FileExists(std::string_view name, DirectoryListings& listings);
-
 /// Returns the names of the entries (files and directories) of the pattern's directory that
 /// match its last part, without directory, sorted by name ignoring case.
 std::vector<std::string> FindFiles(std::string_view pattern);

@@ -129,13 +129,12 @@ TEST_F(DirectoryTest, KeptListingsFindWhatTheDiskFinds) {
         "KOH\x8ERENT.OSZ", "\x84RGER.osz", "*.txt", "?.osz", "??.osz", "films/sub/*.BER",
         "missing.osz", "films/other/kohaer.ber", "./b.OSZ", "", "d.osz"}) {
     for (int twice = 0; twice < 2; ++twice) {  // the second time from the kept listings
-      EXPECT_EQ(FileExists(name, listings), FileExists(name)) << name;
       EXPECT_EQ(ResolveExisting(name, listings), ResolveExisting(name)) << name;
     }
   }
   const std::string withNul("b.osz\0x", 7);
   EXPECT_FALSE(FileExists(withNul)) << "no name holds a NUL";
-  EXPECT_FALSE(FileExists(withNul, listings));
+  EXPECT_FALSE(ResolveExisting(withNul, listings).has_value());
   EXPECT_FALSE(FileExists(std::string("*\0", 2)));
 }
 
