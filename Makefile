@@ -10,7 +10,7 @@ FUZZ_TARGETS := film_file film_header film_panels coefficient_file start_list nu
 # A sanitizer report ends the program with an error and a stack that names the line.
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps configure build test sanitize sanitize-build fuzz bench run install clean format
+.PHONY: all deps configure build test golden sanitize sanitize-build fuzz bench run install clean format
 
 all: build
 
@@ -28,6 +28,11 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize
+
+# Re-writes the golden screens from the program as it is; look at every changed picture.
+golden: build
+	FILMVIEW_BLESS_GOLDEN=1 $(BUILD)/tests/player/GoldenScreenTest
+	git status --short tests/fixtures/golden
 
 sanitize: sanitize-build
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,142 @@
+// Golden screens: the whole 640×350 picture at a handful of moments of scripted headless
+// sessions, compared pixel for pixel (decoded palette indices) with the references in
+// tests/fixtures/golden. A mismatch writes NAME-ACTUAL.png into the build's test output and
+// names both files; a missing reference fails. With FILMVIEW_BLESS_GOLDEN=1 set (make golden)
+// the pictures taken become the references, to be reviewed by looking at them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestFiles.hpp"        // ScratchDirectory, WriteBytes
+#include "platform/Png.hpp"     // ReadPng
+#include "player/Filmview.hpp"  // RunFilmview
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kReferences = FILMVIEW_GOLDEN_DIR;
+const fs::path kActualOutput = FILMVIEW_GOLDEN_OUTPUT;
+
+bool Blessing() {
+  const char* bless = std::getenv("FILMVIEW_BLESS_GOLDEN");
+  return bless != nullptr && std::string(bless) == "1";
+}
+
+/// Runs filmview headless in the working directory with keys and any further arguments.
+void RunHeadless(const std::string& keys, std::vector<std::string> more = {}) {
+  std::vector<std::string> arguments = {"--headless", "--keys", keys};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  std::ostringstream out, err;
+  ASSERT_EQ(RunFilmview(arguments, out, err), 0) << err.str();
+}
+
+int DifferingPixels(const Page& a, const Page& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+/// Compares the snapshot shot (in the working directory) with the reference of that name.
+void ExpectGoldenShot(const std::string& shot) {
+  SCOPED_TRACE(shot);
+  const fs::path reference = kReferences / shot;
+  const std::optional<Page> taken = ReadPng(shot);
+  ASSERT_TRUE(taken) << "the session wrote no snapshot " << shot;
+  if (Blessing()) {
+    fs::create_directories(kReferences);
+    fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
+    fs::permissions(reference, fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read | fs::perms::others_read);
+    return;
+  }
+  const std::optional<Page> expected = ReadPng(reference.string());
+  const fs::path actual = kActualOutput / (fs::path(shot).stem().string() + "-ACTUAL" +
+                                           fs::path(shot).extension().string());
+  fs::create_directories(kActualOutput);
+  if (!expected || DifferingPixels(*expected, *taken) != 0) {
+    fs::copy_file(shot, actual, fs::copy_options::overwrite_existing);
+    if (!expected)
+      ADD_FAILURE() << "no reference " << reference << "; the picture taken is " << actual
+                    << " (make golden writes the references)";
+    else
+      ADD_FAILURE() << DifferingPixels(*expected, *taken) << " pixels differ between the reference "
+                    << reference << " and the picture taken " << actual;
+    return;
+  }
+  fs::remove(actual);
+}
+
+void ExpectGolden(const std::vector<std::string>& shots) {
+  for (const auto& shot : shots) ExpectGoldenShot(shot);
+}
+
+/// Computes a number-state film of 16 eigenstates named nzust.osz and leaves only it here.
+void MakeNumberStateFilm() {
+  RunHeadless("N{Enter}{Enter}{Enter}{Enter}nzust{Enter}{Esc}");
+  fs::remove("squeeze1.osz");
+}
+
+// A small superposition with the time and phase panels on: 16 frames, four coefficients.
+constexpr const char* kMixedState =
+    "Zwei Zust\x84nde gemischt\r\n"
+    " 5.00000000000000E+0000 15 127\r\n"
+    "1 1\r\n"
+    " 6.00000000000000E-0001  0.00000000000000E+0000\r\n"
+    " 0.00000000000000E+0000  4.00000000000000E-0001\r\n"
+    " 3.00000000000000E-0001  0.00000000000000E+0000\r\n"
+    "-2.00000000000000E-0001  1.00000000000000E-0001\r\n";
+
+TEST(GoldenScreen, DefaultFilm_FirstFrameAndOverlays) {
+  ScratchDirectory dir("golden");
+  RunHeadless(
+      "{shot default.png}C{shot coefficients-reim.png}C{idle 2}A{shot overlay-all.png}"
+      "Z{shot overlay-some.png}>>((){shot overlay-some-moved.png}{Esc}");
+  ExpectGolden({"default.png", "coefficients-reim.png", "overlay-all.png", "overlay-some.png",
+                "overlay-some-moved.png"});
+}
+
+TEST(GoldenScreen, HelpAndDialog_TextScreens) {
+  ScratchDirectory dir("golden");
+  RunHeadless(
+      "H{shot help.png}{Esc}{idle 2}Q{shot dialog-first.png}2{Enter}{shot dialog-typed.png}"
+      "{Esc}");
+  ExpectGolden({"help.png", "dialog-first.png", "dialog-typed.png"});
+}
+
+TEST(GoldenScreen, NumberStates_SingleStep) {
+  ScratchDirectory dir("golden");
+  MakeNumberStateFilm();
+  RunHeadless("{shot number-step-0.png} {shot number-step-1.png}{Esc}");
+  ExpectGolden({"number-step-0.png", "number-step-1.png"});
+}
+
+TEST(GoldenScreen, Catalog_SecondPage) {
+  ScratchDirectory dir("golden");
+  RunHeadless("{Esc}");
+  // The catalog lists headers only: each further entry a coherent state of its own amplitude.
+  std::string list = "squeeze1.osz\r\n";
+  for (int i = 1; i <= 8; ++i) {
+    const std::string name = "koh" + std::to_string(i) + ".osz";
+    WriteBytes(name, FilmHeaderBytes(Kind::Coherent, Complex{0.5L * i, -0.25L * i}));
+    list += name + "\r\n";
+  }
+  WriteBytes("QUORVEL.INI", list);
+  RunHeadless("{Down}{idle 3}{shot catalog-page-2.png}{Esc}");
+  ExpectGolden({"catalog-page-2.png"});
+}
+
+TEST(GoldenScreen, CoefficientFile_TimeAndPhasePanels) {
+  ScratchDirectory dir("golden");
+  WriteBytes("mixed.ber", kMixedState);
+  RunHeadless("{shot mixed.png}{Esc}", {"mixed"});
+  ExpectGolden({"mixed.png"});
+}
+
+}  // namespace
