@@ -1,6 +1,8 @@
-# Front door of the project: `make test`, `make run`, `make bench`, `make fuzz`, `make install`.
+# Front door of the project: `make test`, `make run`, `make bench`, `make fuzz`, `make install`;
+# `make check` is the quick edit loop (one tree, no sanitizers), `make golden` re-blesses screens.
 BUILD    ?= build
 RELEASE  ?= build-release
+BENCHDIR ?= build-bench
 SANITIZE ?= build-sanitize
 PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc)
@@ -10,7 +12,7 @@ FUZZ_TARGETS := film_file film_header film_panels coefficient_file start_list nu
 # A sanitizer report ends the program with an error and a stack that names the line.
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps configure build test golden sanitize sanitize-build fuzz bench run install clean format
+.PHONY: all deps configure build test check golden sanitize sanitize-build fuzz bench run install clean format
 
 all: build
 
@@ -25,9 +27,12 @@ build: configure
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer, where
 # the fuzz targets also run a few seconds each.
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test: check
 	$(MAKE) --no-print-directory sanitize
+
+# The edit loop: the default tree and its tests only.
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Re-writes the golden screens from the program as it is; look at every changed picture.
 golden: build
@@ -56,10 +61,11 @@ fuzz: sanitize-build
 	done; \
 	if [ -n "$$failed" ]; then echo "fuzz findings in:$$failed (see $(SANITIZE)/fuzz/findings/)"; exit 1; fi
 
+# A tree of its own: the install tree leaves the benchmarks out.
 bench: deps
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFILMVIEW_TESTS=OFF
-	cmake --build $(RELEASE) -j $(JOBS)
-	@for b in $(RELEASE)/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DFILMVIEW_TESTS=OFF -DFILMVIEW_BENCH=ON
+	cmake --build $(BENCHDIR) -j $(JOBS)
+	@for b in $(BENCHDIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 # Films written while playing stay out of the sources, in films/.
 run: build
@@ -71,8 +77,9 @@ install: deps
 	cmake --build $(RELEASE) -j $(JOBS)
 	cmake --install $(RELEASE)
 
-format:
+# clang-format comes from scripts/packages.txt like every other tool.
+format: deps
 	find src tests bench fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(RELEASE) $(SANITIZE)
+	rm -rf $(BUILD) $(RELEASE) $(BENCHDIR) $(SANITIZE)
