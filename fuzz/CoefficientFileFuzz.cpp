@@ -3,6 +3,8 @@
 #include "FuzzTarget.hpp"
 #include "files/CoefficientFile.hpp"
 
+namespace filmview {
+
 void FuzzOne(const std::uint8_t* data, std::size_t size) {
   const auto text =
       ParseCoefficientText(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -18,3 +20,5 @@ std::vector<std::string> FuzzSeeds() {
       "x\n1e4000 300 70000\n2 1\n1,5 3\n",
   };
 }
+
+}  // namespace filmview

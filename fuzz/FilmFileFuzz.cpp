@@ -3,6 +3,8 @@
 #include "FuzzTarget.hpp"
 #include "files/FilmFile.hpp"
 
+namespace filmview {
+
 void FuzzOne(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   HasFilmSignature(bytes);
@@ -24,3 +26,5 @@ std::vector<std::string> FuzzSeeds() {
   }
   return seeds;
 }
+
+}  // namespace filmview

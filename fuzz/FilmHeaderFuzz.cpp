@@ -3,6 +3,8 @@
 #include "FuzzTarget.hpp"
 #include "files/FilmFile.hpp"
 
+namespace filmview {
+
 // The catalog reads no more than the header's bytes of a file; the reader must stay inside
 // whatever part of them a short file has.
 void FuzzOne(const std::uint8_t* data, std::size_t size) {
@@ -27,3 +29,5 @@ std::vector<std::string> FuzzSeeds() {
   }
   return seeds;
 }
+
+}  // namespace filmview

@@ -14,6 +14,8 @@
 #include "files/FilmFile.hpp"
 #include "platform/Graphics.hpp"
 
+namespace filmview {
+
 // A film file from someone else's disk is loaded as the player loads it and every panel and
 // every frame of it is drawn: whatever the reader lets through must draw inside the screen.
 namespace {
@@ -67,3 +69,5 @@ void FuzzOne(const std::uint8_t* data, std::size_t size) {
 std::vector<std::string> FuzzSeeds() {
   return {};
 }
+
+}  // namespace filmview

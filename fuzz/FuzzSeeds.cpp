@@ -16,6 +16,8 @@
 #include "film/FilmCompute.hpp"
 #include "film/States.hpp"
 
+namespace filmview {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -110,6 +112,10 @@ bool InFolder(const fs::path& root, const char* target, bool (*write)()) {
 }
 
 }  // namespace
+
+}  // namespace filmview
+
+using namespace filmview;
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+namespace filmview {
+
 /// Feeds one input to the reader under test; must never crash, hang or read out of bounds.
 void FuzzOne(const std::uint8_t* data, std::size_t size);
 
 /// Well-formed inputs from which the smoke run starts its mutations.
 std::vector<std::string> FuzzSeeds();
+
+}  // namespace filmview

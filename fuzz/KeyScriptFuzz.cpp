@@ -3,6 +3,8 @@
 #include "FuzzTarget.hpp"
 #include "platform/KeyScript.hpp"
 
+namespace filmview {
+
 void FuzzOne(const std::uint8_t* data, std::size_t size) {
   ParseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size));
 }
@@ -10,3 +12,5 @@ void FuzzOne(const std::uint8_t* data, std::size_t size) {
 std::vector<std::string> FuzzSeeds() {
   return {"Q{Enter}{idle 3}{shot a.png}{Up}{{äöü{Esc}", "{idle 99999999999}", "{F10}{Del}ß"};
 }
+
+}  // namespace filmview

@@ -5,6 +5,8 @@
 #include "FuzzTarget.hpp"
 #include "files/NumberFormat.hpp"
 
+namespace filmview {
+
 void FuzzOne(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (const auto real = ParseReal(text)) {
@@ -19,3 +21,5 @@ void FuzzOne(const std::uint8_t* data, std::size_t size) {
 std::vector<std::string> FuzzSeeds() {
   return {"-1.5e-3", "$7FFFFFFF", "-2147483648", "1e4950", "0.000000000000000000001", "+$ff"};
 }
+
+}  // namespace filmview

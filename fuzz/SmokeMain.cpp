@@ -11,6 +11,8 @@
 
 #include "FuzzTarget.hpp"
 
+namespace filmview {
+
 namespace {
 
 std::string Mutate(std::string input, std::mt19937& random) {
@@ -52,6 +54,10 @@ std::vector<std::string> FolderSeeds(int argc, char** argv) {
 }
 
 }  // namespace
+
+}  // namespace filmview
+
+using namespace filmview;
 
 int main(int argc, char** argv) {
   std::mt19937 random(20261222);

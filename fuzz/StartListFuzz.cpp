@@ -5,6 +5,8 @@
 #include "files/FilmCatalog.hpp"
 #include "files/FilmFile.hpp"
 
+namespace filmview {
+
 // Every line of a start list becomes a film file name; none may be longer than a line may be.
 void FuzzOne(const std::uint8_t* data, std::size_t size) {
   const auto lines = ParseStartList(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -20,3 +22,5 @@ std::vector<std::string> FuzzSeeds() {
   return {"a\r\nb.ber\r\nc:\\films\\d.txt\r\n\r\n", std::string(300, 'x') + "\n" + "y\x1Az",
           "/abs/path/.osz\n..\\..\\up\n"};
 }
+
+}  // namespace filmview

@@ -7,6 +7,8 @@
 #include "display/DensityPanel.hpp"
 #include "platform/Graphics.hpp"
 
+namespace filmview {
+
 namespace {
 
 void BM_DrawFrame(benchmark::State& state) {
@@ -26,3 +28,5 @@ void BM_DrawFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawFrame);
 
 }  // namespace
+
+}  // namespace filmview

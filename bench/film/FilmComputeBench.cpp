@@ -8,6 +8,8 @@
 #include "film/States.hpp"
 #include "numerics/OscEigen.hpp"
 
+namespace filmview {
+
 namespace {
 
 std::unique_ptr<Film> SqueezedFilm(int n, int frames, int points) {
@@ -39,5 +41,9 @@ void BM_ComputeLargestFilm(benchmark::State& state) {
 
 BENCHMARK(BM_ComputeDefaultFilm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeLargestFilm)->Unit(benchmark::kMillisecond);
+
+}  // namespace filmview
+
+using namespace filmview;
 
 BENCHMARK_MAIN();

@@ -16,6 +16,8 @@
 #include "player/Filmview.hpp"  // RunFilmview
 #include "player/Player.hpp"
 
+namespace filmview {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -94,5 +96,9 @@ void BM_ExportDefaultGif(benchmark::State& state) {
 BENCHMARK(BM_ExportDefaultGif)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace filmview
+
+using namespace filmview;
 
 BENCHMARK_MAIN();

@@ -8,6 +8,8 @@
 #include "platform/Graphics.hpp"
 #include "platform/Screen.hpp"
 
+namespace filmview {
+
 void DrawCatalog(Graphics& graphics, const FilmCatalog& catalog) {
   const PanelRect r = catalog.panelRect();
   graphics.SetColor(15);
@@ -42,3 +44,5 @@ bool ScrollPage(Screen& screen, FilmCatalog& catalog, int direction) {
   DrawCatalog(screen.graphics(), catalog);
   return true;
 }
+
+}  // namespace filmview

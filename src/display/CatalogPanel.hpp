@@ -3,6 +3,8 @@
 // naming the help key and the columns, and red markers where more entries lie above or below.
 #pragma once
 
+namespace filmview {
+
 class FilmCatalog;
 class Graphics;
 class Screen;
@@ -14,3 +16,5 @@ void DrawCatalog(Graphics& graphics, const FilmCatalog& catalog);
 /// hidden page, flips, and draws it again, so that both pages show the new rows; returns
 /// whether the page changed.
 bool ScrollPage(Screen& screen, FilmCatalog& catalog, int direction);
+
+}  // namespace filmview

@@ -6,6 +6,8 @@
 #include "display/ScreenArithmetic.hpp"
 #include "platform/Graphics.hpp"
 
+namespace filmview {
+
 std::int16_t CoefficientScale::CoefficientY(long double v) const {
   const long double span = vmax - vmin;
   const std::int64_t above = span == 0 ? 0 : RoundClipped(height * v / span);
@@ -89,3 +91,5 @@ void DrawCoefficientPanel(Graphics& graphics, const Film& film) {
     graphics.Line(xn + 8, y0, xn + 8, scale.CoefficientY(c.AbsSquared()));
   }
 }
+
+}  // namespace filmview

@@ -7,6 +7,8 @@
 
 #include "film/Film.hpp"
 
+namespace filmview {
+
 class Graphics;
 
 /// The vertical scale of one drawing of the coefficient panel.
@@ -31,3 +33,5 @@ CoefficientScale FitCoefficientScale(const Film& film);
 /// Clears the panel with its label margin and, unless the film holds number states, draws the
 /// axes, the labels and the bars.
 void DrawCoefficientPanel(Graphics& graphics, const Film& film);
+
+}  // namespace filmview

@@ -5,6 +5,8 @@
 #include "platform/Graphics.hpp"
 #include "platform/Screen.hpp"
 
+namespace filmview {
+
 void Draw(Graphics& graphics, const FrameBuffer& frame, PanelRect rect, bool clear) {
   graphics.SetColor(15);
   // The extra column and row take the outer third of the thick curve along the right and
@@ -49,3 +51,5 @@ FrameShown MakeFrameShown(Film& film, Screen& screen) {
     screen.FlipPages();
   };
 }
+
+}  // namespace filmview

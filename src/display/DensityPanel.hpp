@@ -7,6 +7,8 @@
 #include "film/Film.hpp"
 #include "film/FilmCompute.hpp"  // FrameShown, the computation's per-frame callback
 
+namespace filmview {
+
 class Graphics;
 class Screen;
 
@@ -27,3 +29,5 @@ void SetCurrentFrame(Film& film, std::uint8_t n);
 /// Returns the callback that shows each frame as the computation finishes it: the density panel
 /// is cleared, the frame drawn on the hidden page, and the pages flipped.
 FrameShown MakeFrameShown(Film& film, Screen& screen);
+
+}  // namespace filmview

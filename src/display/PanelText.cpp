@@ -5,6 +5,8 @@
 #include "files/FilmCatalog.hpp"   // CatalogEntry
 #include "files/NumberFormat.hpp"  // FormatFixed, FormatInteger
 
+namespace filmview {
+
 namespace {
 
 // Parts of α and the squeezing degree: magnitude with one decimal.
@@ -75,3 +77,5 @@ std::string CatalogDescription(const CatalogEntry& entry) {
       return " " + FormatInteger(entry.kind, 3) + " ";
   }
 }
+
+}  // namespace filmview

@@ -8,6 +8,8 @@
 #include "film/Film.hpp"
 #include "numerics/ComplexMath.hpp"
 
+namespace filmview {
+
 struct CatalogEntry;
 
 /// Returns α as the title line writes it: parts of magnitude 0.05 or less are left out, so
@@ -29,3 +31,5 @@ std::string StatisticsText(long double meanN, long double varN);
 
 /// Returns the catalog panel's description of an entry: " coherent  1.0+i1.0", " number", …
 std::string CatalogDescription(const CatalogEntry& entry);
+
+}  // namespace filmview

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace filmview {
+
 std::int32_t RoundClipped(long double v) {
   if (std::isnan(v)) return 0;
   constexpr long double kLimit = kCoordinateLimit;
@@ -23,3 +25,5 @@ float ToSingle(long double v) {
   if (v < -kMax) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(v);
 }
+
+}  // namespace filmview

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace filmview {
+
 /// Offsets beyond this many pixels are drawn at this distance; lines are clipped anyway.
 inline constexpr std::int32_t kCoordinateLimit = 1 << 20;
 
@@ -17,3 +19,5 @@ std::int16_t ClipToInt16(std::int64_t v);
 
 /// Returns v as a single; values beyond the single range become ±infinity, NaN stays NaN.
 float ToSingle(long double v);
+
+}  // namespace filmview

@@ -7,6 +7,8 @@
 #include "numerics/ComplexMath.hpp"  // kPi, kTwoPi
 #include "platform/Graphics.hpp"
 
+namespace filmview {
+
 namespace {
 
 bool ShowsTimePanel(const Film& film) {
@@ -149,3 +151,5 @@ void DrawPhasePanel(Graphics& graphics, const Film& film) {
   graphics.SetColor(4);
   DrawPhaseEllipse(graphics, plane, f.px, f.py, f.phi, f.a, f.b);
 }
+
+}  // namespace filmview

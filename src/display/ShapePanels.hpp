@@ -7,6 +7,8 @@
 
 #include "film/Film.hpp"
 
+namespace filmview {
+
 class Graphics;
 
 /// Returns the x coordinate of frame i in the time panel; frame F + 1 lies on the right edge.
@@ -60,3 +62,5 @@ void DrawTimePanel(Graphics& graphics, const Film& film);
 /// Clears the phase-space panel and, for coherent and squeezed films and coefficient-file films
 /// that ask for it, draws the axes, the pointer and the ellipse.
 void DrawPhasePanel(Graphics& graphics, const Film& film);
+
+}  // namespace filmview

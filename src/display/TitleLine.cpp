@@ -5,6 +5,8 @@
 #include "display/PanelText.hpp"
 #include "platform/Graphics.hpp"
 
+namespace filmview {
+
 void DrawTitleLine(Graphics& graphics, Film& film) {
   const PanelRect& r = film.titleRect;
   graphics.SetColor(15);
@@ -36,3 +38,5 @@ void DrawDensityAxes(Graphics& graphics, const Film& film) {
   graphics.OutTextXY(r.x2 - 20, r.y2 + 5, "E");
   graphics.OutTextXY(xm + 5, r.y2 + 3, "0");
 }
+
+}  // namespace filmview

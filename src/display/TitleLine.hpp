@@ -5,6 +5,8 @@
 
 #include "film/Film.hpp"
 
+namespace filmview {
+
 class Graphics;
 
 /// Clears the title line and writes the state text and the statistics; for a number-state film
@@ -14,3 +16,5 @@ void DrawTitleLine(Graphics& graphics, Film& film);
 /// Clears the density panel with its label margins and draws the position and density axes, the
 /// centre tick and the labels; the caller draws a frame into the panel afterwards.
 void DrawDensityAxes(Graphics& graphics, const Film& film);
+
+}  // namespace filmview

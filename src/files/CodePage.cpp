@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>  // fwrite to stderr: messages go out as whole lines
 
+namespace filmview {
+
 namespace {
 
 // Screen glyphs of the bytes 0x00–0x1F and 0x80–0xFF; 0x20–0x7E are ASCII and 0x7F is ⌂.
@@ -150,3 +152,5 @@ void WriteConsoleLine(std::string_view cp437) {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
+
+}  // namespace filmview

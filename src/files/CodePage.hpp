@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace filmview {
+
 /// Returns the Unicode character a code-page-437 byte shows on screen (0x01 is ☺, 0x7F is ⌂,
 /// 0x00 is U+0000).
 char32_t Cp437Glyph(unsigned char byte);
@@ -27,3 +29,5 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
 /// Writes one line of CP437 text to standard error, converted to UTF-8 as the screen shows it.
 void WriteConsoleLine(std::string_view cp437);
+
+}  // namespace filmview

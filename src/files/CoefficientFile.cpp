@@ -3,6 +3,8 @@
 #include "files/NumberFormat.hpp"
 #include "files/SafeWrite.hpp"
 
+namespace filmview {
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -37,3 +39,5 @@ FileResult SaveCoefficientFile(const StateRecord& state, std::string_view name,
   }
   return {true, {}};
 }
+
+}  // namespace filmview

@@ -12,6 +12,8 @@
 #include "files/FileSystem.hpp"
 #include "film/FilmCompute.hpp"
 
+namespace filmview {
+
 /// What reading a coefficient file did.
 struct CoefficientLoad {
   bool found = false;                 // a file of that name, or of that name + ".ber", exists
@@ -91,3 +93,5 @@ FileResult SaveCoefficientFile(const StateRecord& state, std::string_view name,
 /// coefficients are held to the film's limits, with one message line saying so.
 CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
                                     const FrameShown& frameShown = {});
+
+}  // namespace filmview

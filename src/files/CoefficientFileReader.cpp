@@ -6,6 +6,8 @@
 #include "files/FilmFile.hpp"  // SaveFilm for the computed film
 #include "files/NumberFormat.hpp"
 
+namespace filmview {
+
 namespace {
 
 constexpr std::size_t kLargestText = 16u << 20;  // far beyond any real coefficient file
@@ -254,3 +256,5 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
   if (!saved.ok) result.messages.push_back(saved.message);
   return result;
 }
+
+}  // namespace filmview

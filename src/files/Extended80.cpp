@@ -4,6 +4,8 @@
 #include <cstring>  // memcpy: NaN payloads are reachable only through the object representation
 #include <limits>
 
+namespace filmview {
+
 namespace {
 
 constexpr int kBias = 16383;
@@ -66,3 +68,5 @@ long double DecodeExtended(const Extended80Bytes& bytes) {
   }
   return negative ? -magnitude : magnitude;
 }
+
+}  // namespace filmview

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace filmview {
+
 using Extended80Bytes = std::array<std::uint8_t, 10>;
 
 /// Returns the 10 bytes of value; zero, subnormals, infinities and NaNs (payload included)
@@ -15,3 +17,5 @@ Extended80Bytes EncodeExtended(long double value);
 /// Returns the real the 10 bytes hold; any byte pattern decodes, and every pattern that
 /// EncodeExtended can produce comes back bit for bit.
 long double DecodeExtended(const Extended80Bytes& bytes);
+
+}  // namespace filmview

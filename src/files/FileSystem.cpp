@@ -11,6 +11,8 @@
 
 #include "files/CodePage.hpp"
 
+namespace filmview {
+
 namespace {
 
 // Upper case of a CP437 byte, for the letters the old system folded.
@@ -326,3 +328,5 @@ SystemCalls& RealSystemCalls() {
   static SystemCalls calls;  // stateless: only forwards to the operating system
   return calls;
 }
+
+}  // namespace filmview

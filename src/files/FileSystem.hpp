@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace filmview {
+
 /// Outcome of reading or writing a file: ok, or the CP437 line to show on the text console.
 struct FileResult {
   bool ok = false;
@@ -111,3 +113,5 @@ class SystemCalls {
 
 /// Returns the calls that go to the operating system.
 SystemCalls& RealSystemCalls();
+
+}  // namespace filmview

@@ -9,6 +9,8 @@
 #include "files/FileSystem.hpp"
 #include "files/FilmFile.hpp"  // ReadFilmHeader
 
+namespace filmview {
+
 namespace {
 
 constexpr std::size_t kLineLength = 255;  // characters of a start-list line that are used
@@ -167,3 +169,5 @@ bool FilmCatalog::ScrollPage(int direction) {
   firstShown_ = std::clamp(firstShown_ + direction * rowsPerPage_, 0, count_ - rowsPerPage_);
   return firstShown_ != old;
 }
+
+}  // namespace filmview

@@ -15,6 +15,8 @@
 #include "film/Film.hpp"
 #include "numerics/ComplexMath.hpp"
 
+namespace filmview {
+
 inline constexpr int kMaxCatalogEntries = 100;
 inline constexpr std::size_t kCatalogTitleLength = 30;  // characters of a title the panel shows
 inline constexpr std::string_view kStartListName = "QUORVEL.INI";
@@ -93,3 +95,5 @@ class FilmCatalog {
   int count_ = 0;                                           // valid entries, 0..100
   PanelRect panelRect_{};                                   // where the panel is drawn
 };
+
+}  // namespace filmview

@@ -6,6 +6,8 @@
 #include "files/Extended80.hpp"
 #include "files/SafeWrite.hpp"
 
+namespace filmview {
+
 namespace {
 
 constexpr std::string_view kSignature = "Harmonischer Oszillator Film\x1A\x1A";
@@ -385,3 +387,5 @@ std::optional<FilmHeader> ReadFilmHeader(std::string_view path, std::string* mes
   if (message != nullptr) *message = problem;
   return std::nullopt;
 }
+
+}  // namespace filmview

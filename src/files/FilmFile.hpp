@@ -14,6 +14,8 @@
 #include "files/FileSystem.hpp"
 #include "film/Film.hpp"
 
+namespace filmview {
+
 /// The part of a film file the catalog lists: everything up to and including the kind block.
 struct FilmHeader {
   std::uint8_t maxCoefficient = 0;  // N
@@ -98,3 +100,5 @@ inline constexpr std::size_t kFilmHeaderLimit = 35 + 256 + 2;
 /// file is missing, unreadable, a directory, not a film file or shorter than its header, with
 /// the console line for it in *message when message is given.
 std::optional<FilmHeader> ReadFilmHeader(std::string_view path, std::string* message = nullptr);
+
+}  // namespace filmview

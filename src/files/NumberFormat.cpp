@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace filmview {
+
 namespace {
 
 // An unsigned integer of any size, 32-bit limbs, least significant first. The exact value of
@@ -345,3 +347,5 @@ std::optional<long long> ParseInteger(std::string_view text) {
   if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
   return value;
 }
+
+}  // namespace filmview

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace filmview {
+
 /// Returns value rounded to `decimals` decimals (on the decimal digits of its exact value, a
 /// following digit of 5 or more rounding up), a '-' before a negative value, right-aligned in at
 /// least `width` characters and never cut; "NaN", "+Inf" or "-Inf" (also right-aligned) for
@@ -32,3 +34,5 @@ std::optional<long double> ParseRealForSquare(std::string_view text);
 /// Reads a whole token as an integer: optional sign, then decimal digits or "$" and hexadecimal
 /// digits; nullopt for anything else or a value outside the signed 32-bit range.
 std::optional<long long> ParseInteger(std::string_view text);
+
+}  // namespace filmview

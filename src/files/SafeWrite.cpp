@@ -4,6 +4,8 @@
 #include <sys/stat.h>  // the old file's permissions, kept by its replacement
 #include <unistd.h>    // getpid: part of the temporary file's name; faccessat
 
+namespace filmview {
+
 namespace {
 
 // Bytes of the target's name kept in the temporary name, so that a target whose name has the
@@ -55,3 +57,5 @@ bool WriteFileSafely(const std::string& diskPath, std::string_view content, Syst
   calls.Remove(temporary);
   return false;
 }
+
+}  // namespace filmview

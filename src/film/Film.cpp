@@ -3,6 +3,8 @@
 #include <limits>
 #include <stdexcept>  // runtime_error for a pool without buffers
 
+namespace filmview {
+
 namespace {
 
 PanelRect Shifted(PanelRect r, int dx1, int dy2) {
@@ -37,3 +39,5 @@ Film::Film(PanelRect density, PanelRect coefficient, PanelRect time, PanelRect p
   }
   maxBuffer = static_cast<std::uint16_t>(count - 1);
 }
+
+}  // namespace filmview

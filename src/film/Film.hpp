@@ -11,6 +11,8 @@
 
 #include "numerics/ComplexMath.hpp"
 
+namespace filmview {
+
 /// Kind of a state or film as stored in film files; any byte value can arrive from a file.
 using StateKind = std::uint8_t;
 namespace Kind {
@@ -138,3 +140,5 @@ class GeneratorRecord : public StateRecord {
                   std::uint16_t points)
       : StateRecord(width, coefficients, frames, points) {}
 };
+
+}  // namespace filmview

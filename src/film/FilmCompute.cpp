@@ -6,6 +6,8 @@
 #include "numerics/OscEigen.hpp"  // PhiUpTo
 #include "numerics/SplitReal.hpp"
 
+namespace filmview {
+
 namespace {
 
 constexpr int kLastIndex = kMaxCoefficientIndex;
@@ -377,3 +379,5 @@ const char* ComputeStatusText(ComputeStatus status) {
   }
   return "unknown film computation status";
 }
+
+}  // namespace filmview

@@ -6,6 +6,8 @@
 
 #include "film/Film.hpp"
 
+namespace filmview {
+
 enum class ComputeStatus { Done, ZeroNorm, BadPointCount, TooManyFrames, TooManyCoefficients };
 
 /// Called after each finished frame, while its levels are still on the preview scale.
@@ -17,3 +19,5 @@ ComputeStatus Compute(Film& film, bool numberStates, const FrameShown& frameShow
 
 /// A short English text for a refusal, for messages.
 const char* ComputeStatusText(ComputeStatus status);
+
+}  // namespace filmview

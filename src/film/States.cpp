@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace filmview {
+
 namespace {
 
 // N, held to the array's bounds so that a record with a corrupted count cannot write past them.
@@ -80,3 +82,5 @@ bool AddSavedAndNormalise(StateRecord& state) {
   state.kind = Kind::CoefficientFile;
   return true;
 }
+
+}  // namespace filmview

@@ -5,6 +5,8 @@
 
 #include "film/Film.hpp"
 
+namespace filmview {
+
 /// kind := coherent; c_0..c_N := e^{−|α|²/2} α^n / √(n!), not renormalised.
 void MakeCoherentState(StateRecord& state);
 
@@ -18,3 +20,5 @@ void CopyToSaved(StateRecord& state);
 /// c_n := c_n + saved_n for n = 0..N, normalised to 1, kind := coefficient file; returns false
 /// and changes nothing when the two vectors cancel entirely (or the sum is not finite).
 bool AddSavedAndNormalise(StateRecord& state);
+
+}  // namespace filmview

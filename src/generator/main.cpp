@@ -7,6 +7,8 @@
 #include "film/Film.hpp"
 #include "film/States.hpp"
 
+namespace filmview {
+
 namespace {
 
 void Squeezed(GeneratorRecord& state, long double a, long double angle) {
@@ -31,6 +33,10 @@ bool Write(const GeneratorRecord& state, const char* name) {
 }
 
 }  // namespace
+
+}  // namespace filmview
+
+using namespace filmview;
 
 int main() {
   GeneratorRecord state(6, 59, 127, 127);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace filmview {
+
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "filmview needs long double with a 64-bit mantissa (x87 extended precision)");
 
@@ -125,3 +127,5 @@ long double CosH(long double x);
 /// π and 2π to the full 64-bit mantissa.
 inline constexpr long double kPi = 3.14159265358979323846264338327950288L;
 inline constexpr long double kTwoPi = 6.28318530717958647692528676655900577L;
+
+}  // namespace filmview

@@ -6,6 +6,8 @@
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "numerics/SplitReal.hpp"
 
+namespace filmview {
+
 namespace {
 
 constexpr int kRecurrenceSize = 256;  // any 8-bit index
@@ -228,3 +230,5 @@ long double LengthScale() {
 long double PhiNorm() {
   return State().phiNorm;
 }
+
+}  // namespace filmview

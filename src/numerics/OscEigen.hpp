@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+namespace filmview {
+
 inline constexpr int kHermiteMaxRow = 70;   // rows 0..70 of the table
 inline constexpr int kHermiteColumns = 72;  // columns 0..71; column 71 is always 0
 inline constexpr int kEigenMaxIndex = 80;   // highest index a film uses
@@ -40,3 +42,5 @@ long double LengthScale();
 
 /// √(λ / √π); π^(−1/4) after start-up.
 long double PhiNorm();
+
+}  // namespace filmview

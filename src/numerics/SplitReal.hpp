@@ -4,6 +4,8 @@
 // loops read a row of either form alike through ExactRow or SplitRow.
 #pragma once
 
+namespace filmview {
+
 /// high + low, formed in extended precision.
 inline long double Joined(double high, double low) {
   return static_cast<long double>(high) + static_cast<long double>(low);
@@ -33,3 +35,5 @@ struct SplitRow {
   const double* low;   // the row's low parts
   long double operator[](int k) const { return Joined(high[k], low[k]); }
 };
+
+}  // namespace filmview

@@ -6,6 +6,8 @@
 
 #include "platform/Graphics.hpp"  // Page
 
+namespace filmview {
+
 class Keyboard;
 
 /// Whether a present waits for the display's refresh (a page flip) or shows at once.
@@ -34,3 +36,5 @@ class Backend {
   /// Switches between the window and full screen.
   virtual void ToggleFullScreen() = 0;
 };
+
+}  // namespace filmview

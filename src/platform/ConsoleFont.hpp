@@ -5,5 +5,9 @@
 #include <array>
 #include <cstdint>
 
+namespace filmview {
+
 /// Row r of code c, bit 7 the leftmost pixel.
 extern const std::array<std::array<std::uint8_t, 14>, 256> kConsoleFontGlyphs;
+
+}  // namespace filmview

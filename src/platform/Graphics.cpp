@@ -6,6 +6,8 @@
 
 #include "platform/StrokeFont.hpp"
 
+namespace filmview {
+
 const std::array<std::uint32_t, 16> kEgaPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
@@ -186,3 +188,5 @@ void Graphics::Plot(int x, int y) {
   if (x < 0 || x > GetMaxX() || y < 0 || y > GetMaxY()) return;
   pages_[activePage_][y * kScreenWidth + x] = static_cast<std::uint8_t>(colour_);
 }
+
+}  // namespace filmview

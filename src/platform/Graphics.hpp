@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace filmview {
+
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 350;
 
@@ -79,3 +81,5 @@ class Graphics {
   int currentX_ = 0;  // current point, moved by MoveTo and LineTo
   int currentY_ = 0;
 };
+
+}  // namespace filmview

@@ -2,6 +2,8 @@
 
 #include "platform/Keyboard.hpp"
 
+namespace filmview {
+
 void HeadlessBackend::Present(const Page&, PresentTiming timing) {
   if (timing == PresentTiming::Retrace) ++retracePresents_;
 }
@@ -9,3 +11,5 @@ void HeadlessBackend::Present(const Page&, PresentTiming timing) {
 void HeadlessBackend::Delay(int, Keyboard& keyboard) {
   keyboard.ThrowIfQuit();
 }
+
+}  // namespace filmview

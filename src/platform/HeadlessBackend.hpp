@@ -6,6 +6,8 @@
 
 #include "platform/Backend.hpp"
 
+namespace filmview {
+
 class HeadlessBackend final : public Backend {
  public:
   bool Headless() const override { return true; }
@@ -27,3 +29,5 @@ class HeadlessBackend final : public Backend {
   int borderColour_ = 0;            // the colour around the picture
   int retracePresents_ = 0;         // page flips presented
 };
+
+}  // namespace filmview

@@ -5,6 +5,8 @@
 
 #include "platform/Keyboard.hpp"  // CommandKeyCodes
 
+namespace filmview {
+
 namespace {
 
 // The upper half of code page 437, 0x80..0xFF, in order.
@@ -179,3 +181,5 @@ ScriptLook KeyScript::Type() {
   }
   return look;
 }
+
+}  // namespace filmview

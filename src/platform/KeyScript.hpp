@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace filmview {
+
 /// The CP437 code of a typed character (printable ASCII and the upper half), if it has one.
 std::optional<std::uint8_t> CharacterToCp437(char32_t c);
 /// Decodes the UTF-8 character at utf8[at] and moves at past it; nullopt when malformed.
@@ -61,3 +63,5 @@ class KeyScript {
   std::size_t next_ = 0;           // the first step not yet handed over
   int idleLeft_ = -1;              // looks left of the pause at next_ (-1: not started)
 };
+
+}  // namespace filmview

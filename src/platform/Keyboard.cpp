@@ -4,6 +4,8 @@
 
 #include "platform/Backend.hpp"
 
+namespace filmview {
+
 namespace {
 
 std::uint64_t NowMs() {
@@ -119,3 +121,5 @@ std::uint8_t Keyboard::ReadKey() {
   queue_.pop_front();
   return code;
 }
+
+}  // namespace filmview

@@ -14,6 +14,8 @@
 
 #include "platform/KeyScript.hpp"
 
+namespace filmview {
+
 class Backend;
 
 /// PC key codes as ReadKey returns them; extended keys come as 0 followed by a scan code.
@@ -136,3 +138,5 @@ class Keyboard {
   std::vector<std::string> failedSnapshots_;  // {shot FILE} files that could not be written
   std::uint64_t lastEmptyPollTicks_ = 0;      // when KeyPressed last found nothing (ms)
 };
+
+}  // namespace filmview

@@ -4,6 +4,8 @@
 
 #include "platform/Png.hpp"  // WritePng
 
+namespace filmview {
+
 Platform::Platform(std::unique_ptr<Backend> backend)
     : backend_(std::move(backend)),
       keyboard_(backend_.get(),
@@ -21,3 +23,5 @@ bool WriteSnapshot(Screen& screen, const std::string& path) {
   screen.ShownPicture(*picture);
   return WritePng(path, *picture);
 }
+
+}  // namespace filmview

@@ -11,6 +11,8 @@
 #include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
 
+namespace filmview {
+
 class Platform {
  public:
   /// Takes over backend; a headless back end makes a run end when its key script does.
@@ -45,3 +47,5 @@ PlatformResult CreatePlatform(BackendKind kind);
 
 /// Writes the 640×350 PNG of what is shown; false (and no file) when it cannot be written.
 bool WriteSnapshot(Screen& screen, const std::string& path);
+
+}  // namespace filmview

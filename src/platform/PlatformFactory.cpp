@@ -2,6 +2,8 @@
 #include "platform/Platform.hpp"
 #include "platform/SdlBackend.hpp"
 
+namespace filmview {
+
 PlatformResult CreatePlatform(BackendKind kind) {
   if (kind == BackendKind::Headless) {
     return {std::make_unique<Platform>(std::make_unique<HeadlessBackend>()), {}};
@@ -10,3 +12,5 @@ PlatformResult CreatePlatform(BackendKind kind) {
   if (!window.backend) return {nullptr, window.error};
   return {std::make_unique<Platform>(std::move(window.backend)), {}};
 }
+
+}  // namespace filmview

@@ -11,6 +11,8 @@
 
 #include <png.h>  // libpng's simplified read and write interface
 
+namespace filmview {
+
 namespace {
 
 constexpr int kMaxSide = 16384;  // larger pictures are refused rather than allocated
@@ -169,3 +171,5 @@ std::optional<Page> ReadPng(const std::string& path) {
   }
   return page;
 }
+
+}  // namespace filmview

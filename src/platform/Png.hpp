@@ -9,6 +9,8 @@
 
 #include "platform/Graphics.hpp"
 
+namespace filmview {
+
 /// A picture of 0xRRGGBB pixels, row-major, y downwards.
 struct RgbImage {
   int width = 0;
@@ -38,3 +40,5 @@ std::optional<RgbImage> ReadPngRgb(const std::string& path);
 /// Decodes a 640×350 PNG whose colours all belong to the palette back to palette indices;
 /// nothing for any other file.
 std::optional<Page> ReadPng(const std::string& path);
+
+}  // namespace filmview

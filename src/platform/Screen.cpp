@@ -4,6 +4,8 @@
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
 
+namespace filmview {
+
 Screen::Screen(Backend& backend, Graphics& graphics, TextConsole& console, Keyboard& keyboard)
     : backend_(backend), graphics_(graphics), console_(console), keyboard_(keyboard) {
   keyboard_.SetPresenter([this] { PresentShown(); });
@@ -101,3 +103,5 @@ void Screen::PresentShown() {
   presentedValid_ = true;
   backend_.Present(*presented_, PresentTiming::Immediate);
 }
+
+}  // namespace filmview

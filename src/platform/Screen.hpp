@@ -7,6 +7,8 @@
 
 #include "platform/Graphics.hpp"
 
+namespace filmview {
+
 class Backend;
 class Keyboard;
 class TextConsole;
@@ -68,3 +70,5 @@ class Screen {
   std::unique_ptr<Page> rendered_ = std::make_unique<Page>();   // the text screen, rendered
   bool presentedValid_ = false;  // presented_ holds what the back end shows
 };
+
+}  // namespace filmview

@@ -10,6 +10,8 @@
 #include "platform/Keyboard.hpp"
 #include "platform/WindowGeometry.hpp"
 
+namespace filmview {
+
 namespace {
 
 // Without a working vsync a flip still takes one refresh of the old 60 Hz display.
@@ -271,3 +273,5 @@ SdlBackendResult CreateSdlBackend() {
   SDL_StartTextInput();
   return {std::make_unique<SdlBackend>(window, renderer, texture), {}};
 }
+
+}  // namespace filmview

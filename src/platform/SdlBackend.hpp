@@ -7,6 +7,8 @@
 
 #include "platform/Backend.hpp"
 
+namespace filmview {
+
 /// A window back end, or the reason there is none (no display, SDL refused).
 struct SdlBackendResult {
   std::unique_ptr<Backend> backend;
@@ -16,3 +18,5 @@ struct SdlBackendResult {
 /// Opens the window titled "filmview", 1280×960 or the largest 4:3 size below that which
 /// fits the desktop.
 SdlBackendResult CreateSdlBackend();
+
+}  // namespace filmview

@@ -4,6 +4,8 @@
 
 #include "platform/StrokeFontData.hpp"
 
+namespace filmview {
+
 namespace {
 
 // Pulls in a vertex of text placed near the ends of the int range so that it stays an int; a
@@ -79,3 +81,5 @@ int StrokeTextWidth(int size, std::string_view cp437) {
 int StrokeCellHeight(int size) {
   return ToPixels(kCellBottom - kCellTop, ScaleForSize(size)) + 1;
 }
+
+}  // namespace filmview

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+namespace filmview {
+
 /// One vertex of a glyph in font units (x to the right, y downwards); a vertex with
 /// x == kPenUp ends the polyline before it.
 struct StrokePoint {
@@ -55,3 +57,5 @@ void StrokeText(int x, int y, int size, std::string_view cp437, const SegmentSin
 int StrokeTextWidth(int size, std::string_view cp437);
 /// Height in pixels of the character cell at that size (rows kCellTop..kCellBottom).
 int StrokeCellHeight(int size);
+
+}  // namespace filmview

@@ -7,9 +7,13 @@
 
 #include "platform/StrokeFont.hpp"
 
+namespace filmview {
+
 namespace strokefont_data {
 extern const StrokePoint kPoints[];
 extern const std::size_t kPointCount;
 extern const std::array<StrokeGlyph, 256> kGlyphs;  // by CP437 code
 extern const std::array<bool, 256> kOwnGlyph;       // false: the replacement box
 }  // namespace strokefont_data
+
+}  // namespace filmview

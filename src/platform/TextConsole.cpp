@@ -5,6 +5,8 @@
 #include "platform/ConsoleFont.hpp"  // the 256 glyphs
 #include "platform/Keyboard.hpp"
 
+namespace filmview {
+
 namespace {
 
 // The cursor is the underline of the VGA text cursor: two scan lines near the cell's foot.
@@ -154,3 +156,5 @@ void TextConsole::Render(Page& picture) const {
     }
   }
 }
+
+}  // namespace filmview

@@ -10,6 +10,8 @@
 
 #include "platform/Graphics.hpp"  // Page, the 640×350 picture the console renders to
 
+namespace filmview {
+
 class Keyboard;
 
 inline constexpr int kConsoleColumns = 80;
@@ -85,3 +87,5 @@ class TextConsole {
 
 /// The 8×14 glyph of a CP437 code: 14 rows, bit 7 the leftmost pixel.
 const std::array<std::uint8_t, kCellHeight>& ConsoleGlyph(std::uint8_t code);
+
+}  // namespace filmview

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace filmview {
+
 WindowRect InitialWindowSize(int desktopWidth, int desktopHeight) {
   int unit = std::min({1280 / 4, 960 / 3, desktopWidth / 4, desktopHeight / 3});
   unit = std::max(unit, 80);
@@ -22,3 +24,5 @@ WindowRect PictureRect(int areaWidth, int areaHeight) {
   int h = static_cast<int>(std::max(1LL, height));
   return {(areaWidth - w) / 2, (areaHeight - h) / 2, w, h};
 }
+
+}  // namespace filmview

@@ -2,6 +2,8 @@
 // window allows, centred, the rest of the window in the border colour.
 #pragma once
 
+namespace filmview {
+
 struct WindowRect {
   int x = 0;
   int y = 0;
@@ -17,3 +19,5 @@ WindowRect InitialWindowSize(int desktopWidth, int desktopHeight);
 /// The picture's place in a drawing area of the given size: the largest 4:3 rectangle that
 /// fits, centred (any odd pixel of the margin goes right or down).
 WindowRect PictureRect(int areaWidth, int areaHeight);
+
+}  // namespace filmview

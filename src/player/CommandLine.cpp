@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace filmview {
+
 namespace {
 
 std::optional<int> ReadMilliseconds(const std::string& text) {
@@ -100,3 +102,5 @@ std::string UsageText() {
          "  --help             show this text\n"
          "  --version          show the version\n";
 }
+
+}  // namespace filmview

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace filmview {
+
 struct CommandLine {
   std::optional<std::string> coefficientFile;  // first plain argument; further ones are ignored
   bool headless = false;                       // no window: the headless back end
@@ -32,3 +34,5 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments);
 
 /// Returns the text --help prints.
 std::string UsageText();
+
+}  // namespace filmview

@@ -16,6 +16,8 @@
 #include "player/Player.hpp"
 #include "player/Prompts.hpp"
 
+namespace filmview {
+
 namespace {
 
 constexpr int kHeadingColour = 14;
@@ -189,3 +191,5 @@ void Player::ComputeAndSave(StateKind kind, const GeneratorRecord& before) {
   const auto saved = SaveFilm(film_, film_.fileName);
   if (!saved.ok) Report({saved.message});
 }
+
+}  // namespace filmview

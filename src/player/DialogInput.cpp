@@ -7,6 +7,8 @@
 #include "files/NumberFormat.hpp"    // the one number formatter and reader
 #include "numerics/ComplexMath.hpp"  // kPi
 
+namespace filmview {
+
 namespace {
 
 std::string_view SkipLeadingSpaces(std::string_view line) {
@@ -60,3 +62,5 @@ bool FilmFileNameFits(std::string_view typed) {
   constexpr std::size_t kLongestName = 255;  // bytes of one name in a directory
   return Cp437ToUtf8(FSplit(typed).name + ".osz").size() <= kLongestName;
 }
+
+}  // namespace filmview

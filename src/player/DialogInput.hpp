@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace filmview {
+
 /// Width of the right-aligned label column of every prompt.
 inline constexpr int kPromptLabelWidth = 30;
 
@@ -40,3 +42,5 @@ std::string FilmFileNameFor(std::string_view typed);
 /// Whether the film file a typed name stands for has a name the disk can hold: its base name
 /// + ".osz" in at most 255 bytes once written as UTF-8.
 bool FilmFileNameFits(std::string_view typed);
+
+}  // namespace filmview

@@ -11,6 +11,8 @@
 #include "files/SafeWrite.hpp"  // temporary file renamed over the target
 #include "platform/Png.hpp"     // PageToRgb, EncodePng
 
+namespace filmview {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -154,3 +156,5 @@ ExportResult ExportPng(const std::string& path, const Page& page, SystemCalls& c
   if (!WriteFileSafely(path, *bytes, calls)) return Failure(path, "cannot write the picture");
   return {true, {}};
 }
+
+}  // namespace filmview

@@ -10,6 +10,8 @@
 #include "files/FileSystem.hpp"   // SystemCalls: the seam every file is written through
 #include "platform/Graphics.hpp"  // Page, kEgaPalette
 
+namespace filmview {
+
 /// Size of exported pictures: the 640×350 screen stretched to 4:3 by repeating rows.
 inline constexpr int kExportWidth = 640;
 inline constexpr int kExportHeight = 480;
@@ -55,3 +57,5 @@ ExportResult ExportPng(const std::string& path, const Page& page,
 
 /// Returns the screen row that export row y (0..kExportHeight-1) shows.
 int SourceRow(int exportRow);
+
+}  // namespace filmview

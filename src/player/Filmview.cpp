@@ -12,6 +12,8 @@
 #include "player/Info.hpp"    // RunInfo
 #include "player/Player.hpp"
 
+namespace filmview {
+
 #ifndef FILMVIEW_VERSION
 #define FILMVIEW_VERSION "unknown"
 #endif
@@ -135,3 +137,5 @@ int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, st
   if (code == 0 && !platform->keyboard().FailedSnapshots().empty()) return kFailure;
   return code;
 }
+
+}  // namespace filmview

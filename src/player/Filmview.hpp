@@ -9,6 +9,8 @@
 
 #include "player/CommandLine.hpp"
 
+namespace filmview {
+
 class Platform;
 
 /// Runs filmview with the arguments that follow the program name and returns its exit code:
@@ -20,3 +22,5 @@ int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, st
 /// Runs a whole session on platform: start-up, the loop (or the export), shut-down. Returns the
 /// exit code; messages go to err.
 int RunSession(Platform& platform, const CommandLine& commandLine, std::ostream& err);
+
+}  // namespace filmview

@@ -2,6 +2,8 @@
 
 #include "files/NumberFormat.hpp"  // FormatFixed, FormatInteger
 
+namespace filmview {
+
 std::vector<std::string> HelpLines(const StateRecord& film) {
   // CP437: \x81 ü, \x84 ä, \x94 ö, \xE1 ß; codes 24, 25 and 27 are the arrow glyphs.
   std::vector<std::string> lines = {
@@ -33,3 +35,5 @@ std::vector<std::string> HelpLines(const StateRecord& film) {
                   "   Koeffizienten: " + FormatInteger(film.maxCoefficient));
   return lines;
 }
+
+}  // namespace filmview

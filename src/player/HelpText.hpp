@@ -7,5 +7,9 @@
 
 #include "film/Film.hpp"
 
+namespace filmview {
+
 /// Returns the 23 lines of the help screen for the film shown now.
 std::vector<std::string> HelpLines(const StateRecord& film);
+
+}  // namespace filmview

@@ -15,6 +15,8 @@
 #include "film/Film.hpp"
 #include "numerics/ComplexMath.hpp"  // kPi
 
+namespace filmview {
+
 namespace {
 
 // What a coefficient file says about the film that would be made from it.
@@ -496,3 +498,5 @@ int RunInfo(const std::vector<std::string>& files, InfoFormat format, std::ostre
   }
   return status;
 }
+
+}  // namespace filmview

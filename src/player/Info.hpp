@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace filmview {
+
 enum class InfoFormat { Text, Json };
 
 /// Describes each file on out (film files: header and statistics; coefficient files: header
@@ -28,3 +30,5 @@ std::string JsonEscape(const std::string& text);
 /// Returns value as a JSON number that reads back to the same extended real, or "null" when
 /// it is not finite.
 std::string JsonNumber(long double value);
+
+}  // namespace filmview

@@ -18,6 +18,8 @@
 #include "platform/TextConsole.hpp"
 #include "player/HelpText.hpp"
 
+namespace filmview {
+
 namespace {
 
 constexpr char kTitlePrefix[] = "filmview \xE2\x80\x94 ";  // "filmview — "
@@ -385,3 +387,5 @@ void Player::UpdateTitle() {
   const std::string& shown = message_.empty() ? film_.fileName : message_;
   screen_.backend().SetTitle(kTitlePrefix + Cp437ToShownUtf8(shown));
 }
+
+}  // namespace filmview

@@ -16,6 +16,8 @@
 #include "platform/Screen.hpp"
 #include "player/PlayerState.hpp"
 
+namespace filmview {
+
 /// The panel rectangles and first film's dimensions that start-up passes on.
 inline constexpr PanelRect kCatalogRect{470, 280, 639, 349};
 inline constexpr PanelRect kDensityRect{0, 25, 450, 245};
@@ -113,3 +115,5 @@ class Player {
   PlayerState state_;       // play mode, overlay choice, pause, last key
   std::string message_;     // shown in the window title until the next key command
 };
+
+}  // namespace filmview

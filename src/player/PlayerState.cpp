@@ -1,5 +1,7 @@
 #include "player/PlayerState.hpp"
 
+namespace filmview {
+
 std::uint8_t UpCase(std::uint8_t key) {
   return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
 }
@@ -22,3 +24,5 @@ int OverlayStep(std::uint8_t maxFrame, std::uint8_t overlayCount) {
   const int step = overlayCount == 0 ? maxFrame : maxFrame / overlayCount;
   return step == 0 ? 1 : step;
 }
+
+}  // namespace filmview

@@ -7,6 +7,8 @@
 
 #include "platform/Keyboard.hpp"  // keys: the codes the keyboard delivers
 
+namespace filmview {
+
 /// How each pass of the playback loop shows the film.
 enum class PlayMode : std::uint8_t {
   Play = 0,          // the next frame, then a page flip
@@ -46,3 +48,5 @@ std::uint8_t StepBack(std::uint8_t currentFrame, std::uint8_t maxFrame);
 /// Returns the distance between the frames a partial overlay draws: maxFrame div count, at
 /// least 1.
 int OverlayStep(std::uint8_t maxFrame, std::uint8_t overlayCount);
+
+}  // namespace filmview

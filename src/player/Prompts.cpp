@@ -3,6 +3,8 @@
 #include "platform/TextConsole.hpp"
 #include "player/DialogInput.hpp"
 
+namespace filmview {
+
 namespace {
 
 constexpr int kLabelColour = 10;
@@ -44,3 +46,5 @@ void AskWord(TextConsole& console, Keyboard& keyboard, std::string_view label,
   if (const auto typed = ReadTypedInteger(line))
     value = static_cast<std::uint16_t>(*typed & 0xFFFF);
 }
+
+}  // namespace filmview

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace filmview {
+
 class Keyboard;
 class TextConsole;
 
@@ -30,3 +32,5 @@ void AskByte(TextConsole& console, Keyboard& keyboard, std::string_view label, s
 /// One prompt for an integer, stored in its low 16 bits.
 void AskWord(TextConsole& console, Keyboard& keyboard, std::string_view label,
              std::uint16_t& value);
+
+}  // namespace filmview

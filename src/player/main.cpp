@@ -9,6 +9,8 @@
 
 #include "player/Filmview.hpp"
 
+namespace filmview {
+
 namespace {
 
 // The window title is UTF-8 ("filmview — squeeze1.osz"), and the window system takes it only
@@ -22,6 +24,10 @@ void UseUtf8Characters() {
 }
 
 }  // namespace
+
+}  // namespace filmview
+
+using namespace filmview;
 
 int main(int argc, char** argv) {
   UseUtf8Characters();

@@ -12,6 +12,8 @@
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
 
+namespace filmview {
+
 using namespace testsurface;
 
 namespace {
@@ -108,3 +110,5 @@ TEST_F(CatalogPanelTest, ScrollPageRenewsBothPagesOnlyWhenThePageChanged) {
 }
 
 }  // namespace
+
+}  // namespace filmview

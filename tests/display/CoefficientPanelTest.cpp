@@ -8,6 +8,8 @@
 
 #include "TestSurface.hpp"
 
+namespace filmview {
+
 using namespace testsurface;
 
 namespace {
@@ -192,3 +194,5 @@ TEST(CoefficientPanel, NumberStateFilmLeavesOnlyTheClearedArea) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -10,6 +10,8 @@
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
 
+namespace filmview {
+
 using namespace testsurface;
 
 namespace {
@@ -192,3 +194,5 @@ TEST(MakeFrameShown, DrawsEachFrameClearedOnTheHiddenPageAndShowsIt) {
 }
 
 }  // namespace
+
+}  // namespace filmview

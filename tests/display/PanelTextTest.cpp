@@ -8,6 +8,8 @@
 #include "files/FilmCatalog.hpp"
 #include "numerics/ComplexMath.hpp"
 
+namespace filmview {
+
 namespace {
 
 struct AmplitudeCase {
@@ -156,3 +158,5 @@ TEST(PanelText, CatalogDescriptionsByKind) {
 }
 
 }  // namespace
+
+}  // namespace filmview

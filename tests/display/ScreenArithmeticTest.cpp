@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace filmview {
+
 namespace {
 
 TEST(ScreenArithmetic, RoundsHalfwayToEvenAndClipsWhatCannotBeConverted) {
@@ -34,3 +36,5 @@ TEST(ScreenArithmetic, CoordinatesAndSinglesStayInRange) {
 }
 
 }  // namespace
+
+}  // namespace filmview

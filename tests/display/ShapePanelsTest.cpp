@@ -9,6 +9,8 @@
 
 #include "TestSurface.hpp"
 
+namespace filmview {
+
 using namespace testsurface;
 
 namespace {
@@ -264,3 +266,5 @@ TEST(PhasePanel, DamagedFiguresAreClippedNotConverted) {
 }
 
 }  // namespace
+
+}  // namespace filmview

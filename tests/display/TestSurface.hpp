@@ -8,6 +8,8 @@
 #include "film/Film.hpp"
 #include "platform/Graphics.hpp"
 
+namespace filmview {
+
 namespace testsurface {
 
 inline constexpr int kGrey = 8;  // a colour no panel uses, to see what a panel leaves alone
@@ -54,3 +56,5 @@ inline int At(const Graphics& g, int x, int y) {
 }
 
 }  // namespace testsurface
+
+}  // namespace filmview

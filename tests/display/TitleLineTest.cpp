@@ -4,6 +4,8 @@
 
 #include "TestSurface.hpp"
 
+namespace filmview {
+
 using namespace testsurface;
 
 namespace {
@@ -84,3 +86,5 @@ TEST(DensityAxes, AxesTickAndLabelsAroundTheDensityPanel) {
 }
 
 }  // namespace
+
+}  // namespace filmview

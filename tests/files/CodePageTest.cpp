@@ -4,6 +4,8 @@
 
 #include <set>
 
+namespace filmview {
+
 namespace {
 
 TEST(CodePage, ConvertsTheSystemsCharacters) {
@@ -93,3 +95,5 @@ TEST(CodePage, RefusesWhatItCannotHold) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -10,6 +10,8 @@
 #include "files/FilmFile.hpp"
 #include "files/NumberFormat.hpp"
 
+namespace filmview {
+
 namespace {
 
 // Coefficients whose norm is 1 already come out of the computation as they went in.
@@ -451,3 +453,5 @@ TEST_F(CoefficientFileTest, ReadsNoFurtherThanTheLinesAFilmTakes) {
 }
 
 }  // namespace
+
+}  // namespace filmview

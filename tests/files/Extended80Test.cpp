@@ -7,6 +7,8 @@
 #include <limits>
 #include <random>
 
+namespace filmview {
+
 namespace {
 
 using Limits = std::numeric_limits<long double>;
@@ -83,3 +85,5 @@ TEST(Extended80, RoundTripsEveryMagnitudeBothWays) {
 }
 
 }  // namespace
+
+}  // namespace filmview

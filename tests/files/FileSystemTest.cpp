@@ -7,6 +7,8 @@
 
 #include "FilesTestSupport.hpp"
 
+namespace filmview {
+
 namespace {
 
 TEST(FSplit, SplitsAtEitherSeparatorAndTheLastDot) {
@@ -170,3 +172,5 @@ TEST_F(DirectoryTest, TellsRegularFilesFromEverythingElse) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -11,6 +11,8 @@
 #include "TestFiles.hpp"  // ScratchDirectory, WriteBytes, ReadBytes, WithoutWaitingOnPipe
 #include "film/Film.hpp"
 
+namespace filmview {
+
 /// The names in the working directory, sorted, hidden ones included.
 inline std::vector<std::string> DirectoryNames() {
   std::vector<std::string> names;
@@ -28,3 +30,5 @@ inline std::unique_ptr<Film> MakeFilm(int buffers = 255) {
       PanelRect{}, PanelRect{}, PanelRect{}, PanelRect{}, PanelRect{}, 6.0L, 59, 15, 127,
       [asked, buffers]() -> std::size_t { return (*asked)++ < buffers ? kMemoryReserve + 1 : 0; });
 }
+
+}  // namespace filmview

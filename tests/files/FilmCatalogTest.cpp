@@ -17,6 +17,8 @@
 #include "files/Extended80.hpp"
 #include "files/FilmFile.hpp"  // ReadFilmHeader
 
+namespace filmview {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -469,3 +471,5 @@ TEST_F(FilmCatalogTest, StartListLinesNameOnlyTheFileOfTheirOwnName) {
 }
 
 }  // namespace
+
+}  // namespace filmview

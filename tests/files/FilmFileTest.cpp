@@ -15,6 +15,8 @@
 #include "FilesTestSupport.hpp"
 #include "files/Extended80.hpp"
 
+namespace filmview {
+
 namespace {
 
 using Bytes10 = std::array<unsigned char, 10>;
@@ -759,3 +761,5 @@ TEST_F(FilmFileTest, ANamedPipeIsNoFilm) {
 }
 
 }  // namespace
+
+}  // namespace filmview

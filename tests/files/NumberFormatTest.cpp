@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+namespace filmview {
+
 namespace {
 
 struct FixedCase {
@@ -306,3 +308,5 @@ TEST(ParseInteger, RefusesAnythingElse) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -8,6 +8,8 @@
 #include "FilesTestSupport.hpp"
 #include "Unprivileged.hpp"  // RunUnprivileged, kUnprivilegedId
 
+namespace filmview {
+
 namespace {
 
 TEST(WriteFileSafely, ReplacesTheTargetOnlyWhenEverythingWorked) {
@@ -115,3 +117,5 @@ TEST(WriteFileSafely, WritesNamesOfTheLongestLengthADirectoryAllows) {
 }
 
 }  // namespace
+
+}  // namespace filmview

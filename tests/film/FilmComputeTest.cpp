@@ -13,6 +13,8 @@
 #include "film/States.hpp"
 #include "numerics/OscEigen.hpp"
 
+namespace filmview {
+
 namespace {
 
 std::unique_ptr<Film> PlayerFilm(const FreeMemoryQuery& freeMemory = PlentyOfMemory) {
@@ -451,3 +453,5 @@ TEST(PreviewLevels, HoldAtTheTopForStronglySqueezedStates) {
 }
 
 }  // namespace
+
+}  // namespace filmview

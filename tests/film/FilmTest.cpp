@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace filmview {
+
 namespace {
 
 bool Same(PanelRect a, PanelRect b) {
@@ -117,3 +119,5 @@ TEST(GeneratorRecord, HoldsTheStateFieldsWithoutAPool) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace filmview {
+
 namespace {
 
 void ExpectClose(long double actual, long double expected, const std::string& what) {
@@ -204,3 +206,5 @@ TEST(StateRecords, CountsBeyondTheArrayStayInsideIt) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -11,6 +11,8 @@
 #include "SanitizerReports.hpp"  // MarkSanitizerReports
 #include "files/NumberFormat.hpp"
 
+namespace filmview {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -193,3 +195,5 @@ TEST_F(StategenTest, ReplacesOldFiles) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace filmview {
+
 namespace {
 
 struct Bits {
@@ -159,3 +161,5 @@ TEST(HyperbolicFunctions, FollowTheExponentialFormula) {
 }
 
 }  // namespace
+
+}  // namespace filmview

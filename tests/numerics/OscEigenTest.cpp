@@ -9,6 +9,8 @@
 
 #include "numerics/ComplexMath.hpp"  // kPi
 
+namespace filmview {
+
 namespace {
 
 class OscEigen : public ::testing::Test {
@@ -172,3 +174,5 @@ TEST_F(OscEigen, LengthScaleStretchesTheCoordinate) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace filmview {
+
 namespace {
 
 TEST(SplitReal, RestoresEveryBitOrRefuses) {
@@ -40,3 +42,5 @@ TEST(SplitReal, RestoresEveryBitOrRefuses) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -11,6 +11,8 @@
 
 #include "platform/Graphics.hpp"
 
+namespace filmview {
+
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
@@ -206,3 +208,5 @@ TEST(StrokeFontDrawing, TextIsClippedAtThePageEdge) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -10,6 +10,8 @@
 #include <set>
 #include <utility>
 
+namespace filmview {
+
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
@@ -291,3 +293,5 @@ TEST(GraphicsPalette, HoldsTheSixteenEgaColours) {
 }
 
 }  // namespace
+
+}  // namespace filmview

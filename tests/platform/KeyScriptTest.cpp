@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace filmview {
+
 namespace {
 
 using Kind = ScriptStep::Kind;
@@ -95,3 +97,5 @@ TEST(KeyScriptCharacters, MapToCodePage437) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace filmview {
+
 namespace {
 
 // Runs looks on a keyboard fed by script: 'p' is KeyPressed, 'r' is ReadKey. The trace
@@ -146,3 +148,5 @@ TEST(KeyboardQueue, CommandKeysGiveTheirPcCodes) {
 }
 
 }  // namespace
+
+}  // namespace filmview

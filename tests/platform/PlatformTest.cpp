@@ -10,6 +10,8 @@
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Png.hpp"
 
+namespace filmview {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,3 +122,5 @@ TEST(PlatformHeadless, EndsWhenTheScriptEnds) {
 }
 
 }  // namespace
+
+}  // namespace filmview

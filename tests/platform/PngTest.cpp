@@ -17,6 +17,8 @@
 #include "Unprivileged.hpp"  // RunUnprivileged, kUnprivilegedId
 #include "platform/Graphics.hpp"
 
+namespace filmview {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -239,3 +241,5 @@ TEST_F(PngFiles, BrokenOrForeignFilesAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -10,6 +10,8 @@
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
 
+namespace filmview {
+
 namespace {
 
 struct Rig {
@@ -218,3 +220,5 @@ TEST(ScreenPresenting, WhatBecameVisibleIsShownBeforeTheNextWait) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -10,6 +10,8 @@
 
 #include "platform/Platform.hpp"
 
+namespace filmview {
+
 namespace {
 
 void PushText(const char* utf8) {
@@ -166,3 +168,5 @@ TEST(SdlNoDisplay, SaysSoAndNamesHeadless) {
 }
 
 }  // namespace
+
+}  // namespace filmview

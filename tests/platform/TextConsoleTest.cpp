@@ -8,6 +8,8 @@
 
 #include "platform/Keyboard.hpp"
 
+namespace filmview {
+
 namespace {
 
 struct WriteCase {
@@ -231,3 +233,5 @@ TEST(TextConsoleRender, EveryCodeHasItsOwnGlyph) {
 }
 
 }  // namespace
+
+}  // namespace filmview

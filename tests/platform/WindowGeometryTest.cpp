@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace filmview {
+
 namespace {
 
 TEST(WindowGeometry, FirstSizeIsTheLargest4To3UpTo1280x960) {
@@ -31,3 +33,5 @@ TEST(WindowGeometry, PictureIsLetterboxedAndCentred) {
 }
 
 }  // namespace
+
+}  // namespace filmview

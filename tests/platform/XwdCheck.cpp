@@ -13,6 +13,8 @@
 #include "platform/Png.hpp"             // WritePngRgb
 #include "platform/WindowGeometry.hpp"  // where the picture should sit
 
+namespace filmview {
+
 namespace {
 
 std::uint32_t Be32(const std::vector<std::uint8_t>& d, std::size_t at) {
@@ -88,6 +90,10 @@ struct Checker {
 };
 
 }  // namespace
+
+}  // namespace filmview
+
+using namespace filmview;
 
 int main(int argc, char** argv) {
   if (argc < 4) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace filmview {
+
 namespace {
 
 using Arguments = std::vector<std::string>;
@@ -89,3 +91,5 @@ TEST(CommandLine, UsageNamesEveryOption) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -9,6 +9,8 @@
 
 #include "numerics/ComplexMath.hpp"  // kPi
 
+namespace filmview {
+
 namespace {
 
 TEST(DialogInput, LabelsStandRightAlignedInThirtyColumns) {
@@ -116,3 +118,5 @@ TEST(DialogInput, FilmFileNamesMustFitADirectoryEntry) {
 }
 
 }  // namespace
+
+}  // namespace filmview

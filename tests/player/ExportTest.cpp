@@ -19,6 +19,8 @@
 #include "SanitizerReports.hpp"  // MarkSanitizerReports
 #include "platform/Png.hpp"      // ReadPngRgb
 
+namespace filmview {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -382,3 +384,5 @@ TEST_F(ExportTest, ProgramThatCannotWriteTheExportSaysSoAndLeavesNothing) {
 #endif
 
 }  // namespace
+
+}  // namespace filmview

@@ -20,6 +20,8 @@
 #include "Unprivileged.hpp"      // DropPrivileges
 #include "platform/Png.hpp"      // ReadPng, for the snapshots
 
+namespace filmview {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -436,3 +438,5 @@ TEST_F(FilmviewSession, AReadOnlyFilmIsNotReplacedEvenAfterJ) {
 }
 
 }  // namespace
+
+}  // namespace filmview

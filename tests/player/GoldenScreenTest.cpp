@@ -17,6 +17,8 @@
 #include "platform/Png.hpp"     // ReadPng
 #include "player/Filmview.hpp"  // RunFilmview
 
+namespace filmview {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -140,3 +142,5 @@ TEST(GoldenScreen, CoefficientFile_TimeAndPhasePanels) {
 }
 
 }  // namespace
+
+}  // namespace filmview

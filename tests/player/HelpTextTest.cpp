@@ -6,6 +6,8 @@
 
 #include "platform/TextConsole.hpp"  // kConsoleColumns
 
+namespace filmview {
+
 namespace {
 
 class HelpText : public ::testing::Test {
@@ -57,3 +59,5 @@ TEST_F(HelpText, DimensionsAreTheHighestIndicesWithoutPadding) {
 }
 
 }  // namespace
+
+}  // namespace filmview

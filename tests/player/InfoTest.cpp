@@ -21,6 +21,8 @@
 #include "film/FilmCompute.hpp"       // Compute
 #include "film/States.hpp"            // MakeCoherentState, MakeSqueezedState
 
+namespace filmview {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -634,3 +636,5 @@ TEST(InfoJson, NumbersReadBackExactlyOrAreNull) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace filmview {
+
 namespace {
 
 TEST(PlayerState, StartsWithTheRunsInitialSettings) {
@@ -80,3 +82,5 @@ TEST(PlayerState, OverlayStepIsFramesOverCountButAtLeastOne) {
 }
 
 }  // namespace
+
+}  // namespace filmview

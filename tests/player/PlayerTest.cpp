@@ -29,6 +29,8 @@
 #include "platform/Png.hpp"        // ReadPng, for snapshots
 #include "player/DialogInput.hpp"  // OfferedReal
 
+namespace filmview {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -1014,3 +1016,5 @@ TEST_F(PlayerSession, AFilmThatCannotBeSavedIsReportedAndStillShown) {
 }
 
 }  // namespace
+
+}  // namespace filmview

@@ -8,6 +8,8 @@
 
 #include "files/FileSystem.hpp"  // SystemCalls
 
+namespace filmview {
+
 /// The step of writing a file that fails.
 enum class Failing { Nothing, Create, FirstWrite, WriteHalfway, Sync, Close, Rename };
 
@@ -53,3 +55,5 @@ class FailingCalls : public SystemCalls {
   Failing failing_;          // the call that fails
   std::size_t written_ = 0;  // bytes let through before a half-way failure
 };
+
+}  // namespace filmview

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace filmview {
+
 /// The exit code of a program that a sanitizer stopped.
 inline constexpr int kSanitizerExitCode = 86;
 
@@ -19,3 +21,5 @@ inline void MarkSanitizerReports() {
     ::setenv(variable, options.c_str(), 1);
   }
 }
+
+}  // namespace filmview

@@ -20,6 +20,8 @@
 #include "film/Film.hpp"         // StateKind
 #include "numerics/ComplexMath.hpp"
 
+namespace filmview {
+
 /// Makes a new empty directory the working directory for its lifetime.
 class ScratchDirectory {
  public:
@@ -102,3 +104,5 @@ auto WithoutWaitingOnPipe(const std::string& fifo, Call call) {
   }
   return result.get();
 }
+
+}  // namespace filmview

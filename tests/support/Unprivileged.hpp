@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace filmview {
+
 /// The user and group a root test process becomes in its children ("nobody").
 inline constexpr uid_t kUnprivilegedId = 65534;
 
@@ -57,3 +59,5 @@ std::optional<std::string> RunUnprivileged(Work work) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return text;
 }
+
+}  // namespace filmview

@@ -8,6 +8,8 @@
 
 #include "platform/Platform.hpp"
 
+namespace filmview {
+
 namespace {
 
 // Sixteen colour bars across the upper half, a black frame and a label in the lower half.
@@ -60,6 +62,10 @@ void TextInterlude(Screen& screen) {
 }
 
 }  // namespace
+
+}  // namespace filmview
+
+using namespace filmview;
 
 int main(int argc, char** argv) {
   bool headless = false;
