@@ -39,7 +39,7 @@ std::string CheckCombination(const CommandLine& line) {
 
 }  // namespace
 
-CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -67,22 +67,24 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--keys" || argument == "--export" || argument == "--film" ||
                argument == "--frame-ms") {
       const auto given = value();
-      if (!given) return {std::nullopt, argument + " needs a value"};
+      if (!given) return Result<CommandLine>::Failed(argument + " needs a value");
       if (argument == "--keys") line.keys = *given;
       if (argument == "--export") line.exportPath = *given;
       if (argument == "--film") line.film = *given;
       if (argument == "--frame-ms") {
         line.frameMs = ReadMilliseconds(*given);
         if (!line.frameMs)
-          return {std::nullopt, "--frame-ms needs a whole number of milliseconds, not " + *given};
+          return Result<CommandLine>::Failed(
+              "--frame-ms needs a whole number of milliseconds, not " + *given);
       }
     } else {
-      return {std::nullopt, "unknown option " + argument + " (try --help)"};
+      return Result<CommandLine>::Failed("unknown option " + argument + " (try --help)");
     }
   }
   if (!line.files.empty()) line.coefficientFile = line.files.front();
-  if (const auto error = CheckCombination(line); !error.empty()) return {std::nullopt, error};
-  return {line, {}};
+  if (const auto error = CheckCombination(line); !error.empty())
+    return Result<CommandLine>::Failed(error);
+  return line;
 }
 
 std::string UsageText() {

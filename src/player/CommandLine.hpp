@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "system/Result.hpp"
+
 namespace filmview {
 
 struct CommandLine {
@@ -23,14 +25,9 @@ struct CommandLine {
   std::vector<std::string> files;         // every plain argument, in order
 };
 
-struct CommandLineResult {
-  std::optional<CommandLine> commandLine;  // set when the arguments were understood
-  std::string error;                       // one line naming what was not understood
-};
-
 /// Reads the arguments after the program name; unknown options, missing option values and
-/// options that do not go together give an error.
-CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments);
+/// options that do not go together are refused with one UTF-8 line naming them.
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments);
 
 /// Returns the text --help prints.
 std::string UsageText();

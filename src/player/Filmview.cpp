@@ -105,11 +105,11 @@ int RunSession(Platform& platform, const CommandLine& commandLine, std::ostream&
 
 int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   const auto parsed = ParseCommandLine(arguments);
-  if (!parsed.commandLine) {
-    err << "filmview: " << parsed.error << '\n';
+  if (!parsed) {
+    err << "filmview: " << parsed.message() << '\n';
     return kUsageError;
   }
-  const CommandLine& commandLine = *parsed.commandLine;
+  const CommandLine& commandLine = *parsed;
   if (commandLine.help) {
     out << UsageText();
     return 0;

@@ -26,8 +26,8 @@ TEST(CommandLine, TheFirstPlainArgumentIsTheCoefficientFileAndTheRestAreIgnored)
   };
   for (const auto& c : cases) {
     const auto result = ParseCommandLine(c.arguments);
-    ASSERT_TRUE(result.commandLine) << result.error;
-    EXPECT_EQ(result.commandLine->coefficientFile, c.coefficientFile);
+    ASSERT_TRUE(result) << result.message();
+    EXPECT_EQ(result->coefficientFile, c.coefficientFile);
   }
 }
 
@@ -35,24 +35,24 @@ TEST(CommandLine, OptionsAreRead) {
   const auto result = ParseCommandLine(
       {"--headless", "--keys", "Q{Enter}", "--export", "a.GIF", "--frame-ms", "40", "x"});
   // --keys and --export do not go together; each on its own is fine.
-  EXPECT_FALSE(result.commandLine);
+  EXPECT_FALSE(result);
   const auto keys = ParseCommandLine({"--headless", "--keys", "Q{Enter}", "f"});
-  ASSERT_TRUE(keys.commandLine) << keys.error;
-  EXPECT_TRUE(keys.commandLine->headless);
-  EXPECT_EQ(keys.commandLine->keys, "Q{Enter}");
+  ASSERT_TRUE(keys) << keys.message();
+  EXPECT_TRUE(keys->headless);
+  EXPECT_EQ(keys->keys, "Q{Enter}");
   const auto exported =
       ParseCommandLine({"--export", "a.GIF", "--frame-ms", "40", "--film", "b.osz"});
-  ASSERT_TRUE(exported.commandLine) << exported.error;
-  EXPECT_EQ(exported.commandLine->exportPath, "a.GIF");
-  EXPECT_EQ(exported.commandLine->frameMs, 40);
-  EXPECT_EQ(exported.commandLine->film, "b.osz");
+  ASSERT_TRUE(exported) << exported.message();
+  EXPECT_EQ(exported->exportPath, "a.GIF");
+  EXPECT_EQ(exported->frameMs, 40);
+  EXPECT_EQ(exported->film, "b.osz");
   const auto info = ParseCommandLine({"--info", "--json", "a.osz", "b.ber"});
-  ASSERT_TRUE(info.commandLine) << info.error;
-  EXPECT_TRUE(info.commandLine->info);
-  EXPECT_TRUE(info.commandLine->json);
-  EXPECT_EQ(info.commandLine->files, (Arguments{"a.osz", "b.ber"}));
-  EXPECT_TRUE(ParseCommandLine({"--help"}).commandLine->help);
-  EXPECT_TRUE(ParseCommandLine({"--version"}).commandLine->version);
+  ASSERT_TRUE(info) << info.message();
+  EXPECT_TRUE(info->info);
+  EXPECT_TRUE(info->json);
+  EXPECT_EQ(info->files, (Arguments{"a.osz", "b.ber"}));
+  EXPECT_TRUE(ParseCommandLine({"--help"})->help);
+  EXPECT_TRUE(ParseCommandLine({"--version"})->version);
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotUnderstandNamingIt) {
@@ -77,9 +77,9 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstandNamingIt) {
   };
   for (const auto& c : cases) {
     const auto result = ParseCommandLine(c.arguments);
-    EXPECT_FALSE(result.commandLine) << c.named;
-    EXPECT_NE(result.error.find(c.named), std::string::npos) << result.error;
-    EXPECT_EQ(result.error.find('\n'), std::string::npos) << "one line: " << result.error;
+    EXPECT_FALSE(result) << c.named;
+    EXPECT_NE(result.message().find(c.named), std::string::npos) << result.message();
+    EXPECT_EQ(result.message().find('\n'), std::string::npos) << "one line: " << result.message();
   }
 }
 
