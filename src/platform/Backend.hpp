@@ -1,14 +1,14 @@
 // Where the picture goes and where keys come from: a window on the desktop, or nothing at
-// all for scripted runs. The rest of the system sees only this interface.
+// all for scripted runs. Everything in which the two differ is an operation or a property of
+// this interface, so that its callers never ask which one they have.
 #pragma once
 
 #include <string>
 
 #include "platform/Graphics.hpp"  // Page
+#include "platform/Keyboard.hpp"  // Keyboard, which events go to; WhenScriptEnds
 
 namespace filmview {
-
-class Keyboard;
 
 /// Whether a present waits for the display's refresh (a page flip) or shows at once.
 enum class PresentTiming { Immediate, Retrace };
@@ -17,15 +17,21 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  /// True when there is no window: delays and retraces return at once, keys come from a script.
-  virtual bool Headless() const = 0;
-  /// Shows the 640×350 picture; with Retrace the call returns once it is on the display.
+  /// What a look does once no key waits and the key script has nothing more to type.
+  virtual WhenScriptEnds AtScriptEnd() const = 0;
+  /// False when nobody sees what is presented: the screen then neither renders nor compares
+  /// pictures, and presents only mark the page flips.
+  virtual bool ShowsPictures() const = 0;
+  /// Shows the 640×350 picture; with Retrace the call returns once it is on the display, at
+  /// once where there is no display.
   virtual void Present(const Page& picture, PresentTiming timing) = 0;
-  /// Waits ms milliseconds while passing window events to keyboard.
+  /// Waits ms milliseconds while passing window events to keyboard (without a window it
+  /// returns at once); throws QuitRequested once the window was closed.
   virtual void Delay(int ms, Keyboard& keyboard) = 0;
   /// Passes the window events that arrived to keyboard, without waiting.
   virtual void PumpEvents(Keyboard& keyboard) = 0;
-  /// Waits at most timeoutMs for a window event and passes what arrived to keyboard.
+  /// Waits at most timeoutMs for a window event and passes what arrived to keyboard; without
+  /// a window there is nothing to wait for and it returns at once.
   virtual void WaitForEvents(Keyboard& keyboard, int timeoutMs) = 0;
   /// The window's title, UTF-8.
   virtual void SetTitle(const std::string& utf8) = 0;

@@ -1,5 +1,6 @@
-// The back end of scripted runs: no window, no waiting; it keeps the last picture and
-// title so that tests can look at them.
+// The back end of scripted runs: no window, no waiting, and no picture (snapshots are taken
+// from the screen's pages); a run ends with its key script. It keeps the title and the border
+// colour and counts the page flips, so that tests can look at them.
 #pragma once
 
 #include <string>
@@ -10,7 +11,8 @@ namespace filmview {
 
 class HeadlessBackend final : public Backend {
  public:
-  bool Headless() const override { return true; }
+  WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::Quit; }
+  bool ShowsPictures() const override { return false; }
   void Present(const Page& picture, PresentTiming timing) override;
   void Delay(int ms, Keyboard& keyboard) override;
   void PumpEvents(Keyboard&) override {}

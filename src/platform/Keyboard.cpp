@@ -1,6 +1,6 @@
 #include "platform/Keyboard.hpp"
 
-#include <chrono>  // pacing of empty polls in the window
+#include <chrono>  // pacing of empty polls
 
 #include "platform/Backend.hpp"
 
@@ -103,9 +103,9 @@ bool Keyboard::Look() {
 
 bool Keyboard::KeyPressed() {
   bool found = Look();
-  if (!found && backend_ && !backend_->Headless()) {
-    // A program polling in a tight loop gets a millisecond's rest per empty poll; polls
-    // spaced by drawing (one per frame) are not slowed down.
+  if (!found && backend_) {
+    // A program polling in a tight loop gets a millisecond's rest per empty poll (where there
+    // is a window to wait for); polls spaced by drawing (one per frame) are not slowed down.
     std::uint64_t now = NowMs();
     if (now - lastEmptyPollTicks_ < 2) backend_->WaitForEvents(*this, 1);
     lastEmptyPollTicks_ = now;

@@ -128,7 +128,7 @@ class Keyboard {
   bool Look();
 
   Backend* backend_ = nullptr;                            // source of window events; null in tests
-  WhenScriptEnds whenScriptEnds_ = WhenScriptEnds::Quit;  // headless runs end with their script
+  WhenScriptEnds whenScriptEnds_ = WhenScriptEnds::Quit;  // after the script: end the run or wait
   std::deque<std::uint8_t> queue_;                        // codes typed and not yet read
   std::optional<KeyScript> script_;                       // keys still to be typed by the script
   bool lastLookFoundNothing_ = true;  // a scripted key may arrive at the next look

@@ -8,8 +8,7 @@ namespace filmview {
 
 Platform::Platform(std::unique_ptr<Backend> backend)
     : backend_(std::move(backend)),
-      keyboard_(backend_.get(),
-                backend_->Headless() ? WhenScriptEnds::Quit : WhenScriptEnds::WaitForKeyboard),
+      keyboard_(backend_.get(), backend_->AtScriptEnd()),
       screen_(*backend_, graphics_, console_, keyboard_) {
   keyboard_.SetSnapshotWriter([this](const std::string& path) {
     bool ok = WriteSnapshot(screen_, path);

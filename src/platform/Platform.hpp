@@ -15,7 +15,7 @@ namespace filmview {
 
 class Platform {
  public:
-  /// Takes over backend; a headless back end makes a run end when its key script does.
+  /// Takes over backend, which also decides whether a run ends when its key script does.
   explicit Platform(std::unique_ptr<Backend> backend);
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;

@@ -35,13 +35,14 @@ void Screen::CloseGraph() {
 }
 
 void Screen::WaitForRetrace() {
-  if (backend_.Headless()) {
+  if (backend_.ShowsPictures()) {
+    ShownPicture(*presented_);
+    presentedValid_ = true;
+    backend_.Present(*presented_, PresentTiming::Retrace);
+  } else {
+    // Nobody looks: the flip is only marked, without rendering or keeping the picture.
     backend_.Present(graphics_.PagePixels(graphics_.VisualPage()), PresentTiming::Retrace);
-    return;
   }
-  ShownPicture(*presented_);
-  presentedValid_ = true;
-  backend_.Present(*presented_, PresentTiming::Retrace);
   // Keys typed and a closed window are noted even while a film is computed; they take
   // effect at the next look.
   backend_.PumpEvents(keyboard_);
@@ -92,7 +93,7 @@ void Screen::ShownPicture(Page& picture) const {
 }
 
 void Screen::PresentShown() {
-  if (backend_.Headless()) return;  // nobody looks; snapshots read the pages directly
+  if (!backend_.ShowsPictures()) return;  // nobody looks; snapshots read the pages directly
   const Page* shown = &graphics_.PagePixels(graphics_.VisualPage());
   if (!inGraphics_) {
     console_.Render(*rendered_);

@@ -35,7 +35,8 @@ class Screen {
   void InitScreen();
   /// Leaves graphics for the text console.
   void CloseGraph();
-  /// Returns once the display is in its vertical retrace (at once if it already is).
+  /// Presents the shown picture at the display's refresh, at least one refresh after the
+  /// previous one (at once without a display), and passes the window's events on.
   void WaitForRetrace();
   /// Shows the page just drawn, paced by the display, and makes the other page the drawn one.
   void FlipPages();
@@ -52,7 +53,7 @@ class Screen {
   void Delay(int ms);
 
   /// Shows what became visible since the last present (drawing on the shown page, text
-  /// written); nothing happens when the picture is unchanged.
+  /// written); nothing happens when the picture is unchanged or nobody sees it.
   void PresentShown();
   /// The picture shown now: the visual page in graphics, else the rendered text screen.
   void ShownPicture(Page& picture) const;

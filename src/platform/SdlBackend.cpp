@@ -101,7 +101,8 @@ class SdlBackend final : public Backend {
     SDL_Quit();
   }
 
-  bool Headless() const override { return false; }
+  WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::WaitForKeyboard; }
+  bool ShowsPictures() const override { return true; }
 
   void Present(const Page& picture, PresentTiming timing) override {
     Upload(picture);

@@ -121,6 +121,32 @@ TEST(PlatformHeadless, EndsWhenTheScriptEnds) {
   EXPECT_THROW(platform.keyboard().ReadKey(), QuitRequested);
 }
 
+// A window with nobody at it: the real keyboard takes over from the script, and stays silent.
+class SilentWindow final : public Backend {
+ public:
+  WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::WaitForKeyboard; }
+  bool ShowsPictures() const override { return true; }
+  void Present(const Page&, PresentTiming) override {}
+  void Delay(int, Keyboard&) override {}
+  void PumpEvents(Keyboard&) override {}
+  void WaitForEvents(Keyboard&, int) override {}
+  void SetTitle(const std::string&) override {}
+  void SetBorderColour(int) override {}
+  int BorderColour() const override { return 0; }
+  void ToggleFullScreen() override {}
+};
+
+TEST(PlatformScriptEnd, BackEndWaits_KeysStillRead) {
+  Platform platform(std::make_unique<SilentWindow>());
+  Keyboard& keyboard = platform.keyboard();
+  keyboard.SetScript(KeyScript(ParseKeyScript("x").steps));
+  EXPECT_EQ(keyboard.ReadKey(), 'x');
+  EXPECT_NO_THROW(EXPECT_FALSE(keyboard.KeyPressed()));
+  EXPECT_NO_THROW(EXPECT_FALSE(keyboard.KeyPressed()));
+  keyboard.PushKey('y');  // typed at the window after the script
+  EXPECT_EQ(keyboard.ReadKey(), 'y');
+}
+
 }  // namespace
 
 }  // namespace filmview

@@ -158,10 +158,12 @@ TEST(ScreenPicture, ShowsTheVisualPageOrTheTextScreen) {
   EXPECT_TRUE(AllOf(*picture, 1));
 }
 
-// A window that only records what it was given to show.
+// A window that only records what it was given to show; with shows false nobody looks.
 class RecordingBackend final : public Backend {
  public:
-  bool Headless() const override { return false; }
+  explicit RecordingBackend(bool shows = true) : shows_(shows) {}
+  WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::Quit; }
+  bool ShowsPictures() const override { return shows_; }
   void Present(const Page& picture, PresentTiming timing) override {
     presents.push_back({picture[0], timing});
   }
@@ -180,6 +182,9 @@ class RecordingBackend final : public Backend {
   };
   std::vector<Shown> presents;
   int border = 0;
+
+ private:
+  bool shows_ = true;  // somebody looks at what is presented
 };
 
 TEST(ScreenPresenting, WhatBecameVisibleIsShownBeforeTheNextWait) {
@@ -217,6 +222,34 @@ TEST(ScreenPresenting, WhatBecameVisibleIsShownBeforeTheNextWait) {
   keyboard.KeyPressed();  // the text screen replaces the picture
   EXPECT_EQ(backend.presents.back(), (RecordingBackend::Shown{1, T::Immediate}));
   EXPECT_EQ(backend.presents.size(), 3u);
+}
+
+TEST(ScreenPresenting, Unseen_OnlyFlipsPresented) {
+  using T = PresentTiming;
+  RecordingBackend backend(/*shows=*/false);
+  Graphics graphics;
+  TextConsole console;
+  Keyboard keyboard{&backend, WhenScriptEnds::Quit};
+  Screen screen{backend, graphics, console, keyboard};
+  keyboard.SetScript(KeyScript(ParseKeyScript("{idle 3}").steps));
+  screen.InitScreen();
+  screen.ClearBothPages();
+  screen.DrawOnShownPage();
+  graphics.SetFillStyle(4);
+  graphics.Bar(0, 0, 0, 0);  // drawn where a window would show it at once
+  keyboard.KeyPressed();
+  screen.Delay(10);
+  screen.CloseGraph();
+  console.TextBackground(1);
+  console.ClrScr();
+  keyboard.KeyPressed();
+  screen.InitScreen();
+  screen.DrawOnHiddenPage();
+  graphics.SetFillStyle(2);
+  graphics.Bar(0, 0, 0, 0);  // on page 1, shown by the flip
+  screen.FlipPages();
+  EXPECT_EQ(backend.presents, (std::vector<RecordingBackend::Shown>{
+                                  {0, T::Retrace}, {15, T::Retrace}, {2, T::Retrace}}));
 }
 
 }  // namespace
