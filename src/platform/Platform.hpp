@@ -10,6 +10,7 @@
 #include "platform/Keyboard.hpp"
 #include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
+#include "system/Result.hpp"
 
 namespace filmview {
 
@@ -36,14 +37,9 @@ class Platform {
 
 enum class BackendKind { Window, Headless };
 
-/// A platform, or the one line saying why there is none.
-struct PlatformResult {
-  std::unique_ptr<Platform> platform;
-  std::string error;  // UTF-8; for a window without a display it names --headless
-};
-
-/// Creates the platform with a window or headless (defined in the platform_sdl library).
-PlatformResult CreatePlatform(BackendKind kind);
+/// Creates the platform with a window or headless (defined in the platform_sdl library), or
+/// refuses with one UTF-8 line; for a window without a display the line names --headless.
+Result<std::unique_ptr<Platform>> CreatePlatform(BackendKind kind);
 
 /// Writes the 640×350 PNG of what is shown; false (and no file) when it cannot be written.
 bool WriteSnapshot(Screen& screen, const std::string& path);

@@ -4,13 +4,12 @@
 
 namespace filmview {
 
-PlatformResult CreatePlatform(BackendKind kind) {
-  if (kind == BackendKind::Headless) {
-    return {std::make_unique<Platform>(std::make_unique<HeadlessBackend>()), {}};
-  }
-  SdlBackendResult window = CreateSdlBackend();
-  if (!window.backend) return {nullptr, window.error};
-  return {std::make_unique<Platform>(std::move(window.backend)), {}};
+Result<std::unique_ptr<Platform>> CreatePlatform(BackendKind kind) {
+  if (kind == BackendKind::Headless)
+    return std::make_unique<Platform>(std::make_unique<HeadlessBackend>());
+  auto window = CreateSdlBackend();
+  if (!window) return Result<std::unique_ptr<Platform>>::Failed(window.status());
+  return std::make_unique<Platform>(std::move(*window));
 }
 
 }  // namespace filmview

@@ -221,21 +221,21 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-SdlBackendResult CreateSdlBackend() {
+Result<std::unique_ptr<Backend>> CreateSdlBackend() {
   auto failure = [](const char* what) {
     std::string reason = SDL_GetError();
     SDL_Quit();
-    return SdlBackendResult{nullptr, std::string("cannot open a window (") + what +
-                                         (reason.empty() ? "" : ": " + reason) +
-                                         "); run with --headless to play without a window"};
+    return Result<std::unique_ptr<Backend>>::Failed(
+        std::string("cannot open a window (") + what + (reason.empty() ? "" : ": " + reason) +
+        "); run with --headless to play without a window");
   };
   // SDL would fall back to an invisible off-screen driver; a window nobody can see is no
   // window. An explicit SDL_VIDEODRIVER is the user's choice and taken as it is.
   bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   if (!chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    return SdlBackendResult{nullptr,
-                            "cannot open a window: no display (DISPLAY is not set); run with "
-                            "--headless to play without a window"};
+    return Result<std::unique_ptr<Backend>>::Failed(
+        "cannot open a window: no display (DISPLAY is not set); run with --headless to play "
+        "without a window");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return failure("no display");
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -272,7 +272,7 @@ SdlBackendResult CreateSdlBackend() {
     return failure("texture");
   }
   SDL_StartTextInput();
-  return {std::make_unique<SdlBackend>(window, renderer, texture), {}};
+  return std::unique_ptr<Backend>(std::make_unique<SdlBackend>(window, renderer, texture));
 }
 
 }  // namespace filmview

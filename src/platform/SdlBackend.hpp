@@ -6,17 +6,12 @@
 #include <string>
 
 #include "platform/Backend.hpp"
+#include "system/Result.hpp"
 
 namespace filmview {
 
-/// A window back end, or the reason there is none (no display, SDL refused).
-struct SdlBackendResult {
-  std::unique_ptr<Backend> backend;
-  std::string error;  // UTF-8, one line; empty when backend is set
-};
-
 /// Opens the window titled "filmview", 1280×960 or the largest 4:3 size below that which
-/// fits the desktop.
-SdlBackendResult CreateSdlBackend();
+/// fits the desktop; refused with one UTF-8 line when there is no display or SDL refuses.
+Result<std::unique_ptr<Backend>> CreateSdlBackend();
 
 }  // namespace filmview

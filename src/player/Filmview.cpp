@@ -6,7 +6,6 @@
 
 #include "display/DensityPanel.hpp"  // DrawCurrentFrame
 #include "numerics/OscEigen.hpp"     // InitOscEigen
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
 #include "player/Export.hpp"  // GifRecorder, ExportPng
 #include "player/Info.hpp"    // RunInfo
@@ -52,11 +51,13 @@ int ExportFirstFilm(Screen& screen, Film& film, const CommandLine& commandLine, 
 }
 
 std::unique_ptr<Platform> MakePlatform(const CommandLine& commandLine, std::ostream& err) {
-  if (commandLine.headless || commandLine.exportPath)
-    return std::make_unique<Platform>(std::make_unique<HeadlessBackend>());
-  auto created = CreatePlatform(BackendKind::Window);
-  if (!created.platform) err << "filmview: " << created.error << '\n';
-  return std::move(created.platform);
+  const bool headless = commandLine.headless || commandLine.exportPath;
+  auto created = CreatePlatform(headless ? BackendKind::Headless : BackendKind::Window);
+  if (!created) {
+    err << "filmview: " << created.message() << '\n';
+    return nullptr;
+  }
+  return std::move(*created);
 }
 
 // Start-up with the film the command line asks for, then the export or the playback loop;

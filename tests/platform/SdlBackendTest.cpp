@@ -39,9 +39,9 @@ std::string DrainCodes(Keyboard& keyboard) {
 class SdlWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlatformResult created = CreatePlatform(BackendKind::Window);
-    ASSERT_TRUE(created.platform) << created.error;
-    platform_ = std::move(created.platform);
+    auto created = CreatePlatform(BackendKind::Window);
+    ASSERT_TRUE(created) << created.message();
+    platform_ = std::move(*created);
     platform_->screen().InitScreen();
     platform_->screen().ClearBothPages();
   }
@@ -159,12 +159,12 @@ TEST(SdlNoDisplay, SaysSoAndNamesHeadless) {
   std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
   unsetenv("DISPLAY");
   unsetenv("SDL_VIDEODRIVER");
-  PlatformResult created = CreatePlatform(BackendKind::Window);
+  auto created = CreatePlatform(BackendKind::Window);
   if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
   if (!driver.empty()) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-  EXPECT_FALSE(created.platform);
-  EXPECT_NE(created.error.find("--headless"), std::string::npos) << created.error;
-  EXPECT_EQ(created.error.find('\n'), std::string::npos) << created.error;
+  EXPECT_FALSE(created);
+  EXPECT_NE(created.message().find("--headless"), std::string::npos) << created.message();
+  EXPECT_EQ(created.message().find('\n'), std::string::npos) << created.message();
 }
 
 }  // namespace

@@ -85,12 +85,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "platform_demo: %s\n", keys.error.c_str());
     return 2;
   }
-  PlatformResult created = CreatePlatform(headless ? BackendKind::Headless : BackendKind::Window);
-  if (!created.platform) {
-    std::fprintf(stderr, "platform_demo: %s\n", created.error.c_str());
+  auto created = CreatePlatform(headless ? BackendKind::Headless : BackendKind::Window);
+  if (!created) {
+    std::fprintf(stderr, "platform_demo: %s\n", created.message().c_str());
     return 1;
   }
-  Platform& platform = *created.platform;
+  Platform& platform = **created;
   platform.keyboard().SetScript(KeyScript(std::move(keys.steps)));
   platform.backend().SetTitle("filmview \u2014 platform demo");
   Screen& screen = platform.screen();
