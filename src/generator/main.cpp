@@ -2,10 +2,10 @@
 // coefficient files into the current directory, for the player to turn into films.
 #include <string>
 
-#include "files/CodePage.hpp"
 #include "files/CoefficientFile.hpp"
 #include "film/Film.hpp"
 #include "film/States.hpp"
+#include "text/CodePage.hpp"  // WriteConsoleLine
 
 namespace filmview {
 

@@ -4,16 +4,12 @@
 #include <charconv>  // std::from_chars for {idle N}
 
 #include "platform/Keyboard.hpp"  // CommandKeyCodes
+#include "text/CodePage.hpp"      // CharacterToCp437: each character is one key
+#include "text/Utf8.hpp"          // NextCharacter, AppendUtf8
 
 namespace filmview {
 
 namespace {
-
-// The upper half of code page 437, 0x80..0xFF, in order.
-constexpr std::u32string_view kUpperHalf =
-    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
-    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
-static_assert(kUpperHalf.size() == 128);
 
 struct NamedKey {
   std::string_view name;
@@ -33,21 +29,7 @@ constexpr std::array<NamedKey, 24> kNamedKeys = {{
 
 std::string Utf8Of(char32_t c) {
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  AppendUtf8(out, c);
   return out;
 }
 
@@ -83,32 +65,6 @@ ScriptStep ParseToken(std::string_view token, std::string& error) {
 }
 
 }  // namespace
-
-std::optional<std::uint8_t> CharacterToCp437(char32_t c) {
-  if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
-  if (c == 0x03B2) c = U'ß';  // beta is written with the sharp s
-  if (c == 0x03BC) c = U'µ';
-  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-    if (kUpperHalf[i] == c) return static_cast<std::uint8_t>(0x80 + i);
-  }
-  return std::nullopt;
-}
-
-std::optional<char32_t> NextCharacter(std::string_view utf8, std::size_t& at) {
-  auto lead = static_cast<std::uint8_t>(utf8[at++]);
-  if (lead < 0x80) return lead;
-  int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
-  if (extra == 0) return std::nullopt;
-  char32_t c = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    if (at >= utf8.size() || (static_cast<std::uint8_t>(utf8[at]) & 0xC0) != 0x80)
-      return std::nullopt;
-    c = c << 6 | (static_cast<std::uint8_t>(utf8[at++]) & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return c;
-}
 
 KeyScriptParse ParseKeyScript(std::string_view utf8) {
   KeyScriptParse result;

@@ -3,18 +3,11 @@
 // that hands them to the keyboard one look at a time.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace filmview {
-
-/// The CP437 code of a typed character (printable ASCII and the upper half), if it has one.
-std::optional<std::uint8_t> CharacterToCp437(char32_t c);
-/// Decodes the UTF-8 character at utf8[at] and moves at past it; nullopt when malformed.
-std::optional<char32_t> NextCharacter(std::string_view utf8, std::size_t& at);
 
 /// One step of a script: a key (one code, or 0 and a scan code), a pause, or a snapshot.
 struct ScriptStep {

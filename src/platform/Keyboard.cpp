@@ -3,6 +3,8 @@
 #include <chrono>  // pacing of empty polls
 
 #include "platform/Backend.hpp"
+#include "text/CodePage.hpp"  // CharacterToCp437: typed text becomes CP437 codes
+#include "text/Utf8.hpp"      // NextCharacter
 
 namespace filmview {
 

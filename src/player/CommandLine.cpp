@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "text/Case.hpp"  // EndsWithIgnoringCase: extensions in either case
+
 namespace filmview {
 
 namespace {
@@ -14,24 +16,15 @@ std::optional<int> ReadMilliseconds(const std::string& text) {
   return value;
 }
 
-bool EndsWith(const std::string& text, std::string_view suffix) {
-  if (text.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    const char c = text[text.size() - suffix.size() + i];
-    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != suffix[i]) return false;
-  }
-  return true;
-}
-
 std::string CheckCombination(const CommandLine& line) {
   if (line.json && !line.info) return "--json goes with --info";
   if (line.info && line.files.empty()) return "--info needs at least one file";
   if (line.info && (line.exportPath || line.keys))
     return "--info does not go with --export or --keys";
-  if (line.frameMs && !(line.exportPath && EndsWith(*line.exportPath, ".gif")))
+  if (line.frameMs && !(line.exportPath && EndsWithIgnoringCase(*line.exportPath, ".gif")))
     return "--frame-ms goes with --export OUT.gif";
-  if (line.exportPath && !EndsWith(*line.exportPath, ".gif") && !EndsWith(*line.exportPath, ".png"))
+  if (line.exportPath && !EndsWithIgnoringCase(*line.exportPath, ".gif") &&
+      !EndsWithIgnoringCase(*line.exportPath, ".png"))
     return "--export writes a .gif or a .png file: " + *line.exportPath;
   if (line.exportPath && line.keys) return "--export does not go with --keys";
   return {};

@@ -15,6 +15,7 @@
 #include "player/DialogInput.hpp"
 #include "player/Player.hpp"
 #include "player/Prompts.hpp"
+#include "text/Case.hpp"  // UpCase: "j" answers as "J"
 
 namespace filmview {
 

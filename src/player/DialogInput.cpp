@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "files/CodePage.hpp"        // Cp437ToUtf8: names on disk are UTF-8
 #include "files/FileSystem.hpp"      // FSplit
 #include "files/NumberFormat.hpp"    // the one number formatter and reader
 #include "numerics/ComplexMath.hpp"  // kPi
+#include "text/CodePage.hpp"         // Cp437ToUtf8: names on disk are UTF-8
 
 namespace filmview {
 

@@ -10,6 +10,7 @@
 #include "player/Export.hpp"  // GifRecorder, ExportPng
 #include "player/Info.hpp"    // RunInfo
 #include "player/Player.hpp"
+#include "text/Case.hpp"  // EndsWithIgnoringCase: OUT.gif or OUT.GIF
 
 namespace filmview {
 
@@ -22,13 +23,6 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-bool EndsWithGif(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return tail == ".gif";
-}
-
 /// Shows the next frame as the play mode does and returns the page now on the display.
 const Page& ShowNextFrame(Screen& screen, Film& film) {
   DrawCurrentFrame(screen.graphics(), film, /*clear=*/true);
@@ -39,7 +33,7 @@ const Page& ShowNextFrame(Screen& screen, Film& film) {
 int ExportFirstFilm(Screen& screen, Film& film, const CommandLine& commandLine, std::ostream& err) {
   const std::string& path = *commandLine.exportPath;
   ExportResult result;
-  if (EndsWithGif(path)) {
+  if (EndsWithIgnoringCase(path, ".gif")) {
     GifRecorder recorder;
     for (int i = 0; i <= film.maxFrame; ++i) recorder.AddFrame(ShowNextFrame(screen, film));
     result = recorder.Finish(path, commandLine.frameMs.value_or(DefaultFrameMs(film.maxFrame + 1)));

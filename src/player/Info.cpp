@@ -8,12 +8,13 @@
 #include <string_view>
 #include <variant>
 
-#include "files/CodePage.hpp"         // Cp437ToShownUtf8, ShownUtf8
 #include "files/CoefficientFile.hpp"  // ParseCoefficientText
 #include "files/FileSystem.hpp"       // ReadFilePrefix
 #include "files/FilmFile.hpp"         // ParseFilmFile
 #include "film/Film.hpp"
 #include "numerics/ComplexMath.hpp"  // kPi
+#include "text/CodePage.hpp"         // Cp437ToShownUtf8, ShownUtf8
+#include "text/Utf8.hpp"             // CharacterCount, Utf8Length
 
 namespace filmview {
 
@@ -230,17 +231,13 @@ class TextBlock {
   }
   void Write(std::ostream& out) const {
     std::size_t width = 0;
-    for (const auto& [label, value] : lines_) width = std::max(width, Letters(label));
+    for (const auto& [label, value] : lines_) width = std::max(width, CharacterCount(label));
     for (const auto& [label, value] : lines_)
-      out << "  " << label << ':' << std::string(width - Letters(label) + 1, ' ') << value << '\n';
+      out << "  " << label << ':' << std::string(width - CharacterCount(label) + 1, ' ') << value
+          << '\n';
   }
 
  private:
-  static std::size_t Letters(const std::string& text) {
-    std::size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-  }
   std::vector<std::pair<std::string, std::string>> lines_;  // label and value, in order
 };
 
@@ -413,32 +410,6 @@ void Describe(const std::string& path, const Facts& facts, InfoFormat format, st
     else
       WriteCoefficientText(path, *coefficients, out);
   }
-}
-
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is not valid.
-std::size_t Utf8Length(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  unsigned long code = 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2, code = lead & 0x1F;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    length = 3, code = lead & 0x0F;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    length = 4, code = lead & 0x07;
-  else
-    return 0;
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (overlong || surrogate || code > 0x10FFFF) return 0;
-  return length;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "display/DensityPanel.hpp"      // DrawCurrentFrame, SetCurrentFrame, MakeFrameShown
 #include "display/ShapePanels.hpp"       // DrawTimePanel, DrawPhasePanel
 #include "display/TitleLine.hpp"         // DrawTitleLine, DrawDensityAxes
-#include "files/CodePage.hpp"            // Cp437ToShownUtf8 for messages and the title
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
 #include "files/FileSystem.hpp"          // FileExists
 #include "files/FilmFile.hpp"            // LoadFilm, SaveFilm
@@ -17,6 +16,8 @@
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
 #include "player/HelpText.hpp"
+#include "text/Case.hpp"      // UpCase: command keys are read in upper case
+#include "text/CodePage.hpp"  // Cp437ToShownUtf8 for messages and the title
 
 namespace filmview {
 

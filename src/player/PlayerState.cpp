@@ -2,10 +2,6 @@
 
 namespace filmview {
 
-std::uint8_t UpCase(std::uint8_t key) {
-  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
-}
-
 std::uint16_t SlowerDelay(std::uint16_t frameDelay) {
   return frameDelay >= kLongestFrameDelay / 2 ? kLongestFrameDelay
                                               : static_cast<std::uint16_t>(2 * frameDelay);

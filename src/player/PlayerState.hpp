@@ -33,9 +33,6 @@ struct PlayerState {
   std::uint8_t lastKey = '?';                     // the key the loop read last
 };
 
-/// Maps "a".."z" to "A".."Z" and leaves every other code as it is.
-std::uint8_t UpCase(std::uint8_t key);
-
 /// Returns the pause after "*": twice as long, but never beyond kLongestFrameDelay.
 std::uint16_t SlowerDelay(std::uint16_t frameDelay);
 

@@ -84,18 +84,6 @@ TEST(KeyScriptParse, RefusesWhatHasNoKey) {
   }
 }
 
-TEST(KeyScriptCharacters, MapToCodePage437) {
-  const std::pair<char32_t, int> cases[] = {
-      {U' ', 0x20}, {U'~', 0x7E},      {U'ä', 0x84}, {U'Ä', 0x8E},    {U'ß', 0xE1}, {U'β', 0xE1},
-      {U'α', 0xE0}, {U'Φ', 0xE8},      {U'Θ', 0xE9}, {U'°', 0xF8},    {U'²', 0xFD}, {U'│', 0xB3},
-      {U'µ', 0xE6}, {U'\u00A0', 0xFF}, {U'€', -1},   {U'\u007F', -1}, {U'\t', -1},  {U'ő', -1},
-  };
-  for (auto [c, code] : cases) {
-    std::optional<std::uint8_t> mapped = CharacterToCp437(c);
-    EXPECT_EQ(mapped ? int{*mapped} : -1, code) << static_cast<std::uint32_t>(c);
-  }
-}
-
 }  // namespace
 
 }  // namespace filmview

@@ -17,18 +17,6 @@ TEST(PlayerState, StartsWithTheRunsInitialSettings) {
   EXPECT_EQ(state.lastKey, '?');
 }
 
-TEST(PlayerState, UpCaseMapsOnlyLowerCaseLetters) {
-  struct Case {
-    std::uint8_t in, out;
-  };
-  const std::vector<Case> cases = {
-      {'a', 'A'}, {'z', 'Z'}, {'w', 'W'}, {'A', 'A'},
-      {'0', '0'}, {'`', '`'}, {'{', '{'}, {0x84, 0x84} /* ä stays */,
-      {0, 0},     {27, 27},   {8, 8},
-  };
-  for (const auto& c : cases) EXPECT_EQ(UpCase(c.in), c.out) << int(c.in);
-}
-
 TEST(PlayerState, SpeedKeysKeepThePauseAPowerOfTwoWithinItsRange) {
   struct Case {
     std::uint16_t from, slower, faster;

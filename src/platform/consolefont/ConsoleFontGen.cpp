@@ -10,8 +10,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "text/CodePage.hpp"  // Cp437Glyph: the character each code shows
+#include "text/Utf8.hpp"      // NextCharacter: the PSF 2 table is UTF-8
 
 namespace filmview {
 
@@ -20,31 +25,11 @@ namespace {
 constexpr int kHeight = 14;
 
 // The characters each CP437 code shows, preferred first. Codes 1..31 and 127 are the
-// console's picture glyphs, not control characters.
+// console's picture glyphs, not control characters; code 0 is left blank.
 const std::array<std::vector<char32_t>, 256>& Cp437Characters() {
   static const std::array<std::vector<char32_t>, 256> table = [] {
     std::array<std::vector<char32_t>, 256> t;
-    const char32_t low[32] = {0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-                              0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-                              0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-                              0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
-    const char32_t high[128] = {
-        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
-        0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
-        0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
-        0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
-        0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
-        0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
-        0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
-        0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
-        0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
-        0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
-        0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
-    for (int c = 0; c < 32; ++c) t[c] = {low[c]};
-    for (int c = 32; c < 127; ++c) t[c] = {static_cast<char32_t>(c)};
-    t[127] = {0x2302};
-    for (int c = 128; c < 256; ++c) t[c] = {high[c - 128]};
+    for (int c = 1; c < 256; ++c) t[c] = {Cp437Glyph(static_cast<unsigned char>(c))};
     // Shapes that fonts file under a neighbouring character.
     t[0x10].push_back(0x25B6);
     t[0x11].push_back(0x25C0);
@@ -67,15 +52,6 @@ struct Font {
 
 std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
   return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
-}
-
-// Decodes one UTF-8 sequence of a PSF 2 table entry; advances at.
-char32_t NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& at, std::size_t end) {
-  std::uint8_t lead = d[at++];
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int i = 0; i < extra && at < end; ++i) c = c << 6 | (d[at++] & 0x3F);
-  return c;
 }
 
 bool ReadPsf(const std::string& path, Font& font, std::string& error) {
@@ -116,6 +92,7 @@ bool ReadPsf(const std::string& path, Font& font, std::string& error) {
   }
   // The table lists, glyph by glyph, the characters the glyph shows, then sequences
   // (after a separator) that are ignored here, then a terminator.
+  const std::string_view bytes(reinterpret_cast<const char*>(d.data()), d.size());
   for (std::size_t g = 0; g < count && at < d.size(); ++g) {
     bool inSequences = false;
     while (at < d.size()) {
@@ -130,8 +107,8 @@ bool ReadPsf(const std::string& path, Font& font, std::string& error) {
           inSequences = true;
           continue;
         }
-        char32_t c = NextUtf8(d, at, d.size());
-        if (!inSequences) font.glyphOf.emplace(c, g);
+        const std::optional<char32_t> c = NextCharacter(bytes, at);
+        if (c && !inSequences) font.glyphOf.emplace(*c, g);
       } else {
         if (at + 1 >= d.size()) {
           at = d.size();

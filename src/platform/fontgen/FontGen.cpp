@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/CodePage.hpp"  // CharacterToCp437: our glyphs are placed by character
+
 namespace filmview {
 
 namespace {
@@ -261,19 +263,21 @@ std::vector<Glyph> BuildTable(const std::vector<Glyph>& ascii) {
   // The bars of '=' lie 6 units apart, which rounds them into adjacent rows at size 4.
   table['='] = MoveRow(MoveRow(table['='], -3, -4), 3, 4);
   const auto letter = [&](char c) -> const Glyph& { return table[static_cast<unsigned char>(c)]; };
-  table[0x84] = WithUmlaut(letter('a'), false);
-  table[0x94] = WithUmlaut(letter('o'), false);
-  table[0x81] = WithUmlaut(letter('u'), false);
-  table[0x8E] = WithUmlaut(letter('A'), true);
-  table[0x99] = WithUmlaut(letter('O'), true);
-  table[0x9A] = WithUmlaut(letter('U'), true);
-  table[0xE1] = SharpS();
-  table[0xE0] = Alpha();
-  table[0xE8] = Phi();
-  table[0xE9] = Theta(letter('O'));
-  table[0xF8] = Degree();
-  table[0xFD] = Superscript(letter('2'));
-  table[0xB3] = letter('|');
+  // Every character of our own has a code in the upper half of code page 437.
+  const auto own = [&](char32_t c) -> Glyph& { return table[*CharacterToCp437(c)]; };
+  own(U'ä') = WithUmlaut(letter('a'), false);
+  own(U'ö') = WithUmlaut(letter('o'), false);
+  own(U'ü') = WithUmlaut(letter('u'), false);
+  own(U'Ä') = WithUmlaut(letter('A'), true);
+  own(U'Ö') = WithUmlaut(letter('O'), true);
+  own(U'Ü') = WithUmlaut(letter('U'), true);
+  own(U'ß') = SharpS();
+  own(U'α') = Alpha();
+  own(U'Φ') = Phi();
+  own(U'Θ') = Theta(letter('O'));
+  own(U'°') = Degree();
+  own(U'²') = Superscript(letter('2'));
+  own(U'│') = letter('|');
   return table;
 }
 

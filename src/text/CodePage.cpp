@@ -1,7 +1,9 @@
-#include "files/CodePage.hpp"
+#include "text/CodePage.hpp"
 
 #include <array>
 #include <cstdio>  // fwrite to stderr: messages go out as whole lines
+
+#include "text/Utf8.hpp"
 
 namespace filmview {
 
@@ -32,56 +34,21 @@ char32_t TextCharacter(unsigned char byte) {
   return Cp437Glyph(byte);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+// The code in the upper half 0x80–0xFF that shows c.
+std::optional<std::uint8_t> UpperHalfCode(char32_t c) {
+  if (c == 0x03B2) c = U'ß';  // β is written with the sharp s
+  if (c == 0x03BC) c = U'µ';  // μ with the micro sign
+  for (std::size_t i = 0; i < kHighGlyphs.size(); ++i) {
+    if (kHighGlyphs[i] == c) return static_cast<std::uint8_t>(0x80 + i);
   }
+  return std::nullopt;
 }
 
-// Decodes one UTF-8 character at text[i], advancing i; nullopt for a malformed sequence.
-std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  char32_t c = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  for (int k = 0; k < extra; ++k, ++i) {
-    if (i >= text.size()) return std::nullopt;
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return c;
-}
-
+// The byte of c in text: controls as themselves, glyphs of every code as their code.
 std::optional<unsigned char> ToCp437(char32_t c) {
   if (c < 0x80) return static_cast<unsigned char>(c);
-  if (c == 0x03B2) return 0xE1;  // β, written as ß
-  if (c == 0x03BC) return 0xE6;  // μ, written as µ
   if (c == 0x2126) return 0xEA;  // the ohm sign, written as Ω
-  for (int b = 0x80; b <= 0xFF; ++b) {
-    if (kHighGlyphs[b - 0x80] == c) return static_cast<unsigned char>(b);
-  }
+  if (const auto code = UpperHalfCode(c)) return *code;
   for (int b = 1; b < 0x20; ++b) {
     if (kLowGlyphs[b] == c) return static_cast<unsigned char>(b);
   }
@@ -145,6 +112,11 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
     out += static_cast<char>(*byte);
   }
   return out;
+}
+
+std::optional<std::uint8_t> CharacterToCp437(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
+  return UpperHalfCode(c);
 }
 
 void WriteConsoleLine(std::string_view cp437) {

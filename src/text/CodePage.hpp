@@ -1,7 +1,9 @@
-// Text of the system is code page 437, the character set of the old screens and files; the
-// terminal, window titles and file names on disk are UTF-8. These conversions sit at that edge.
+// Code page 437, the character set of the old screens and files, in which the system holds
+// all its text; the terminal, window titles, key scripts and file names on disk are UTF-8.
+// These conversions sit at that edge, and the console font draws its glyphs from the same table.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,10 @@ std::string ShownUtf8(std::string_view utf8);
 /// Converts UTF-8 text to CP437; nullopt when the text is not valid UTF-8 or holds a character
 /// that code page 437 lacks. β and μ are taken as ß and µ, which stand for them in the system.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
+
+/// The CP437 code of a typed character (printable ASCII and the upper half), if it has one;
+/// β and μ are typed as ß and µ.
+std::optional<std::uint8_t> CharacterToCp437(char32_t c);
 
 /// Writes one line of CP437 text to standard error, converted to UTF-8 as the screen shows it.
 void WriteConsoleLine(std::string_view cp437);
