@@ -56,7 +56,7 @@ void FuzzOne(const std::uint8_t* data, std::size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   Film& film = *stage.film;
-  if (!LoadFilmFrom(film, stage.path).ok) return;
+  if (!LoadFilmFrom(film, stage.path).ok()) return;
   Graphics& graphics = stage.graphics;
   DrawTitleLine(graphics, film);
   DrawDensityAxes(graphics, film);

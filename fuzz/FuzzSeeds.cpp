@@ -40,7 +40,7 @@ bool WriteFilms() {
   Film film = SmallFilm();
   bool ok = true;
   const auto save = [&](const char* name, bool numberStates) {
-    ok = Compute(film, numberStates) == ComputeStatus::Done && SaveFilm(film, name).ok && ok;
+    ok = Compute(film, numberStates) == ComputeStatus::Done && SaveFilm(film, name).ok() && ok;
   };
   film.alpha.SetValue(1, 1);
   film.squeezeDegree = 0.5L;
@@ -69,11 +69,11 @@ bool WriteCoefficientFiles() {
   state.squeezeAngle = 0.3L;
   MakeSqueezedState(state);
   state.title = "Gequetschter Zustand";
-  bool ok = SaveCoefficientFile(state, "gequetscht").ok;
+  bool ok = SaveCoefficientFile(state, "gequetscht").ok();
   MakeCoherentState(state);
   state.title.clear();
   state.showPhasePanel = true;
-  return SaveCoefficientFile(state, "kohaerent.ber").ok && ok;
+  return SaveCoefficientFile(state, "kohaerent.ber").ok() && ok;
 }
 
 bool WriteStartLists() {

@@ -1,7 +1,8 @@
 #include "files/CoefficientFile.hpp"
 
+#include "files/FileSystem.hpp"  // FSplit, PathForWrite
 #include "files/NumberFormat.hpp"
-#include "files/SafeWrite.hpp"
+#include "system/SafeWrite.hpp"  // temporary file renamed over the target
 
 namespace filmview {
 
@@ -29,15 +30,14 @@ std::string CoefficientFileText(const StateRecord& state) {
   return text;
 }
 
-FileResult SaveCoefficientFile(const StateRecord& state, std::string_view name,
-                               SystemCalls& calls) {
+Status SaveCoefficientFile(const StateRecord& state, std::string_view name, SystemCalls& calls) {
   std::string fileName(name);
   if (FSplit(name).ext.empty()) fileName += ".ber";
   const std::string target = PathForWrite(fileName);
   if (!WriteFileSafely(target, CoefficientFileText(state), calls)) {
-    return {false, fileName + " konnte nicht geschrieben werden"};
+    return Status::Failed(fileName + " konnte nicht geschrieben werden");
   }
-  return {true, {}};
+  return Status();
 }
 
 }  // namespace filmview

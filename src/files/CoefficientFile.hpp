@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "files/FileSystem.hpp"
 #include "film/FilmCompute.hpp"
+#include "system/Result.hpp"       // Status: written, or the CP437 line why not
+#include "system/SystemCalls.hpp"  // the seam every file is written through
 
 namespace filmview {
 
@@ -83,8 +84,8 @@ std::string CoefficientFileText(const StateRecord& state);
 
 /// Writes the state as a coefficient file named name, + ".ber" when name has no extension;
 /// an old file is replaced only by a complete new one, and a failure names the file.
-FileResult SaveCoefficientFile(const StateRecord& state, std::string_view name,
-                               SystemCalls& calls = RealSystemCalls());
+Status SaveCoefficientFile(const StateRecord& state, std::string_view name,
+                           SystemCalls& calls = RealSystemCalls());
 
 /// Reads the coefficient file name (or name + ".ber") and, when it holds a usable state,
 /// computes the film from it and saves it as base name + ".osz" in the current directory.

@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "files/CoefficientFile.hpp"
-#include "files/FilmFile.hpp"  // SaveFilm for the computed film
+#include "files/FileSystem.hpp"  // FileExists, FSplit, ResolveExisting, ReadFilePrefix
+#include "files/FilmFile.hpp"    // SaveFilm for the computed film
 #include "files/NumberFormat.hpp"
 
 namespace filmview {
@@ -251,9 +252,9 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
     return result;
   }
   result.computed = true;
-  const FileResult saved = SaveFilm(film, film.fileName);
-  result.saved = saved.ok;
-  if (!saved.ok) result.messages.push_back(saved.message);
+  const Status saved = SaveFilm(film, film.fileName);
+  result.saved = saved.ok();
+  if (!saved) result.messages.push_back(saved.message());
   return result;
 }
 

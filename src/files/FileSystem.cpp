@@ -3,11 +3,10 @@
 #include <dirent.h>    // opendir/readdir: the directory search
 #include <fcntl.h>     // open flags
 #include <sys/stat.h>  // stat: existence and kind of an entry
-#include <unistd.h>    // read, write, fsync, close, unlink
+#include <unistd.h>    // read, close
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>  // rename
 
 #include "text/Case.hpp"      // FoldCase: names match ignoring case
 #include "text/CodePage.hpp"  // names on disk are UTF-8
@@ -271,38 +270,6 @@ std::optional<std::string> ReadFilePrefix(const std::string& diskPath, std::size
   }
   ::close(fd);
   return content;
-}
-
-int SystemCalls::CreateNew(const std::string& diskPath) {
-  return ::open(diskPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-
-long SystemCalls::Write(int fd, const char* data, std::size_t size) {
-  for (;;) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written >= 0 || errno != EINTR) return static_cast<long>(written);
-  }
-}
-
-bool SystemCalls::Sync(int fd) {
-  return ::fsync(fd) == 0;
-}
-
-bool SystemCalls::Close(int fd) {
-  return ::close(fd) == 0;
-}
-
-bool SystemCalls::Rename(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool SystemCalls::Remove(const std::string& diskPath) {
-  return ::unlink(diskPath.c_str()) == 0;
-}
-
-SystemCalls& RealSystemCalls() {
-  static SystemCalls calls;  // stateless: only forwards to the operating system
-  return calls;
 }
 
 }  // namespace filmview

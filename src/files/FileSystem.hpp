@@ -1,7 +1,7 @@
 // The file-system operations of the system: existence tests and directory searches that
-// ignore case as the old disks did, the split of a name into directory, base name and
-// extension, and the seam through which every file is written. Names given and returned are
-// CP437 text, with "/" or "\" between directories; names on disk are UTF-8.
+// ignore case as the old disks did, and the split of a name into directory, base name and
+// extension. Names given and returned are CP437 text, with "/" or "\" between directories;
+// names on disk are UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -12,12 +12,6 @@
 #include <vector>
 
 namespace filmview {
-
-/// Outcome of reading or writing a file: ok, or the CP437 line to show on the text console.
-struct FileResult {
-  bool ok = false;
-  std::string message;  // CP437, empty when there is nothing to report
-};
 
 /// A name split into its directory (with its closing separator), base name and extension
 /// (with its dot).
@@ -92,26 +86,5 @@ bool IsRegularFile(const std::string& diskPath);
 /// Returns up to `limit` bytes from the start of a file on disk; nullopt when it cannot be
 /// opened or read, or is not a regular file. A named pipe is never waited for.
 std::optional<std::string> ReadFilePrefix(const std::string& diskPath, std::size_t limit);
-
-/// The system calls behind every file written; tests derive from it to make one of them fail.
-class SystemCalls {
- public:
-  virtual ~SystemCalls() = default;
-  /// Creates a new file that must not exist yet; returns its descriptor, or -1.
-  virtual int CreateNew(const std::string& diskPath);
-  /// Writes up to size bytes; returns the number written, or -1.
-  virtual long Write(int fd, const char* data, std::size_t size);
-  /// Flushes the file to the disk; returns whether that worked.
-  virtual bool Sync(int fd);
-  /// Closes the file; returns whether every byte reached the file.
-  virtual bool Close(int fd);
-  /// Renames a file over another; returns whether that worked.
-  virtual bool Rename(const std::string& from, const std::string& to);
-  /// Removes a file; returns whether that worked.
-  virtual bool Remove(const std::string& diskPath);
-};
-
-/// Returns the calls that go to the operating system.
-SystemCalls& RealSystemCalls();
 
 }  // namespace filmview

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "files/Extended80.hpp"
-#include "files/SafeWrite.hpp"
+#include "files/FileSystem.hpp"  // ResolveExisting, PathForWrite, FSplit
+#include "system/SafeWrite.hpp"  // temporary file renamed over the target
 
 namespace filmview {
 
@@ -205,19 +206,15 @@ void ParseFields(ByteReader& in, FilmFileContent& content) {
   content.meanN = in.Real();
 }
 
-// The bytes of a film file, or the message why there are none.
-struct FileBytes {
-  std::optional<std::string> bytes;
-  std::string message;
-};
-
-FileBytes ReadFileBytes(const std::string& name, std::size_t limit) {
+// The bytes of a film file, or the CP437 message why there are none.
+Result<std::string> ReadFileBytes(const std::string& name, std::size_t limit) {
+  using Bytes = Result<std::string>;
   const auto disk = ResolveExisting(name);
-  if (!disk) return {std::nullopt, name + " nicht gefunden"};
-  if (!IsRegularFile(*disk)) return {std::nullopt, NotFilmMessage(name)};
+  if (!disk) return Bytes::Failed(name + " nicht gefunden");
+  if (!IsRegularFile(*disk)) return Bytes::Failed(NotFilmMessage(name));
   auto bytes = ReadFilePrefix(*disk, limit);
-  if (!bytes) return {std::nullopt, name + " nicht lesbar"};
-  return {std::move(bytes), {}};
+  if (!bytes) return Bytes::Failed(name + " nicht lesbar");
+  return std::move(*bytes);
 }
 
 std::string FaultMessage(FilmFileFault fault, const std::string& name) {
@@ -271,18 +268,20 @@ void StoreFilm(Film& film, const FilmFileContent& content) {
 }
 
 // Reads the film file at path into the film, all or nothing; messages name the path.
-FileResult LoadFilmFile(Film& film, const std::string& path) {
+Status LoadFilmFile(Film& film, const std::string& path) {
   const std::size_t largest = FilmFileSize(kMaxCoefficientIndex, 255, 255, Kind::CoefficientFile);
-  const FileBytes file = ReadFileBytes(path, largest);
-  if (!file.bytes) return {false, file.message};
-  const FilmFileContent content = ParseFilmFile(*file.bytes, film.maxBuffer);
-  if (content.fault != FilmFileFault::None) return {false, FaultMessage(content.fault, path)};
+  const Result<std::string> file = ReadFileBytes(path, largest);
+  if (!file) return file.status();
+  const FilmFileContent content = ParseFilmFile(*file, film.maxBuffer);
+  if (content.fault != FilmFileFault::None) {
+    return Status::Failed(FaultMessage(content.fault, path));
+  }
   for (int i = 0; i <= content.header.maxFrame; ++i) {
-    if (!film.frames[i]) return {false, TooLargeMessage()};
+    if (!film.frames[i]) return Status::Failed(TooLargeMessage());
   }
   StoreFilm(film, content);
   film.fileName = FilmFileName(path);
-  return {true, {}};
+  return Status();
 }
 
 }  // namespace
@@ -299,13 +298,13 @@ std::size_t FilmFileSize(std::uint8_t maxCoefficient, std::uint8_t maxFrame, std
          3 * frames + 22;
 }
 
-FileResult SaveFilm(Film& film, std::string_view name, SystemCalls& calls) {
+Status SaveFilm(Film& film, std::string_view name, SystemCalls& calls) {
   film.fileName = FilmFileName(name);
-  const std::string failed = film.fileName + " konnte nicht gespeichert werden";
-  if (!Writable(film)) return {false, failed};
+  const Status failed = Status::Failed(film.fileName + " konnte nicht gespeichert werden");
+  if (!Writable(film)) return failed;
   const std::string target = PathForWrite(film.fileName);
-  if (!WriteFileSafely(target, FilmBytes(film), calls)) return {false, failed};
-  return {true, {}};
+  if (!WriteFileSafely(target, FilmBytes(film), calls)) return failed;
+  return Status();
 }
 
 bool HasFilmSignature(std::string_view bytes) {
@@ -349,13 +348,13 @@ FilmFileContent ParseFilmFile(std::string_view bytes, std::uint16_t lastFrame) {
   return content;
 }
 
-FileResult LoadFilm(Film& film, std::string_view name) {
-  if (name.empty()) return {false, {}};
+Status LoadFilm(Film& film, std::string_view name) {
+  if (name.empty()) return Status::Failed({});
   return LoadFilmFile(film, FilmFileName(name));
 }
 
-FileResult LoadFilmFrom(Film& film, std::string_view path) {
-  if (path.empty()) return {false, {}};
+Status LoadFilmFrom(Film& film, std::string_view path) {
+  if (path.empty()) return Status::Failed({});
   return LoadFilmFile(film, std::string(path));
 }
 
@@ -377,11 +376,11 @@ std::optional<FilmHeader> ParseFilmHeader(std::string_view bytes, FilmFileFault*
 
 std::optional<FilmHeader> ReadFilmHeader(std::string_view path, std::string* message) {
   const std::string name(path);
-  const FileBytes file = ReadFileBytes(name, kFilmHeaderLimit);
-  std::string problem = file.message;
-  if (file.bytes) {
+  const Result<std::string> file = ReadFileBytes(name, kFilmHeaderLimit);
+  std::string problem = file.message();
+  if (file) {
     FilmFileFault fault = FilmFileFault::None;
-    if (auto header = ParseFilmHeader(*file.bytes, &fault)) return header;
+    if (auto header = ParseFilmHeader(*file, &fault)) return header;
     problem = FaultMessage(fault, name);
   }
   if (message != nullptr) *message = problem;

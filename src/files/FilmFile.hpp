@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "files/FileSystem.hpp"
 #include "film/Film.hpp"
+#include "system/Result.hpp"       // Status: saved or loaded, or the CP437 line why not
+#include "system/SystemCalls.hpp"  // the seam every file is written through
 
 namespace filmview {
 
@@ -76,18 +77,18 @@ std::size_t FilmFileSize(std::uint8_t maxCoefficient, std::uint8_t maxFrame, std
 /// Sets fileName from name and writes the film to that file in the current directory (an
 /// existing file whose name differs only in case is the one replaced). An old file is replaced
 /// only by a complete new one; on failure it stays as it was and the result says so.
-FileResult SaveFilm(Film& film, std::string_view name, SystemCalls& calls = RealSystemCalls());
+Status SaveFilm(Film& film, std::string_view name, SystemCalls& calls = RealSystemCalls());
 
 /// Replaces the film by the film file for name, all or nothing: a file that is missing,
 /// unreadable, not a film file, too large for the film, shorter than its counts announce or
 /// damaged (extreme frames beyond the film, a half-width that is not positive) leaves the film
 /// exactly as it was, fileName included, and the result carries the message.
 /// An empty name changes nothing and reports nothing.
-FileResult LoadFilm(Film& film, std::string_view name);
+Status LoadFilm(Film& film, std::string_view name);
 
 /// Replaces the film by the film file at path, used as given (case ignored), all or nothing as
 /// LoadFilm does; the film is then named by the path's base name + ".osz".
-FileResult LoadFilmFrom(Film& film, std::string_view path);
+Status LoadFilmFrom(Film& film, std::string_view path);
 
 /// Parses the header the catalog lists from the first bytes of a film file; nullopt with fault
 /// NotFilm or ShorterThanHeader when the bytes do not hold one.

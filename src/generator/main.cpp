@@ -27,9 +27,9 @@ void Coherent(GeneratorRecord& state, long double a) {
 
 // Writes the state under name + ".ber"; a failure is named on standard error.
 bool Write(const GeneratorRecord& state, const char* name) {
-  const FileResult result = SaveCoefficientFile(state, name);
-  if (!result.ok) WriteConsoleLine(result.message);
-  return result.ok;
+  const Status result = SaveCoefficientFile(state, name);
+  if (!result) WriteConsoleLine(result.message());
+  return result.ok();
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ void Player::ComputeAndSave(StateKind kind, const GeneratorRecord& before) {
     return;
   }
   const auto saved = SaveFilm(film_, film_.fileName);
-  if (!saved.ok) Report({saved.message});
+  if (!saved.ok()) Report({saved.message()});
 }
 
 }  // namespace filmview

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "files/SafeWrite.hpp"  // temporary file renamed over the target
-#include "platform/Png.hpp"     // PageToRgb, EncodePng
+#include "platform/Png.hpp"      // PageToRgb, EncodePng
+#include "system/SafeWrite.hpp"  // temporary file renamed over the target
 
 namespace filmview {
 
@@ -106,8 +106,8 @@ bool WriteFrame(GifFileType* gif, const Page& page, int delayCs) {
   return true;
 }
 
-ExportResult Failure(const std::string& path, const std::string& what) {
-  return {false, path + ": " + what};
+Status Failure(const std::string& path, const std::string& what) {
+  return Status::Failed(path + ": " + what);
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void GifRecorder::AddFrame(const Page& page) {
   frames_.push_back(EncodeRuns(page));
 }
 
-ExportResult GifRecorder::Finish(const std::string& path, int frameMs, SystemCalls& calls) const {
+Status GifRecorder::Finish(const std::string& path, int frameMs, SystemCalls& calls) const {
   if (frames_.empty()) return Failure(path, "no frame to write");
   Bytes bytes;
   GifWriter writer;
@@ -146,15 +146,15 @@ ExportResult GifRecorder::Finish(const std::string& path, int frameMs, SystemCal
   if (!writer.Close()) return Failure(path, "cannot finish the animation");
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (!WriteFileSafely(path, content, calls)) return Failure(path, "cannot be written");
-  return {true, {}};
+  return Status();
 }
 
-ExportResult ExportPng(const std::string& path, const Page& page, SystemCalls& calls) {
+Status ExportPng(const std::string& path, const Page& page, SystemCalls& calls) {
   // Encoded in memory, so that the file is written the way every other file is.
   const std::optional<std::string> bytes = EncodePng(PageToRgb(page, kExportWidth, kExportHeight));
   if (!bytes) return Failure(path, "cannot encode the picture");
   if (!WriteFileSafely(path, *bytes, calls)) return Failure(path, "cannot write the picture");
-  return {true, {}};
+  return Status();
 }
 
 }  // namespace filmview

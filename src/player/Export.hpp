@@ -7,20 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "files/FileSystem.hpp"   // SystemCalls: the seam every file is written through
-#include "platform/Graphics.hpp"  // Page, kEgaPalette
+#include "platform/Graphics.hpp"   // Page, kEgaPalette
+#include "system/Result.hpp"       // Status: written, or the UTF-8 line why not
+#include "system/SystemCalls.hpp"  // the seam every file is written through
 
 namespace filmview {
 
 /// Size of exported pictures: the 640×350 screen stretched to 4:3 by repeating rows.
 inline constexpr int kExportWidth = 640;
 inline constexpr int kExportHeight = 480;
-
-/// Outcome of writing a picture; on failure no file of that name was created or changed.
-struct ExportResult {
-  bool ok = false;
-  std::string message;  // one UTF-8 line naming the file and what went wrong; empty on success
-};
 
 /// Returns the frame time that plays frameCount frames in about four seconds, never below the
 /// 20 ms that viewers still honour.
@@ -43,17 +38,18 @@ class GifRecorder {
   std::size_t FrameCount() const { return frames_.size(); }
 
   /// Writes all frames added so far to path, each shown frameMs milliseconds, looping forever;
-  /// the file appears complete or not at all. Fails when no frame was added.
-  ExportResult Finish(const std::string& path, int frameMs,
-                      SystemCalls& calls = RealSystemCalls()) const;
+  /// the file appears complete or not at all. Fails when no frame was added; on failure no
+  /// file of that name was created or changed, and the message (UTF-8) names the file and
+  /// what went wrong.
+  Status Finish(const std::string& path, int frameMs, SystemCalls& calls = RealSystemCalls()) const;
 
  private:
   std::vector<std::vector<std::uint8_t>> frames_;  // each added page, run-length coded
 };
 
-/// Writes the page as a PNG in the export size; the file appears complete or not at all.
-ExportResult ExportPng(const std::string& path, const Page& page,
-                       SystemCalls& calls = RealSystemCalls());
+/// Writes the page as a PNG in the export size; the file appears complete or not at all, and a
+/// failure is reported as Finish reports it.
+Status ExportPng(const std::string& path, const Page& page, SystemCalls& calls = RealSystemCalls());
 
 /// Returns the screen row that export row y (0..kExportHeight-1) shows.
 int SourceRow(int exportRow);

@@ -32,7 +32,7 @@ const Page& ShowNextFrame(Screen& screen, Film& film) {
 
 int ExportFirstFilm(Screen& screen, Film& film, const CommandLine& commandLine, std::ostream& err) {
   const std::string& path = *commandLine.exportPath;
-  ExportResult result;
+  Status result;
   if (EndsWithIgnoringCase(path, ".gif")) {
     GifRecorder recorder;
     for (int i = 0; i <= film.maxFrame; ++i) recorder.AddFrame(ShowNextFrame(screen, film));
@@ -40,8 +40,8 @@ int ExportFirstFilm(Screen& screen, Film& film, const CommandLine& commandLine, 
   } else {
     result = ExportPng(path, ShowNextFrame(screen, film));
   }
-  if (!result.ok) err << "filmview: " << result.message << '\n';
-  return result.ok ? 0 : kFailure;
+  if (!result) err << "filmview: " << result.message() << '\n';
+  return result ? 0 : kFailure;
 }
 
 std::unique_ptr<Platform> MakePlatform(const CommandLine& commandLine, std::ostream& err) {

@@ -75,8 +75,8 @@ bool Player::StartUpWithCoefficientFile(const std::string& coefficientFile) {
 
 bool Player::StartUpWithFilm(const std::string& filmFile) {
   const auto result = LoadFilmFrom(film_, filmFile);
-  if (!result.ok) {
-    Report({result.message});
+  if (!result.ok()) {
+    Report({result.message()});
     return false;
   }
   FinishStartUp();
@@ -93,8 +93,8 @@ void Player::FinishStartUp() {
 bool Player::LoadFirstCatalogFilm() {
   for (int i = 0; i < catalog_.count(); ++i) {
     const auto result = LoadFilm(film_, catalog_.entry(i).fileName);
-    if (result.ok) return true;
-    Report({result.message});
+    if (result.ok()) return true;
+    Report({result.message()});
   }
   return false;
 }
@@ -127,7 +127,7 @@ void Player::ComputeDefaultFilm() {
     return;
   }
   const auto saved = SaveFilm(film_, kDefaultFilmName);
-  if (!saved.ok) Report({saved.message});
+  if (!saved.ok()) Report({saved.message()});
 }
 
 void Player::RunLoop() {
@@ -267,7 +267,7 @@ void Player::LoadFromCatalog(std::uint8_t row) {
   const std::string name = catalog_.EntryFileName(row);
   if (!name.empty()) {
     const auto result = LoadFilm(film_, name);
-    if (!result.ok) Report({result.message});
+    if (!result.ok()) Report({result.message()});
   }
   RedrawPanels();
   ChooseModeForNewFilm(film_.maxFrame + 1);

@@ -171,7 +171,7 @@ TEST_F(CoefficientFileTest, ReadsFilesAsTheOldReaderDid) {
       EXPECT_NEAR(film->coefficients[n].im, c.coefficients[n].im, kTolerance) << n;
     }
     auto loaded = MakeFilm(20);
-    ASSERT_TRUE(LoadFilm(*loaded, "f.osz").ok) << "the film file was written";
+    ASSERT_TRUE(LoadFilm(*loaded, "f.osz").ok()) << "the film file was written";
     EXPECT_EQ(Counts(*loaded), c.counts);
     std::filesystem::remove("f.osz");
   }
@@ -274,8 +274,8 @@ TEST_F(CoefficientFileTest, WritesTheOldTextForm) {
   } cases[] = {{"out", "out.ber"}, {"out.txt", "out.txt"}, {"sub/x", "sub/x.ber"}};
   std::filesystem::create_directory("sub");
   for (const auto& c : cases) {
-    const FileResult result = SaveCoefficientFile(SmallRecord(), c.name);
-    EXPECT_TRUE(result.ok) << result.message;
+    const Status result = SaveCoefficientFile(SmallRecord(), c.name);
+    EXPECT_TRUE(result.ok()) << result.message();
     EXPECT_EQ(ReadBytes(c.file), expected) << c.name;
   }
 }
@@ -283,10 +283,10 @@ TEST_F(CoefficientFileTest, WritesTheOldTextForm) {
 TEST_F(CoefficientFileTest, NamesAFileThatCannotBeWritten) {
   std::filesystem::create_directory("busy.ber");
   WriteBytes("old.ber", "old");
-  const FileResult result = SaveCoefficientFile(SmallRecord(), "busy");
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.message, "busy.ber konnte nicht geschrieben werden");
-  EXPECT_FALSE(SaveCoefficientFile(SmallRecord(), "nodir/x").ok);
+  const Status result = SaveCoefficientFile(SmallRecord(), "busy");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.message(), "busy.ber konnte nicht geschrieben werden");
+  EXPECT_FALSE(SaveCoefficientFile(SmallRecord(), "nodir/x").ok());
   EXPECT_EQ(ReadBytes("old.ber"), "old");
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"busy.ber", "old.ber"}));
 }
@@ -297,11 +297,11 @@ TEST_F(CoefficientFileTest, AWriteThatFailsAtAnyStepKeepsTheOldFileByteForByte) 
     ScratchDirectory scratch;
     WriteBytes("SQUKOH.BER", kHead + "1 0\r\n");
     FailingCalls full(step);
-    const FileResult replaced = SaveCoefficientFile(SmallRecord(), "squkoh", full);
-    EXPECT_FALSE(replaced.ok);
-    EXPECT_EQ(replaced.message, "squkoh.ber konnte nicht geschrieben werden");
+    const Status replaced = SaveCoefficientFile(SmallRecord(), "squkoh", full);
+    EXPECT_FALSE(replaced.ok());
+    EXPECT_EQ(replaced.message(), "squkoh.ber konnte nicht geschrieben werden");
     EXPECT_EQ(ReadBytes("SQUKOH.BER"), kHead + "1 0\r\n");
-    EXPECT_FALSE(SaveCoefficientFile(SmallRecord(), "neu", full).ok);
+    EXPECT_FALSE(SaveCoefficientFile(SmallRecord(), "neu", full).ok());
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SQUKOH.BER"}) << "nothing half-written";
   }
 }
@@ -317,7 +317,7 @@ TEST_F(CoefficientFileTest, ReadsBackWhatItWrote) {
     record.coefficients[n] = {std::sin(n + 1.0L) / 3, std::cos(n * 0.7L) / 3};
     norm += record.coefficients[n].AbsSquared();
   }
-  ASSERT_TRUE(SaveCoefficientFile(record, "back").ok);
+  ASSERT_TRUE(SaveCoefficientFile(record, "back").ok());
   auto film = MakeFilm();
   const CoefficientLoad result = LoadCoefficientFile(*film, "back");
   ASSERT_TRUE(result.computed);

@@ -1,27 +1,13 @@
-// Helpers for the files tests: the sorted listing of the working directory and films with a
-// frame pool of a chosen size.
+// Helpers for the files tests: films with a frame pool of a chosen size, besides the scratch
+// directory and film headers all file tests share.
 #pragma once
 
-#include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "TestFiles.hpp"  // ScratchDirectory, WriteBytes, ReadBytes, WithoutWaitingOnPipe
+#include "TestFiles.hpp"  // the scratch directory, film headers, WithoutWaitingOnPipe
 #include "film/Film.hpp"
 
 namespace filmview {
-
-/// The names in the working directory, sorted, hidden ones included.
-inline std::vector<std::string> DirectoryNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 /// A film like the player's, with a pool of `buffers` frame buffers (maxBuffer = buffers − 1).
 inline std::unique_ptr<Film> MakeFilm(int buffers = 255) {

@@ -181,20 +181,20 @@ TEST_F(FilmFileTest, RoundTripsEveryKindBitForBit) {
   for (const auto& c : kEveryKind) {
     auto film = MakeFilm();
     FillFilm(*film, c.kind, c.n, c.f, c.p, seed++);
-    ASSERT_TRUE(SaveFilm(*film, "round").ok);
+    ASSERT_TRUE(SaveFilm(*film, "round").ok());
     EXPECT_EQ(film->fileName, "round.osz");
     const std::string bytes = ReadBytes("round.osz");
     EXPECT_EQ(bytes.size(), FilmFileSize(c.n, c.f, c.p, c.kind));
 
     auto loaded = MakeFilm();
     FillFilm(*loaded, Kind::Coherent, 10, 10, 10, seed++);
-    const FileResult result = LoadFilm(*loaded, "round");
-    ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_TRUE(result.message.empty());
+    const Status result = LoadFilm(*loaded, "round");
+    ASSERT_TRUE(result.ok()) << result.message();
+    EXPECT_TRUE(result.message().empty());
     EXPECT_EQ(loaded->fileName, "round.osz");
     ExpectStoredFieldsEqual(*film, *loaded);
 
-    ASSERT_TRUE(SaveFilm(*loaded, "again").ok);
+    ASSERT_TRUE(SaveFilm(*loaded, "again").ok());
     EXPECT_EQ(ReadBytes("again.osz"), bytes) << "kind " << int{c.kind};
   }
 }
@@ -203,7 +203,7 @@ TEST_F(FilmFileTest, LeavesFieldsTheFileDoesNotHold) {
   for (const StateKind kind : {Kind::None, Kind::Coherent, Kind::NumberStates}) {
     auto film = MakeFilm();
     FillFilm(*film, kind, 5, 3, 9, 40 + kind);
-    ASSERT_TRUE(SaveFilm(*film, "kept").ok);
+    ASSERT_TRUE(SaveFilm(*film, "kept").ok());
     auto loaded = MakeFilm();
     FillFilm(*loaded, Kind::Squeezed, 20, 20, 20, 77);
     const std::string title = loaded->title;
@@ -212,7 +212,7 @@ TEST_F(FilmFileTest, LeavesFieldsTheFileDoesNotHold) {
     const std::uint8_t current = loaded->currentFrame;
     const float density = loaded->frames[2]->densities[7];
     const std::uint8_t level200 = loaded->frames[0]->levels[200];
-    ASSERT_TRUE(LoadFilm(*loaded, "kept").ok);
+    ASSERT_TRUE(LoadFilm(*loaded, "kept").ok());
     EXPECT_EQ(loaded->title, title);
     EXPECT_EQ(Bits(loaded->squeezeAngle), Bits(angle));
     if (kind != Kind::Coherent) {
@@ -240,7 +240,7 @@ TEST_F(FilmFileTest, HasTheSizesOfTheOldFiles) {
   for (const auto& c : cases) {
     auto film = MakeFilm();
     FillFilm(*film, c.kind, 59, 15, 127, 5);
-    ASSERT_TRUE(SaveFilm(*film, "size").ok);
+    ASSERT_TRUE(SaveFilm(*film, "size").ok());
     EXPECT_EQ(std::filesystem::file_size("size.osz"), c.size) << int{c.kind};
     EXPECT_EQ(FilmFileSize(59, 15, 127, c.kind), c.size);
   }
@@ -297,7 +297,7 @@ TEST_F(FilmFileTest, WritesTheLayoutOfTheOldFiles) {
   };
   for (const auto& c : cases) {
     auto film = SmallFilm(c.kind);
-    ASSERT_TRUE(SaveFilm(*film, "layout").ok);
+    ASSERT_TRUE(SaveFilm(*film, "layout").ok());
     EXPECT_EQ(ReadBytes("layout.osz"), c.bytes) << "kind " << int{c.kind};
   }
 }
@@ -305,12 +305,12 @@ TEST_F(FilmFileTest, WritesTheLayoutOfTheOldFiles) {
 TEST_F(FilmFileTest, CutsLongTitlesAndZeroesTheRestOfTheBlock) {
   auto film = SmallFilm(Kind::CoefficientFile);
   film->title = std::string(300, 'x');
-  ASSERT_TRUE(SaveFilm(*film, "long").ok);
+  ASSERT_TRUE(SaveFilm(*film, "long").ok());
   const std::string bytes = ReadBytes("long.osz");
   EXPECT_EQ(static_cast<unsigned char>(bytes[35]), 255);
   EXPECT_EQ(bytes.substr(36, 255), std::string(255, 'x'));
   film->title = "ab";
-  ASSERT_TRUE(SaveFilm(*film, "short").ok);
+  ASSERT_TRUE(SaveFilm(*film, "short").ok());
   EXPECT_EQ(ReadBytes("short.osz").substr(35, 256), std::string("\x02"
                                                                 "ab",
                                                                 3) +
@@ -328,11 +328,11 @@ TEST_F(FilmFileTest, UsesTheBaseNameInTheCurrentDirectory) {
                {"two.dots.txt", "two.dots.osz"}};
   for (const auto& c : cases) {
     auto film = SmallFilm(Kind::Coherent);
-    ASSERT_TRUE(SaveFilm(*film, c.name).ok);
+    ASSERT_TRUE(SaveFilm(*film, c.name).ok());
     EXPECT_EQ(film->fileName, c.fileName);
     EXPECT_TRUE(std::filesystem::exists(c.fileName));
     auto loaded = MakeFilm();
-    EXPECT_TRUE(LoadFilm(*loaded, c.name).ok);
+    EXPECT_TRUE(LoadFilm(*loaded, c.name).ok());
     EXPECT_EQ(loaded->fileName, c.fileName);
   }
   EXPECT_TRUE(std::filesystem::is_empty("sub"));
@@ -340,15 +340,15 @@ TEST_F(FilmFileTest, UsesTheBaseNameInTheCurrentDirectory) {
 
 TEST_F(FilmFileTest, FindsOldUpperCaseNamesAndReplacesThem) {
   auto film = SmallFilm(Kind::Coherent);
-  ASSERT_TRUE(SaveFilm(*film, "x").ok);
+  ASSERT_TRUE(SaveFilm(*film, "x").ok());
   std::filesystem::rename("x.osz", "SQUEEZE1.OSZ");
   auto loaded = MakeFilm();
-  ASSERT_TRUE(LoadFilm(*loaded, "squeeze1").ok);
+  ASSERT_TRUE(LoadFilm(*loaded, "squeeze1").ok());
   EXPECT_EQ(loaded->fileName, "squeeze1.osz");
   film->meanN = 42;
-  ASSERT_TRUE(SaveFilm(*film, "squeeze1").ok);
+  ASSERT_TRUE(SaveFilm(*film, "squeeze1").ok());
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SQUEEZE1.OSZ"});
-  ASSERT_TRUE(LoadFilm(*loaded, "Squeeze1.osz").ok);
+  ASSERT_TRUE(LoadFilm(*loaded, "Squeeze1.osz").ok());
   EXPECT_EQ(loaded->meanN, 42);
 }
 
@@ -360,16 +360,16 @@ void ExpectRefused(const std::string& bytes, const std::string& message, int buf
   FillFilm(*film, Kind::Squeezed, 7, std::min(7, buffers - 1), 9, 99);
   film->fileName = "previous.osz";
   const std::string before = Snapshot(*film);
-  const FileResult result = LoadFilm(*film, "f");
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.message, message);
+  const Status result = LoadFilm(*film, "f");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.message(), message);
   EXPECT_EQ(Snapshot(*film), before) << "the film changed";
 }
 
 std::string SavedBytes(StateKind kind, int n, int f, int p) {
   auto film = MakeFilm();
   FillFilm(*film, kind, n, f, p, 1234);
-  EXPECT_TRUE(SaveFilm(*film, "source").ok);
+  EXPECT_TRUE(SaveFilm(*film, "source").ok());
   const std::string bytes = ReadBytes("source.osz");
   std::filesystem::remove("source.osz");
   return bytes;
@@ -420,8 +420,8 @@ TEST_F(FilmFileTest, LoadsFilesAtTheLimits) {
   for (const auto& c : cases) {
     WriteBytes("f.osz", SavedBytes(c.kind, c.n, c.f, c.p));
     auto film = MakeFilm(c.buffers);
-    const FileResult result = LoadFilm(*film, "f.osz");
-    EXPECT_TRUE(result.ok) << result.message;
+    const Status result = LoadFilm(*film, "f.osz");
+    EXPECT_TRUE(result.ok()) << result.message();
     EXPECT_EQ(film->maxFrame, c.f);
   }
 }
@@ -431,7 +431,7 @@ TEST_F(FilmFileTest, ComparesOnlyTheFirstSignatureByte) {
   for (int i = 1; i < 30; ++i) bytes[i] = static_cast<char>(i * 7);
   WriteBytes("f.osz", bytes);
   auto film = MakeFilm();
-  EXPECT_TRUE(LoadFilm(*film, "f").ok);
+  EXPECT_TRUE(LoadFilm(*film, "f").ok());
 }
 
 TEST_F(FilmFileTest, RefusesEveryTruncationOfEveryKind) {
@@ -446,13 +446,13 @@ TEST_F(FilmFileTest, RefusesEveryTruncationOfEveryKind) {
     WriteBytes("f.osz", bytes);
     for (std::size_t length = bytes.size(); length-- > 0;) {
       std::filesystem::resize_file("f.osz", length);
-      const FileResult result = LoadFilm(*film, "f");
-      ASSERT_FALSE(result.ok) << length;
-      ASSERT_EQ(result.message, shortFile) << length;
+      const Status result = LoadFilm(*film, "f");
+      ASSERT_FALSE(result.ok()) << length;
+      ASSERT_EQ(result.message(), shortFile) << length;
     }
     ASSERT_EQ(Snapshot(*film), before) << "kind " << int{kind};
     WriteBytes("f.osz", bytes);
-    EXPECT_TRUE(LoadFilm(*film, "f").ok);
+    EXPECT_TRUE(LoadFilm(*film, "f").ok());
   }
 }
 
@@ -460,14 +460,14 @@ TEST_F(FilmFileTest, RefusesMissingFilesAndDirectories) {
   auto film = MakeFilm();
   FillFilm(*film, Kind::Coherent, 3, 3, 3, 8);
   const std::string before = Snapshot(*film);
-  const FileResult missing = LoadFilm(*film, "missing.ber");
-  EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.message, "missing.osz nicht gefunden");
+  const Status missing = LoadFilm(*film, "missing.ber");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_EQ(missing.message(), "missing.osz nicht gefunden");
   std::filesystem::create_directory("dir.osz");
-  EXPECT_EQ(LoadFilm(*film, "dir").message, "dir.osz keine Harmonischer Oszillator Film Datei");
-  const FileResult empty = LoadFilm(*film, "");
-  EXPECT_FALSE(empty.ok);
-  EXPECT_TRUE(empty.message.empty());
+  EXPECT_EQ(LoadFilm(*film, "dir").message(), "dir.osz keine Harmonischer Oszillator Film Datei");
+  const Status empty = LoadFilm(*film, "");
+  EXPECT_FALSE(empty.ok());
+  EXPECT_TRUE(empty.message().empty());
   EXPECT_EQ(Snapshot(*film), before);
 }
 
@@ -477,9 +477,9 @@ TEST_F(FilmFileTest, KeepsTheOldFileWhenASaveFails) {
   WriteBytes("old.osz", "the old film");
 
   std::filesystem::create_directory("dir.osz");
-  const FileResult intoDirectory = SaveFilm(*film, "dir");
-  EXPECT_FALSE(intoDirectory.ok);
-  EXPECT_EQ(intoDirectory.message, "dir.osz konnte nicht gespeichert werden");
+  const Status intoDirectory = SaveFilm(*film, "dir");
+  EXPECT_FALSE(intoDirectory.ok());
+  EXPECT_EQ(intoDirectory.message(), "dir.osz konnte nicht gespeichert werden");
   EXPECT_TRUE(std::filesystem::is_directory("dir.osz"));
 
   // A disk that fills up after 1000 bytes.
@@ -489,15 +489,15 @@ TEST_F(FilmFileTest, KeepsTheOldFileWhenASaveFails) {
   rlimit small = old;
   small.rlim_cur = 1000;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const FileResult full = SaveFilm(*film, "old");
+  const Status full = SaveFilm(*film, "old");
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(full.ok);
-  EXPECT_EQ(full.message, "old.osz konnte nicht gespeichert werden");
+  EXPECT_FALSE(full.ok());
+  EXPECT_EQ(full.message(), "old.osz konnte nicht gespeichert werden");
   EXPECT_EQ(ReadBytes("old.osz"), "the old film");
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"dir.osz", "old.osz"}));
 
-  ASSERT_TRUE(SaveFilm(*film, "old").ok);  // and the program goes on
+  ASSERT_TRUE(SaveFilm(*film, "old").ok());  // and the program goes on
   EXPECT_EQ(std::filesystem::file_size("old.osz"), 3403u);
 }
 
@@ -509,18 +509,18 @@ TEST_F(FilmFileTest, ASaveThatFailsAtAnyStepKeepsTheOldFileByteForByte) {
   for (const Failing step : kEveryFailingStep) {
     SCOPED_TRACE(static_cast<int>(step));
     ScratchDirectory scratch;
-    ASSERT_TRUE(SaveFilm(*old, "lesson").ok);
+    ASSERT_TRUE(SaveFilm(*old, "lesson").ok());
     const std::string before = ReadBytes("lesson.osz");
     FailingCalls full(step);
-    const FileResult replaced = SaveFilm(*film, "LESSON.ber", full);
-    EXPECT_FALSE(replaced.ok);
-    EXPECT_EQ(replaced.message, "LESSON.osz konnte nicht gespeichert werden");
+    const Status replaced = SaveFilm(*film, "LESSON.ber", full);
+    EXPECT_FALSE(replaced.ok());
+    EXPECT_EQ(replaced.message(), "LESSON.osz konnte nicht gespeichert werden");
     EXPECT_EQ(ReadBytes("lesson.osz"), before);
-    const FileResult created = SaveFilm(*film, "neu", full);
-    EXPECT_FALSE(created.ok);
-    EXPECT_EQ(created.message, "neu.osz konnte nicht gespeichert werden");
+    const Status created = SaveFilm(*film, "neu", full);
+    EXPECT_FALSE(created.ok());
+    EXPECT_EQ(created.message(), "neu.osz konnte nicht gespeichert werden");
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"lesson.osz"}) << "nothing half-written";
-    ASSERT_TRUE(SaveFilm(*film, "lesson").ok) << "the next save works again";
+    ASSERT_TRUE(SaveFilm(*film, "lesson").ok()) << "the next save works again";
     EXPECT_NE(ReadBytes("lesson.osz"), before);
   }
 }
@@ -529,13 +529,13 @@ TEST_F(FilmFileTest, RefusesToSaveAFilmLargerThanItsPool) {
   auto film = MakeFilm(4);
   FillFilm(*film, Kind::Coherent, 3, 3, 3, 1);
   film->maxFrame = 4;
-  EXPECT_FALSE(SaveFilm(*film, "big").ok);
+  EXPECT_FALSE(SaveFilm(*film, "big").ok());
   EXPECT_FALSE(std::filesystem::exists("big.osz"));
 }
 
 TEST_F(FilmFileTest, ReadsHeadersForTheCatalog) {
   auto squeezed = SmallFilm(Kind::Squeezed);
-  ASSERT_TRUE(SaveFilm(*squeezed, "s").ok);
+  ASSERT_TRUE(SaveFilm(*squeezed, "s").ok());
   std::string message = "unchanged";
   const auto header = ReadFilmHeader("S.OSZ", &message);
   ASSERT_TRUE(header.has_value());
@@ -548,7 +548,7 @@ TEST_F(FilmFileTest, ReadsHeadersForTheCatalog) {
   EXPECT_EQ(header->squeezeDegree, -1);
 
   auto titled = SmallFilm(Kind::CoefficientFile);
-  ASSERT_TRUE(SaveFilm(*titled, "t").ok);
+  ASSERT_TRUE(SaveFilm(*titled, "t").ok());
   const auto titleHeader = ReadFilmHeader("t.osz");
   ASSERT_TRUE(titleHeader.has_value());
   EXPECT_EQ(titleHeader->title, "Test");
@@ -562,7 +562,7 @@ TEST_F(FilmFileTest, ReadsHeadersForTheCatalog) {
 
 TEST_F(FilmFileTest, RefusesHeadersWithAMessage) {
   auto titled = SmallFilm(Kind::CoefficientFile);
-  ASSERT_TRUE(SaveFilm(*titled, "t").ok);
+  ASSERT_TRUE(SaveFilm(*titled, "t").ok());
   const std::string bytes = ReadBytes("t.osz");
   std::filesystem::create_directory("d.osz");
   const struct {
@@ -593,7 +593,7 @@ TEST_F(FilmFileTest, RefusesHeadersWithAMessage) {
 TEST_F(FilmFileTest, ParsesBytesFromAnywhereIntoTheirFields) {
   auto film = MakeFilm();
   FillFilm(*film, Kind::Squeezed, 6, 9, 40, 77);
-  ASSERT_TRUE(SaveFilm(*film, "source").ok);
+  ASSERT_TRUE(SaveFilm(*film, "source").ok());
   const FilmFileContent content = ParseFilmFile(ReadBytes("source.osz"));
   ASSERT_EQ(content.fault, FilmFileFault::None);
   EXPECT_EQ(content.announcedSize, FilmFileSize(6, 9, 40, Kind::Squeezed));
@@ -693,7 +693,7 @@ TEST_F(FilmFileTest, RefusesAHalfWidthThatIsNotAPositiveNumber) {
       if (c.loads) {
         WriteBytes("f.osz", bytes);
         auto loaded = MakeFilm();
-        EXPECT_TRUE(LoadFilm(*loaded, "f").ok);
+        EXPECT_TRUE(LoadFilm(*loaded, "f").ok());
         EXPECT_EQ(Bits(loaded->xmax), Bits(c.xmax));
       } else {
         ExpectRefused(bytes, damaged);
@@ -704,22 +704,22 @@ TEST_F(FilmFileTest, RefusesAHalfWidthThatIsNotAPositiveNumber) {
 
 TEST_F(FilmFileTest, LoadsAFilmFromThePathAsGiven) {
   auto here = SmallFilm(Kind::Coherent);
-  ASSERT_TRUE(SaveFilm(*here, "same").ok);
+  ASSERT_TRUE(SaveFilm(*here, "same").ok());
   auto there = MakeFilm();
   FillFilm(*there, Kind::NumberStates, 4, 5, 6, 21);
-  ASSERT_TRUE(SaveFilm(*there, "other").ok);
+  ASSERT_TRUE(SaveFilm(*there, "other").ok());
   std::filesystem::create_directory("Sub");
   std::filesystem::rename("other.osz", "Sub/same.osz");
 
   auto film = MakeFilm();
-  ASSERT_TRUE(LoadFilmFrom(*film, "sub/SAME.osz").ok);
+  ASSERT_TRUE(LoadFilmFrom(*film, "sub/SAME.osz").ok());
   ExpectStoredFieldsEqual(*there, *film);
   EXPECT_EQ(film->fileName, "SAME.osz") << "shown and saved under its base name";
-  ASSERT_TRUE(LoadFilm(*film, "sub/same.osz").ok) << "the catalog's rule: the current directory";
+  ASSERT_TRUE(LoadFilm(*film, "sub/same.osz").ok()) << "the catalog's rule: the current directory";
   ExpectStoredFieldsEqual(*here, *film);
 
   std::filesystem::copy_file("Sub/same.osz", "Sub/film.dat");
-  ASSERT_TRUE(LoadFilmFrom(*film, "Sub/film.dat").ok) << "any extension";
+  ASSERT_TRUE(LoadFilmFrom(*film, "Sub/film.dat").ok()) << "any extension";
   EXPECT_EQ(film->fileName, "film.osz");
   ExpectStoredFieldsEqual(*there, *film);
 
@@ -738,22 +738,21 @@ TEST_F(FilmFileTest, LoadsAFilmFromThePathAsGiven) {
   };
   const std::string before = Snapshot(*film);
   for (const auto& c : refused) {
-    const FileResult result =
+    const Status result =
         WithoutWaitingOnPipe("Sub/pipe.osz", [&] { return LoadFilmFrom(*film, c.path); });
-    EXPECT_FALSE(result.ok) << c.path;
-    EXPECT_EQ(result.message, c.message);
+    EXPECT_FALSE(result.ok()) << c.path;
+    EXPECT_EQ(result.message(), c.message);
   }
   EXPECT_EQ(Snapshot(*film), before);
-  EXPECT_FALSE(LoadFilmFrom(*film, "").ok);
+  EXPECT_FALSE(LoadFilmFrom(*film, "").ok());
 }
 
 TEST_F(FilmFileTest, ANamedPipeIsNoFilm) {
   ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
   auto film = MakeFilm();
-  const FileResult result =
-      WithoutWaitingOnPipe("pipe.osz", [&] { return LoadFilm(*film, "pipe"); });
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.message, "pipe.osz keine Harmonischer Oszillator Film Datei");
+  const Status result = WithoutWaitingOnPipe("pipe.osz", [&] { return LoadFilm(*film, "pipe"); });
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.message(), "pipe.osz keine Harmonischer Oszillator Film Datei");
   std::string message;
   EXPECT_FALSE(
       WithoutWaitingOnPipe("pipe.osz", [&] { return ReadFilmHeader("pipe.osz", &message); }));

@@ -128,8 +128,8 @@ TEST_F(ExportTest, AnimationHoldsEveryFrameScaledLoopingWithItsDelay) {
     for (int i = 0; i < c.frames; ++i) recorder.AddFrame(*PatternPage(i));
     EXPECT_EQ(recorder.FrameCount(), static_cast<std::size_t>(c.frames));
     const std::string path = PathOf("film.gif");
-    const ExportResult result = recorder.Finish(path, c.frameMs);
-    ASSERT_TRUE(result.ok) << result.message;
+    const Status result = recorder.Finish(path, c.frameMs);
+    ASSERT_TRUE(result.ok()) << result.message();
     EXPECT_EQ(Entries(), std::set<std::string>{"film.gif"});
 
     int error = 0;
@@ -187,9 +187,9 @@ TEST_F(ExportTest, FailedAnimationLeavesNothingBehind) {
     GifRecorder recorder;
     for (int i = 0; i < c.frames; ++i) recorder.AddFrame(*PatternPage(i));
     const std::string path = PathOf(c.name);
-    const ExportResult result = recorder.Finish(path, 100);
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find(path), std::string::npos) << result.message;
+    const Status result = recorder.Finish(path, 100);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.message().find(path), std::string::npos) << result.message();
     EXPECT_EQ(Entries(), std::set<std::string>{"taken.gif"});
     EXPECT_TRUE(fs::is_directory(dir_ / "taken.gif"));
   }
@@ -199,10 +199,10 @@ TEST_F(ExportTest, FailedAnimationKeepsTheOldFile) {
   const std::string path = PathOf("film.gif");
   GifRecorder first;
   first.AddFrame(*PatternPage(1));
-  ASSERT_TRUE(first.Finish(path, 100).ok);
+  ASSERT_TRUE(first.Finish(path, 100).ok());
   const auto before = fs::file_size(path);
   const GifRecorder empty;
-  EXPECT_FALSE(empty.Finish(path, 100).ok);
+  EXPECT_FALSE(empty.Finish(path, 100).ok());
   EXPECT_EQ(fs::file_size(path), before);
   EXPECT_EQ(Entries(), std::set<std::string>{"film.gif"});
 }
@@ -221,7 +221,7 @@ TEST_F(ExportTest, AnimationThatFailsHalfWayKeepsTheOldFile) {
   const std::string path = PathOf("film.gif");
   GifRecorder old;
   old.AddFrame(*PatternPage(1));
-  ASSERT_TRUE(old.Finish(path, 100).ok);
+  ASSERT_TRUE(old.Finish(path, 100).ok());
   std::ifstream before(path, std::ios::binary);
   const std::string oldBytes((std::istreambuf_iterator<char>(before)),
                              std::istreambuf_iterator<char>());
@@ -229,9 +229,9 @@ TEST_F(ExportTest, AnimationThatFailsHalfWayKeepsTheOldFile) {
   GifRecorder recorder;
   for (int i = 0; i < 3; ++i) recorder.AddFrame(*PatternPage(i));
   FailingHalfWay failing;
-  const ExportResult result = recorder.Finish(path, 100, failing);
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.message.find(path), std::string::npos) << result.message;
+  const Status result = recorder.Finish(path, 100, failing);
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.message().find(path), std::string::npos) << result.message();
   std::ifstream after(path, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()),
             oldBytes);
@@ -247,23 +247,23 @@ TEST_F(ExportTest, AnExportThatFailsAtAnyStepKeepsTheOldFileByteForByte) {
   for (int i = 0; i < 3; ++i) recorder.AddFrame(*PatternPage(i));
   const auto page = PatternPage(5);
   const std::string gif = PathOf("lesson.gif"), png = PathOf("lesson.png");
-  ASSERT_TRUE(recorder.Finish(gif, 100).ok);
-  ASSERT_TRUE(ExportPng(png, *PatternPage(1)).ok);
+  ASSERT_TRUE(recorder.Finish(gif, 100).ok());
+  ASSERT_TRUE(ExportPng(png, *PatternPage(1)).ok());
   const std::string oldGif = readAll(gif), oldPng = readAll(png);
   for (const Failing step : kEveryFailingStep) {
     SCOPED_TRACE(static_cast<int>(step));
     FailingCalls full(step);
-    const ExportResult animation = recorder.Finish(gif, 40, full);
-    EXPECT_FALSE(animation.ok);
-    EXPECT_NE(animation.message.find(gif), std::string::npos) << animation.message;
-    const ExportResult picture = ExportPng(png, *page, full);
-    EXPECT_FALSE(picture.ok);
-    EXPECT_NE(picture.message.find(png), std::string::npos) << picture.message;
+    const Status animation = recorder.Finish(gif, 40, full);
+    EXPECT_FALSE(animation.ok());
+    EXPECT_NE(animation.message().find(gif), std::string::npos) << animation.message();
+    const Status picture = ExportPng(png, *page, full);
+    EXPECT_FALSE(picture.ok());
+    EXPECT_NE(picture.message().find(png), std::string::npos) << picture.message();
     EXPECT_EQ(readAll(gif), oldGif);
     EXPECT_EQ(readAll(png), oldPng);
     EXPECT_EQ(Entries(), (std::set<std::string>{"lesson.gif", "lesson.png"}));
   }
-  ASSERT_TRUE(ExportPng(png, *page).ok) << "the next export works again";
+  ASSERT_TRUE(ExportPng(png, *page).ok()) << "the next export works again";
   EXPECT_NE(readAll(png), oldPng);
 }
 
@@ -274,8 +274,8 @@ TEST_F(ExportTest, PictureIsTheScreenInFourByThree) {
     SCOPED_TRACE(seed);
     const auto page = PatternPage(seed);
     const std::string path = PathOf("screen.png");
-    const ExportResult result = ExportPng(path, *page);
-    ASSERT_TRUE(result.ok) << result.message;
+    const Status result = ExportPng(path, *page);
+    ASSERT_TRUE(result.ok()) << result.message();
     const auto image = ReadPngRgb(path);
     ASSERT_TRUE(image.has_value());
     ASSERT_EQ(image->width, kExportWidth);
@@ -293,9 +293,9 @@ TEST_F(ExportTest, PictureIsTheScreenInFourByThree) {
 TEST_F(ExportTest, FailedPictureLeavesNothingBehind) {
   const auto page = PatternPage(0);
   const std::string path = PathOf("missing/screen.png");
-  const ExportResult result = ExportPng(path, *page);
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.message.find(path), std::string::npos) << result.message;
+  const Status result = ExportPng(path, *page);
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.message().find(path), std::string::npos) << result.message();
   EXPECT_TRUE(Entries().empty());
 }
 

@@ -220,7 +220,7 @@ std::unique_ptr<Film> MakeFilm(StateKind kind, const std::string& name) {
   }
   EXPECT_EQ(Compute(*film, numberStates), ComputeStatus::Done);
   if (kind == Kind::None || kind > Kind::CoefficientFile) film->kind = kind;
-  EXPECT_TRUE(SaveFilm(*film, name).ok);
+  EXPECT_TRUE(SaveFilm(*film, name).ok());
   return film;
 }
 
@@ -433,7 +433,7 @@ TEST_F(InfoTest, CoefficientFileWrittenByTheGeneratorIsNormalised) {
   record.squeezeDegree = 1;
   MakeSqueezedState(record);
   record.title = "gequetschter Zustand";
-  ASSERT_TRUE(SaveCoefficientFile(record, "squ").ok);
+  ASSERT_TRUE(SaveCoefficientFile(record, "squ").ok());
   const Run run = Info({"squ.ber"}, true);
   ASSERT_EQ(run.status, 0) << run.err;
   const Json o = ReadJsonLines(run.out).at(0);

@@ -45,7 +45,7 @@ void WriteFilm(const std::string& name, StateKind kind, std::uint8_t maxFrame,
   if (kind == Kind::Squeezed) MakeSqueezedState(film);
   film.kind = kind;
   ASSERT_EQ(Compute(film, kind == Kind::NumberStates), ComputeStatus::Done);
-  ASSERT_TRUE(SaveFilm(film, name).ok);
+  ASSERT_TRUE(SaveFilm(film, name).ok());
 }
 
 /// Replaces the real stored at offset in the film file name.
@@ -401,7 +401,7 @@ TEST_F(PlayerSession, KeysChangeThePlayModeUnlessTheFilmHoldsNumberStates) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + " kind " + std::to_string(c.kind) +
                  " from " + std::to_string(int(c.from)));
-    ASSERT_TRUE(LoadFilm(film(), c.kind == Kind::NumberStates ? "n.osz" : "a.osz").ok);
+    ASSERT_TRUE(LoadFilm(film(), c.kind == Kind::NumberStates ? "n.osz" : "a.osz").ok());
     state().playMode = c.from;
     EXPECT_TRUE(player_->HandleKey(c.key));
     EXPECT_EQ(state().playMode, c.to);

@@ -1,6 +1,6 @@
-// Helpers for tests that work with files: a fresh working directory per test, whole-file reads
-// and writes, the header of a film file as the catalog reads it, and a guard against a reader
-// that waits on a named pipe.
+// Helpers for tests that work with films on disk: the header of a film file as the catalog
+// reads it and a guard against a reader that waits on a named pipe, besides the scratch
+// directory every file test works in.
 #pragma once
 
 #include <fcntl.h>  // open, to release a reader stuck on a named pipe
@@ -8,56 +8,15 @@
 #include <unistd.h>  // close
 
 #include <chrono>
-#include <cstdlib>  // mkdtemp
-#include <filesystem>
-#include <fstream>
 #include <future>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 
+#include "ScratchDirectory.hpp"  // ScratchDirectory, WriteBytes, ReadBytes
 #include "files/Extended80.hpp"  // EncodeExtended
 #include "film/Film.hpp"         // StateKind
 #include "numerics/ComplexMath.hpp"
 
 namespace filmview {
-
-/// Makes a new empty directory the working directory for its lifetime.
-class ScratchDirectory {
- public:
-  explicit ScratchDirectory(const std::string& stem = "files") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-    path_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(old_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;  // the directory made for the test
-  std::filesystem::path old_;   // the working directory before
-};
-
-/// Writes bytes as the whole file at path.
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-/// The whole file at path; empty when it cannot be read.
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// The header of a film file (F = 15, P = 127, 60 coefficients) up to the end of its kind block,
 /// followed by nothing; kinds without a block of their own end after the kind byte.

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "files/FileSystem.hpp"  // SystemCalls
+#include "system/SystemCalls.hpp"
 
 namespace filmview {
 
