@@ -17,10 +17,10 @@ Platform::Platform(std::unique_ptr<Backend> backend)
   });
 }
 
-bool WriteSnapshot(Screen& screen, const std::string& path) {
+bool WriteSnapshot(Screen& screen, const std::string& path, SystemCalls& calls) {
   auto picture = std::make_unique<Page>();
   screen.ShownPicture(*picture);
-  return WritePng(path, *picture);
+  return WritePng(path, *picture, calls).ok();
 }
 
 }  // namespace filmview

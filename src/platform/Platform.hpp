@@ -11,6 +11,7 @@
 #include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
 #include "system/Result.hpp"
+#include "system/SystemCalls.hpp"  // the seam the snapshot is written through
 
 namespace filmview {
 
@@ -41,7 +42,8 @@ enum class BackendKind { Window, Headless };
 /// refuses with one UTF-8 line; for a window without a display the line names --headless.
 Result<std::unique_ptr<Platform>> CreatePlatform(BackendKind kind);
 
-/// Writes the 640×350 PNG of what is shown; false (and no file) when it cannot be written.
-bool WriteSnapshot(Screen& screen, const std::string& path);
+/// Writes the 640×350 PNG of what is shown as every file is written; false (and no file) when
+/// it cannot be written.
+bool WriteSnapshot(Screen& screen, const std::string& path, SystemCalls& calls = RealSystemCalls());
 
 }  // namespace filmview

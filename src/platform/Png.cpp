@@ -1,15 +1,12 @@
 #include "platform/Png.hpp"
 
-#include <fcntl.h>   // AT_FDCWD, AT_EACCESS
-#include <unistd.h>  // write, close, faccessat
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>  // mkstemp
 #include <memory>
 
 #include <png.h>  // libpng's simplified read and write interface
+
+#include "system/SafeWrite.hpp"  // temporary file renamed over the target
 
 namespace filmview {
 
@@ -38,26 +35,6 @@ bool ValidSize(const RgbImage& image) {
   return image.width > 0 && image.height > 0 && image.width <= kMaxSide &&
          image.height <= kMaxSide &&
          image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
-}
-
-// Writes all bytes to a new file of a name no other file has, beside path; returns its name.
-std::optional<std::string> WriteTemporaryBeside(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return std::nullopt;
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = close(fd) == 0 && ok;
-  if (!ok) {
-    std::remove(temp.c_str());
-    return std::nullopt;
-  }
-  return temp;
 }
 
 }  // namespace
@@ -103,28 +80,14 @@ std::optional<std::string> EncodePng(const RgbImage& image) {
   return bytes;
 }
 
-bool WritePngRgb(const std::string& path, const RgbImage& image) {
-  // The rename would replace even a picture that is read-only or another user's.
-  if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0 &&
-      ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-    return false;
+Status WritePngRgb(const std::string& path, const RgbImage& image, SystemCalls& calls) {
   const std::optional<std::string> bytes = EncodePng(image);
-  if (!bytes) return false;
-  const std::optional<std::string> temp = WriteTemporaryBeside(path, *bytes);
-  if (!temp) return false;
-  if (std::rename(temp->c_str(), path.c_str()) != 0) {
-    std::remove(temp->c_str());
-    return false;
-  }
-  return true;
+  if (!bytes) return Status::Failed(path + ": the picture is empty or too large");
+  return WriteFileSafely(path, *bytes, calls);
 }
 
-bool WritePng(const std::string& path, const Page& pixels, int scaleToWidth, int scaleToHeight) {
-  if (scaleToWidth <= 0 || scaleToHeight <= 0 || scaleToWidth > kMaxSide ||
-      scaleToHeight > kMaxSide) {
-    return false;
-  }
-  return WritePngRgb(path, PageToRgb(pixels, scaleToWidth, scaleToHeight));
+Status WritePng(const std::string& path, const Page& pixels, SystemCalls& calls) {
+  return WritePngRgb(path, PageToRgb(pixels), calls);
 }
 
 std::optional<RgbImage> ReadPngRgb(const std::string& path) {

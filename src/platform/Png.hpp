@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/Graphics.hpp"
+#include "system/Result.hpp"       // Status: written, or the UTF-8 line why not
+#include "system/SystemCalls.hpp"  // the seam every file is written through
 
 namespace filmview {
 
@@ -25,14 +27,15 @@ RgbImage PageToRgb(const Page& pixels, int width = kScreenWidth, int height = kS
 /// Encodes image as the bytes of an RGB PNG file; nothing when its size is empty or too large.
 std::optional<std::string> EncodePng(const RgbImage& image);
 
-/// Writes image to path through a new temporary file beside it, renamed into place; false (and
-/// nothing left behind but what path held before) when the size is empty or too large or
+/// Writes image to the file path (a name on disk) as WriteFileSafely writes every file; refused
+/// (and nothing left behind but what path held before) when the size is empty or too large or
 /// writing fails.
-bool WritePngRgb(const std::string& path, const RgbImage& image);
+Status WritePngRgb(const std::string& path, const RgbImage& image,
+                   SystemCalls& calls = RealSystemCalls());
 
-/// Writes the page as an RGB PNG of scaleToWidth × scaleToHeight pixels, as WritePngRgb.
-bool WritePng(const std::string& path, const Page& pixels, int scaleToWidth = kScreenWidth,
-              int scaleToHeight = kScreenHeight);
+/// Writes the page as a 640×350 RGB PNG, as WritePngRgb.
+Status WritePng(const std::string& path, const Page& pixels,
+                SystemCalls& calls = RealSystemCalls());
 
 /// Decodes any PNG file to RGB; nothing when the file is missing, broken or too large.
 std::optional<RgbImage> ReadPngRgb(const std::string& path);

@@ -3,10 +3,13 @@
 #include "platform/Platform.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>  // getpid for a private directory
+#include <sys/stat.h>  // umask
+#include <unistd.h>    // getpid for a private directory
 
 #include <filesystem>
+#include <fstream>
 
+#include "FailingCalls.hpp"
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Png.hpp"
 
@@ -112,6 +115,55 @@ TEST_F(PlatformSnapshot, UnwritableSnapshotFailsWithoutLeavingAFile) {
   platform_.keyboard().SetScript(KeyScript(ParseKeyScript("{shot " + targets[0] + "}x").steps));
   EXPECT_TRUE(platform_.keyboard().KeyPressed());
   EXPECT_EQ(platform_.keyboard().FailedSnapshots(), std::vector<std::string>{targets[0]});
+}
+
+TEST_F(PlatformSnapshot, FailingStepDuringShot_NoFileReported) {
+  const std::string target = File("shot.png");
+  const struct {
+    Failing failing;
+    bool written;
+  } cases[] = {
+      {Failing::Nothing, true},       {Failing::Create, false}, {Failing::FirstWrite, false},
+      {Failing::WriteHalfway, false}, {Failing::Sync, false},   {Failing::Close, false},
+      {Failing::Rename, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.failing));
+    Platform platform(std::make_unique<HeadlessBackend>());
+    platform.screen().InitScreen();
+    FailingCalls disk(c.failing);
+    Keyboard& keyboard = platform.keyboard();
+    keyboard.SetSnapshotWriter(
+        [&](const std::string& path) { return WriteSnapshot(platform.screen(), path, disk); });
+    keyboard.SetScript(KeyScript(ParseKeyScript("{shot " + target + "}").steps));
+    EXPECT_THROW(keyboard.KeyPressed(), QuitRequested);  // the shot, then the script's end
+    EXPECT_EQ(keyboard.FailedSnapshots().empty(), c.written);
+    EXPECT_EQ(ReadPng(target).has_value(), c.written);
+    EXPECT_EQ(fs::is_empty(dir_), !c.written) << "no temporary left";
+    fs::remove(target);
+  }
+}
+
+TEST_F(PlatformSnapshot, ShotMode_KeptOrAsEveryNewFile) {
+  Screen& screen = platform_.screen();
+  screen.InitScreen();
+  const mode_t before = ::umask(022);
+  const struct {
+    const char* name;
+    int oldMode;  // -1: no file there before
+    int mode;
+  } cases[] = {{"shared.png", 0640, 0640}, {"public.png", 0604, 0604}, {"new.png", -1, 0644}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.oldMode >= 0) {
+      std::ofstream(File(c.name)) << "old picture";
+      fs::permissions(File(c.name), fs::perms(c.oldMode));
+    }
+    ASSERT_TRUE(WriteSnapshot(screen, File(c.name)));
+    EXPECT_TRUE(ReadPng(File(c.name)).has_value());
+    EXPECT_EQ(fs::status(File(c.name)).permissions(), fs::perms(c.mode));
+  }
+  ::umask(before);
 }
 
 TEST(PlatformHeadless, EndsWhenTheScriptEnds) {

@@ -104,14 +104,14 @@ TEST_F(PngFiles, SnapshotAtScreenSizeDecodesToTheSamePage) {
   EXPECT_EQ(Files(), std::vector<std::string>{"shot.png"});
 }
 
-TEST_F(PngFiles, ScaledSnapshotsTakeTheNearestScreenPixel) {
+TEST_F(PngFiles, ScaledPicture_NearestScreenPixel) {
   const auto page = Pattern();
   struct Size {
     int width, height;
   };
   for (const Size s : {Size{1280, 960}, Size{800, 600}, Size{320, 175}, Size{641, 351}}) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-    ASSERT_TRUE(WritePng(Path("scaled.png"), *page, s.width, s.height));
+    ASSERT_TRUE(WritePngRgb(Path("scaled.png"), PageToRgb(*page, s.width, s.height)));
     const std::optional<RgbImage> rgb = ReadPngRgb(Path("scaled.png"));
     ASSERT_TRUE(rgb.has_value());
     ASSERT_EQ(rgb->width, s.width);
@@ -128,7 +128,7 @@ TEST_F(PngFiles, ScaledSnapshotsTakeTheNearestScreenPixel) {
   }
 }
 
-TEST_F(PngFiles, FailedWritesReportFalseAndLeaveNothingBehind) {
+TEST_F(PngFiles, FailedWrite_NothingLeftBehind) {
   const auto page = Pattern();
   ASSERT_TRUE(WritePng(Path("keep.png"), *page));
   const std::vector<char> kept = Bytes(Path("keep.png"));
@@ -145,7 +145,7 @@ TEST_F(PngFiles, FailedWritesReportFalseAndLeaveNothingBehind) {
       {Path("keep.png"), 100000, 350},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(WritePng(c.path, *page, c.width, c.height)) << c.path;
+    EXPECT_FALSE(WritePngRgb(c.path, PageToRgb(*page, c.width, c.height))) << c.path;
   }
   EXPECT_EQ(Bytes(Path("keep.png")), kept);
   std::vector<std::string> files = Files();

@@ -106,7 +106,10 @@ int main(int argc, char** argv) {
     std::printf("xwdcheck: %s: %s\n", argv[1], error.c_str());
     return 1;
   }
-  WritePngRgb(argv[2], image);
+  // The picture is for a person to look at; the checks below do not need it.
+  if (const Status written = WritePngRgb(argv[2], image); !written) {
+    std::printf("xwdcheck: %s\n", written.message().c_str());
+  }
   std::string mode = argv[3];
   Checker check{image, PictureRect(image.width, image.height)};
   if (argc > 4) {
