@@ -6,7 +6,7 @@
 namespace filmview {
 
 void FuzzOne(const std::uint8_t* data, std::size_t size) {
-  ParseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size));
+  (void)ParseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 std::vector<std::string> FuzzSeeds() {

@@ -40,10 +40,13 @@ std::string Hex(char32_t c) {
   return "U+" + out;
 }
 
-// A token between braces: a named key, {idle N} or {shot FILE}; error set when unknown.
-ScriptStep ParseToken(std::string_view token, std::string& error) {
+using Steps = std::vector<ScriptStep>;
+
+// A token between braces: a named key, {idle N} or {shot FILE}; refused when unknown.
+Result<ScriptStep> ParseToken(std::string_view token) {
   for (const NamedKey& named : kNamedKeys) {
-    if (token == named.name) return {ScriptStep::Kind::Key, CommandKeyCodes(named.key), 0, {}};
+    if (token == named.name)
+      return ScriptStep{ScriptStep::Kind::Key, CommandKeyCodes(named.key), 0, {}};
   }
   if (token.starts_with("idle ")) {
     std::string_view digits = token.substr(5);
@@ -51,60 +54,56 @@ ScriptStep ParseToken(std::string_view token, std::string& error) {
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), looks);
     if (ec == std::errc{} && end == digits.data() + digits.size() && looks >= 0 &&
         !digits.empty()) {
-      return {ScriptStep::Kind::Idle, {}, looks, {}};
+      return ScriptStep{ScriptStep::Kind::Idle, {}, looks, {}};
     }
-    error =
-        "key script: {idle N} needs a whole number of looks, not \"" + std::string(digits) + "\"";
-    return {};
+    return Result<ScriptStep>::Failed("key script: {idle N} needs a whole number of looks, not \"" +
+                                      std::string(digits) + "\"");
   }
   if (token.starts_with("shot ") && token.size() > 5) {
-    return {ScriptStep::Kind::Shot, {}, 0, std::string(token.substr(5))};
+    return ScriptStep{ScriptStep::Kind::Shot, {}, 0, std::string(token.substr(5))};
   }
-  error = "key script: unknown token {" + std::string(token) + "}";
-  return {};
+  return Result<ScriptStep>::Failed("key script: unknown token {" + std::string(token) + "}");
 }
 
 }  // namespace
 
-KeyScriptParse ParseKeyScript(std::string_view utf8) {
-  KeyScriptParse result;
+Result<Steps> ParseKeyScript(std::string_view utf8) {
+  Steps steps;
   std::size_t at = 0;
   while (at < utf8.size()) {
     if (utf8[at] == '{') {
       if (utf8.substr(at, 2) == "{{") {
-        result.steps.push_back({ScriptStep::Kind::Key, "{", 0, {}});
+        steps.push_back({ScriptStep::Kind::Key, "{", 0, {}});
         at += 2;
         continue;
       }
       std::size_t close = utf8.find('}', at);
       if (close == std::string_view::npos) {
-        result.error = "key script: \"{\" without \"}\" (write {{ for the character {)";
-        return result;
+        return Result<Steps>::Failed(
+            "key script: \"{\" without \"}\" (write {{ for the character {)");
       }
-      ScriptStep step = ParseToken(utf8.substr(at + 1, close - at - 1), result.error);
-      if (!result.ok()) return result;
-      result.steps.push_back(std::move(step));
+      Result<ScriptStep> step = ParseToken(utf8.substr(at + 1, close - at - 1));
+      if (!step) return Result<Steps>::Failed(step.status());
+      steps.push_back(std::move(*step));
       at = close + 1;
       continue;
     }
     std::size_t start = at;
     std::optional<char32_t> c = NextCharacter(utf8, at);
     if (!c) {
-      result.error = "key script: malformed UTF-8 at byte " + std::to_string(start);
-      return result;
+      return Result<Steps>::Failed("key script: malformed UTF-8 at byte " + std::to_string(start));
     }
     std::optional<std::uint8_t> code = CharacterToCp437(*c);
     if (!code) {
-      result.error = *c < 0x20 || *c == 0x7F ? "key script: control character " + Hex(*c) +
-                                                   " (use {Enter}, {Tab}, {Esc} or {Backspace})"
-                                             : "key script: \"" + Utf8Of(*c) + "\" (" + Hex(*c) +
-                                                   ") has no code in code page 437";
-      return result;
+      return Result<Steps>::Failed(*c < 0x20 || *c == 0x7F
+                                       ? "key script: control character " + Hex(*c) +
+                                             " (use {Enter}, {Tab}, {Esc} or {Backspace})"
+                                       : "key script: \"" + Utf8Of(*c) + "\" (" + Hex(*c) +
+                                             ") has no code in code page 437");
     }
-    result.steps.push_back(
-        {ScriptStep::Kind::Key, std::string(1, static_cast<char>(*code)), 0, {}});
+    steps.push_back({ScriptStep::Kind::Key, std::string(1, static_cast<char>(*code)), 0, {}});
   }
-  return result;
+  return steps;
 }
 
 ScriptLook KeyScript::Type() {

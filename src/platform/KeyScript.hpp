@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system/Result.hpp"
+
 namespace filmview {
 
 /// One step of a script: a key (one code, or 0 and a scan code), a pause, or a snapshot.
@@ -19,18 +21,11 @@ struct ScriptStep {
   bool operator==(const ScriptStep&) const = default;
 };
 
-/// The steps of a script, or why it was refused (error empty when ok).
-struct KeyScriptParse {
-  std::vector<ScriptStep> steps;
-  std::string error;  // UTF-8, one line naming the offending character or token
-  bool ok() const { return error.empty(); }
-};
-
 /// Reads a script: each character is one key (mapped to CP437), and {Esc} {Enter}
 /// {Backspace} {Tab} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del}
 /// {F1}..{F10} {{ {idle N} {shot FILE} stand for the rest. Refuses characters without a
-/// CP437 code, unknown tokens and unclosed braces.
-KeyScriptParse ParseKeyScript(std::string_view utf8);
+/// CP437 code, unknown tokens and unclosed braces with one UTF-8 line naming the offender.
+Result<std::vector<ScriptStep>> ParseKeyScript(std::string_view utf8);
 
 /// What one look at the keyboard receives from the script.
 struct ScriptLook {

@@ -115,17 +115,14 @@ int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, st
   }
   if (commandLine.info) return RunInfo(commandLine.files, commandLine.json, out, err);
 
-  KeyScriptParse script;
-  if (commandLine.keys) {
-    script = ParseKeyScript(*commandLine.keys);
-    if (!script.ok()) {
-      err << "filmview: --keys: " << script.error << '\n';
-      return kUsageError;
-    }
+  auto script = ParseKeyScript(commandLine.keys.value_or(""));
+  if (!script) {
+    err << "filmview: --keys: " << script.message() << '\n';
+    return kUsageError;
   }
   const auto platform = MakePlatform(commandLine, err);
   if (!platform) return kFailure;
-  if (commandLine.keys) platform->keyboard().SetScript(KeyScript(script.steps));
+  if (commandLine.keys) platform->keyboard().SetScript(KeyScript(std::move(*script)));
   const int code = RunSession(*platform, commandLine, err);
   // Each snapshot that could not be written has been reported; a script run for its pictures
   // has still failed.

@@ -47,9 +47,9 @@ TEST(KeyScriptParse, CharactersAndTokensBecomeSteps) {
       {"{shot out/a b.png}{Esc}", {Shot("out/a b.png"), Key("\x1B")}},
   };
   for (const ParseCase& c : cases) {
-    KeyScriptParse parsed = ParseKeyScript(c.script);
-    EXPECT_TRUE(parsed.ok()) << c.script << ": " << parsed.error;
-    EXPECT_EQ(parsed.steps, c.steps) << c.script;
+    auto parsed = ParseKeyScript(c.script);
+    ASSERT_TRUE(parsed) << c.script << ": " << parsed.message();
+    EXPECT_EQ(*parsed, c.steps) << c.script;
   }
 }
 
@@ -77,10 +77,10 @@ TEST(KeyScriptParse, RefusesWhatHasNoKey) {
       {"\xED\xA0\x80", "UTF-8"},  // a lone surrogate
   };
   for (const RefusalCase& c : cases) {
-    KeyScriptParse parsed = ParseKeyScript(c.script);
-    EXPECT_FALSE(parsed.ok()) << c.script;
-    EXPECT_NE(parsed.error.find(c.messagePart), std::string::npos)
-        << c.script << ": " << parsed.error;
+    auto parsed = ParseKeyScript(c.script);
+    EXPECT_FALSE(parsed) << c.script;
+    EXPECT_NE(parsed.message().find(c.messagePart), std::string::npos)
+        << c.script << ": " << parsed.message();
   }
 }
 

@@ -14,9 +14,9 @@ namespace {
 std::string Trace(const char* script, const char* looks,
                   WhenScriptEnds whenScriptEnds = WhenScriptEnds::Quit) {
   Keyboard keyboard(nullptr, whenScriptEnds);
-  KeyScriptParse parsed = ParseKeyScript(script);
-  EXPECT_TRUE(parsed.ok()) << parsed.error;
-  keyboard.SetScript(KeyScript(parsed.steps));
+  auto parsed = ParseKeyScript(script);
+  EXPECT_TRUE(parsed) << parsed.message();
+  keyboard.SetScript(KeyScript(parsed ? *parsed : std::vector<ScriptStep>{}));
   std::string trace;
   auto add = [&trace](const std::string& item) { trace += (trace.empty() ? "" : " ") + item; };
   keyboard.SetSnapshotWriter([&add](const std::string& file) {
@@ -72,7 +72,7 @@ TEST(KeyboardTypist, WindowKeepsWaitingWhenTheScriptEnds) {
 
 TEST(KeyboardTypist, SnapshotsThatFailAreRemembered) {
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
-  keyboard.SetScript(KeyScript(ParseKeyScript("{shot a.png}{shot b.png}x").steps));
+  keyboard.SetScript(KeyScript(*ParseKeyScript("{shot a.png}{shot b.png}x")));
   keyboard.SetSnapshotWriter([](const std::string& file) { return file == "a.png"; });
   EXPECT_TRUE(keyboard.KeyPressed());
   EXPECT_EQ(keyboard.FailedSnapshots(), std::vector<std::string>{"b.png"});
@@ -89,7 +89,7 @@ TEST(KeyboardQueue, ClosingTheWindowEndsTheNextLook) {
 
 TEST(KeyboardQueue, RealKeysComeBeforeTheScriptsNextKey) {
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
-  keyboard.SetScript(KeyScript(ParseKeyScript("s").steps));
+  keyboard.SetScript(KeyScript(*ParseKeyScript("s")));
   keyboard.PushKey('k');
   EXPECT_EQ(keyboard.ReadKey(), 'k');
   EXPECT_EQ(keyboard.ReadKey(), 's');

@@ -90,7 +90,7 @@ TEST_F(PlatformSnapshot, ScriptedShotsAreWrittenAtTheirLook) {
   screen.InitScreen();
   screen.ClearBothPages();
   std::string script = "a{shot " + File("after-a.png") + "}";
-  platform_.keyboard().SetScript(KeyScript(ParseKeyScript(script).steps));
+  platform_.keyboard().SetScript(KeyScript(*ParseKeyScript(script)));
   Keyboard& keyboard = platform_.keyboard();
   EXPECT_EQ(keyboard.ReadKey(), 'a');
   EXPECT_FALSE(keyboard.KeyPressed());
@@ -112,7 +112,7 @@ TEST_F(PlatformSnapshot, UnwritableSnapshotFailsWithoutLeavingAFile) {
   EXPECT_TRUE(fs::is_directory(dir_ / "taken.png"));
   std::size_t entries = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
   EXPECT_EQ(entries, 1u);  // no temporary file left behind
-  platform_.keyboard().SetScript(KeyScript(ParseKeyScript("{shot " + targets[0] + "}x").steps));
+  platform_.keyboard().SetScript(KeyScript(*ParseKeyScript("{shot " + targets[0] + "}x")));
   EXPECT_TRUE(platform_.keyboard().KeyPressed());
   EXPECT_EQ(platform_.keyboard().FailedSnapshots(), std::vector<std::string>{targets[0]});
 }
@@ -135,7 +135,7 @@ TEST_F(PlatformSnapshot, FailingStepDuringShot_NoFileReported) {
     Keyboard& keyboard = platform.keyboard();
     keyboard.SetSnapshotWriter(
         [&](const std::string& path) { return WriteSnapshot(platform.screen(), path, disk); });
-    keyboard.SetScript(KeyScript(ParseKeyScript("{shot " + target + "}").steps));
+    keyboard.SetScript(KeyScript(*ParseKeyScript("{shot " + target + "}")));
     EXPECT_THROW(keyboard.KeyPressed(), QuitRequested);  // the shot, then the script's end
     EXPECT_EQ(keyboard.FailedSnapshots().empty(), c.written);
     EXPECT_EQ(ReadPng(target).has_value(), c.written);
@@ -168,7 +168,7 @@ TEST_F(PlatformSnapshot, ShotMode_KeptOrAsEveryNewFile) {
 
 TEST(PlatformHeadless, EndsWhenTheScriptEnds) {
   Platform platform(std::make_unique<HeadlessBackend>());
-  platform.keyboard().SetScript(KeyScript(ParseKeyScript("x").steps));
+  platform.keyboard().SetScript(KeyScript(*ParseKeyScript("x")));
   EXPECT_EQ(platform.keyboard().ReadKey(), 'x');
   EXPECT_THROW(platform.keyboard().ReadKey(), QuitRequested);
 }
@@ -191,7 +191,7 @@ class SilentWindow final : public Backend {
 TEST(PlatformScriptEnd, BackEndWaits_KeysStillRead) {
   Platform platform(std::make_unique<SilentWindow>());
   Keyboard& keyboard = platform.keyboard();
-  keyboard.SetScript(KeyScript(ParseKeyScript("x").steps));
+  keyboard.SetScript(KeyScript(*ParseKeyScript("x")));
   EXPECT_EQ(keyboard.ReadKey(), 'x');
   EXPECT_NO_THROW(EXPECT_FALSE(keyboard.KeyPressed()));
   EXPECT_NO_THROW(EXPECT_FALSE(keyboard.KeyPressed()));

@@ -194,7 +194,7 @@ TEST(ScreenPresenting, WhatBecameVisibleIsShownBeforeTheNextWait) {
   TextConsole console;
   Keyboard keyboard{&backend, WhenScriptEnds::Quit};
   Screen screen{backend, graphics, console, keyboard};
-  keyboard.SetScript(KeyScript(ParseKeyScript("{idle 3}").steps));
+  keyboard.SetScript(KeyScript(*ParseKeyScript("{idle 3}")));
   screen.InitScreen();
   screen.ClearBothPages();  // its first flip shows the page not yet whitened
   EXPECT_EQ(backend.presents,
@@ -231,7 +231,7 @@ TEST(ScreenPresenting, Unseen_OnlyFlipsPresented) {
   TextConsole console;
   Keyboard keyboard{&backend, WhenScriptEnds::Quit};
   Screen screen{backend, graphics, console, keyboard};
-  keyboard.SetScript(KeyScript(ParseKeyScript("{idle 3}").steps));
+  keyboard.SetScript(KeyScript(*ParseKeyScript("{idle 3}")));
   screen.InitScreen();
   screen.ClearBothPages();
   screen.DrawOnShownPage();

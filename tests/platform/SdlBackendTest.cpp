@@ -147,7 +147,7 @@ TEST_F(SdlWindow, LineInputReadsTypedText) {
 
 TEST_F(SdlWindow, WindowAndScriptShareOneQueueAndTheWindowOutlivesTheScript) {
   Keyboard& keyboard = platform_->keyboard();
-  keyboard.SetScript(KeyScript(ParseKeyScript("s").steps));
+  keyboard.SetScript(KeyScript(*ParseKeyScript("s")));
   PushText("w");
   EXPECT_EQ(keyboard.ReadKey(), 'w');  // what the window delivered at the first look
   EXPECT_EQ(keyboard.ReadKey(), 's');

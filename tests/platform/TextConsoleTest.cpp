@@ -135,7 +135,7 @@ TEST(TextConsoleReadLine, EchoesEditsAndEnds) {
   };
   for (const ReadCase& c : cases) {
     Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
-    keyboard.SetScript(KeyScript(ParseKeyScript(c.keys).steps));
+    keyboard.SetScript(KeyScript(*ParseKeyScript(c.keys)));
     TextConsole console;
     console.Write(c.prompt);
     EXPECT_EQ(console.ReadLine(keyboard), c.line) << c.what;
@@ -150,7 +150,7 @@ TEST(TextConsoleReadLine, EchoesEditsAndEnds) {
 TEST(TextConsoleReadLine, TakesAtMost255Characters) {
   std::string keys = std::string(300, 'x') + "{Backspace}y{Enter}";
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
-  keyboard.SetScript(KeyScript(ParseKeyScript(keys).steps));
+  keyboard.SetScript(KeyScript(*ParseKeyScript(keys)));
   TextConsole console;
   std::string line = console.ReadLine(keyboard);
   EXPECT_EQ(line, std::string(254, 'x') + "y");
@@ -159,7 +159,7 @@ TEST(TextConsoleReadLine, TakesAtMost255Characters) {
 
 TEST(TextConsoleReadLine, ShowsTheCursorWhileWaiting) {
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
-  keyboard.SetScript(KeyScript(ParseKeyScript("ab{Enter}").steps));
+  keyboard.SetScript(KeyScript(*ParseKeyScript("ab{Enter}")));
   TextConsole console;
   console.TextBackground(1);
   console.TextColor(13);
@@ -181,7 +181,7 @@ TEST(TextConsoleReadLine, ShowsTheCursorWhileWaiting) {
 
 TEST(TextConsoleReadLine, ClosingTheWindowEndsTheInput) {
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
-  keyboard.SetScript(KeyScript(ParseKeyScript("ab").steps));
+  keyboard.SetScript(KeyScript(*ParseKeyScript("ab")));
   TextConsole console;
   EXPECT_THROW(console.ReadLine(keyboard), QuitRequested);
   EXPECT_FALSE(console.CursorVisible());

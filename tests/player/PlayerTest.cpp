@@ -103,8 +103,8 @@ class PlayerSession : public ::testing::Test {
   }
   void Type(const std::string& script) {
     const auto parsed = ParseKeyScript(script);
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    platform_.keyboard().SetScript(KeyScript(parsed.steps));
+    ASSERT_TRUE(parsed) << parsed.message();
+    platform_.keyboard().SetScript(KeyScript(*parsed));
   }
   /// Runs the loop until Esc (true) or the end of the script (false).
   bool Run(const std::string& script) {

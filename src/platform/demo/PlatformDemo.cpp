@@ -80,9 +80,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  KeyScriptParse keys = ParseKeyScript(script);
-  if (!keys.ok()) {
-    std::fprintf(stderr, "platform_demo: %s\n", keys.error.c_str());
+  auto keys = ParseKeyScript(script);
+  if (!keys) {
+    std::fprintf(stderr, "platform_demo: %s\n", keys.message().c_str());
     return 2;
   }
   auto created = CreatePlatform(headless ? BackendKind::Headless : BackendKind::Window);
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Platform& platform = **created;
-  platform.keyboard().SetScript(KeyScript(std::move(keys.steps)));
+  platform.keyboard().SetScript(KeyScript(std::move(*keys)));
   platform.backend().SetTitle("filmview \u2014 platform demo");
   Screen& screen = platform.screen();
   try {
