@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/Result.hpp"  // Status, Result: a font read or the reason it was refused
 #include "text/CodePage.hpp"  // Cp437Glyph: the character each code shows
 #include "text/Utf8.hpp"      // NextCharacter: the PSF 2 table is UTF-8
 
@@ -54,7 +55,7 @@ std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
   return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
 }
 
-bool ReadPsf(const std::string& path, Font& font, std::string& error) {
+Status ReadPsf(const std::string& path, Font& font) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> d((std::istreambuf_iterator<char>(in)), {});
   font.name = path;
@@ -65,25 +66,21 @@ bool ReadPsf(const std::string& path, Font& font, std::string& error) {
     bytesPerGlyph = Le32(d, 20);
     glyphStart = Le32(d, 8);
     if (Le32(d, 24) != kHeight || Le32(d, 28) != 8 || !(Le32(d, 12) & 1)) {
-      error = path + ": not an 8x14 font with a Unicode table";
-      return false;
+      return Status::Failed(path + ": not an 8x14 font with a Unicode table");
     }
   } else if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) {
     count = (d[2] & 1) ? 512 : 256;
     bytesPerGlyph = d[3];
     glyphStart = 4;
     if (bytesPerGlyph != kHeight || !(d[2] & 2)) {
-      error = path + ": not an 8x14 font with a Unicode table";
-      return false;
+      return Status::Failed(path + ": not an 8x14 font with a Unicode table");
     }
   } else {
-    error = path + ": not a PSF font";
-    return false;
+    return Status::Failed(path + ": not a PSF font");
   }
   std::size_t at = glyphStart + count * bytesPerGlyph;
   if (d.size() < at) {
-    error = path + ": truncated";
-    return false;
+    return Status::Failed(path + ": truncated");
   }
   for (std::size_t g = 0; g < count; ++g) {
     std::array<std::uint8_t, kHeight> rows{};
@@ -125,7 +122,7 @@ bool ReadPsf(const std::string& path, Font& font, std::string& error) {
       }
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -141,9 +138,8 @@ int main(int argc, char** argv) {
   }
   std::vector<Font> fonts(argc - 2);
   for (int i = 2; i < argc; ++i) {
-    std::string error;
-    if (!ReadPsf(argv[i], fonts[i - 2], error)) {
-      std::fprintf(stderr, "consolefontgen: %s\n", error.c_str());
+    if (const Status read = ReadPsf(argv[i], fonts[i - 2]); !read) {
+      std::fprintf(stderr, "consolefontgen: %s\n", read.message().c_str());
       return 1;
     }
   }

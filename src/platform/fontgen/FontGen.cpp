@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "system/Result.hpp"  // Status, Result: a font read or the reason it was refused
 #include "text/CodePage.hpp"  // CharacterToCp437: our glyphs are placed by character
 
 namespace filmview {
@@ -80,7 +81,7 @@ std::optional<Glyph> DecodeRecord(const std::string& text) {
 }
 
 // Reads every record of a .jhf file in order; a record may continue over several lines.
-std::optional<std::vector<Glyph>> ReadJhf(std::istream& in, std::string& error) {
+Result<std::vector<Glyph>> ReadJhf(std::istream& in) {
   std::vector<Glyph> glyphs;
   std::string line;
   std::string record;
@@ -92,15 +93,15 @@ std::optional<std::vector<Glyph>> ReadJhf(std::istream& in, std::string& error) 
     if (record.empty()) {
       if (line.find_first_not_of(' ') == std::string::npos) continue;
       if (line.size() < 8) {
-        error = "line " + std::to_string(lineNo) + ": record header too short";
-        return std::nullopt;
+        return Result<std::vector<Glyph>>::Failed("line " + std::to_string(lineNo) +
+                                                  ": record header too short");
       }
       int count = 0;
       for (char c : line.substr(5, 3)) {
         if (c == ' ') continue;
         if (c < '0' || c > '9') {
-          error = "line " + std::to_string(lineNo) + ": bad vertex count";
-          return std::nullopt;
+          return Result<std::vector<Glyph>>::Failed("line " + std::to_string(lineNo) +
+                                                    ": bad vertex count");
         }
         count = count * 10 + (c - '0');
       }
@@ -112,16 +113,15 @@ std::optional<std::vector<Glyph>> ReadJhf(std::istream& in, std::string& error) 
     if (record.size() >= wanted) {
       std::optional<Glyph> g = DecodeRecord(record.substr(0, wanted));
       if (!g) {
-        error = "line " + std::to_string(lineNo) + ": bad glyph data";
-        return std::nullopt;
+        return Result<std::vector<Glyph>>::Failed("line " + std::to_string(lineNo) +
+                                                  ": bad glyph data");
       }
       glyphs.push_back(std::move(*g));
       record.clear();
     }
   }
   if (!record.empty()) {
-    error = "file ends inside a glyph record";
-    return std::nullopt;
+    return Result<std::vector<Glyph>>::Failed("file ends inside a glyph record");
   }
   return glyphs;
 }
@@ -323,10 +323,10 @@ int main(int argc, char** argv) {
     std::cerr << "fontgen: cannot read " << argv[1] << " (package hershey-fonts-data)\n";
     return 1;
   }
-  std::string error;
-  const std::optional<std::vector<Glyph>> ascii = ReadJhf(in, error);
+  const Result<std::vector<Glyph>> ascii = ReadJhf(in);
   if (!ascii || ascii->size() < 95) {
-    std::cerr << "fontgen: " << argv[1] << ": " << (ascii ? "fewer than 95 glyphs" : error) << "\n";
+    std::cerr << "fontgen: " << argv[1] << ": "
+              << (ascii ? "fewer than 95 glyphs" : ascii.message()) << "\n";
     return 1;
   }
   const std::string text = EmitTable(BuildTable(*ascii));
