@@ -4,7 +4,8 @@
 
 #include "files/CoefficientFile.hpp"
 #include "files/FileSystem.hpp"  // FileExists, FSplit, ResolveExisting, ReadFilePrefix
-#include "files/FilmFile.hpp"    // SaveFilm for the computed film
+#include "files/FilmFile.hpp"  // FilmFileName
+#include "files/NewFilm.hpp"   // ComputeAndSaveFilm
 #include "files/NumberFormat.hpp"
 
 namespace filmview {
@@ -244,17 +245,16 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
   if (std::string limits = LimitsMessage(counts, *fileName); !limits.empty()) {
     result.messages.push_back(std::move(limits));
   }
-  const StateRecord before = film;
+  const StateRecord before = film.KeepState();
   StoreState(film, file, counts, FilmFileName(name));
-  if (Compute(film, /*numberStates=*/false, frameShown) != ComputeStatus::Done) {
-    static_cast<StateRecord&>(film) = before;
+  const auto made = ComputeAndSaveFilm(film, before, frameShown);
+  if (!made) {
     result.messages.push_back(*fileName + ": Film kann nicht berechnet werden");
     return result;
   }
   result.computed = true;
-  const Status saved = SaveFilm(film, film.fileName);
-  result.saved = saved.ok();
-  if (!saved) result.messages.push_back(saved.message());
+  result.saved = made->saved.ok();
+  if (!made->saved) result.messages.push_back(made->saved.message());
   return result;
 }
 

@@ -122,6 +122,11 @@ class Film : public StateRecord {
   Film(const Film&) = delete;
   Film& operator=(const Film&) = delete;
 
+  /// Returns the film's state fields, for RestoreState when a new state is refused.
+  StateRecord KeepState() const { return *this; }
+  /// Puts back the state fields KeepState returned; frames, pool and panel rectangles stay.
+  void RestoreState(const StateRecord& kept) { StateRecord::operator=(kept); }
+
   std::array<std::unique_ptr<FrameBuffer>, kPoolSize> frames;  // 0..maxBuffer owned
   // where the film's panels lie on the screen, corners included
   PanelRect densityRect;

@@ -59,7 +59,7 @@ bool IsPositiveNumber(long double value) {
 
 void Player::RunComputationDialog(StateKind kind) {
   if (kind != Kind::Coherent && kind != Kind::Squeezed && kind != Kind::NumberStates) return;
-  const GeneratorRecord before = CopyOfState(film_);
+  const StateRecord before = film_.KeepState();
   film_.kind = kind;
   screen_.CloseGraph();
   TextConsole& console = screen_.console();
@@ -72,7 +72,7 @@ void Player::RunComputationDialog(StateKind kind) {
   AskStateParameters(kind);
   AskDimensions(kind);
   AskFileName();
-  ComputeAndSave(kind, before);
+  ComputeNewFilm(kind, before);
 }
 
 void Player::AskStateParameters(StateKind kind) {
@@ -168,7 +168,7 @@ bool Player::ConfirmOverwrite() {
   return kept == 'J';
 }
 
-void Player::ComputeAndSave(StateKind kind, const GeneratorRecord& before) {
+void Player::ComputeNewFilm(StateKind kind, const StateRecord& before) {
   screen_.InitScreen();
   screen_.ClearBothPages();
   if (kind == Kind::Coherent) MakeCoherentState(film_);
@@ -182,15 +182,7 @@ void Player::ComputeAndSave(StateKind kind, const GeneratorRecord& before) {
   drawPanels();
   screen_.FlipPages();
   drawPanels();
-  const auto status = Compute(film_, kind == Kind::NumberStates, MakeFrameShown(film_, screen_));
-  if (status != ComputeStatus::Done) {
-    // The frames still belong to the film shown before; so must everything else.
-    static_cast<StateRecord&>(film_) = static_cast<const StateRecord&>(before);
-    Report({NotComputedMessage(status)});
-    return;
-  }
-  const auto saved = SaveFilm(film_, film_.fileName);
-  if (!saved.ok()) Report({saved.message()});
+  ComputeAndSave(before);
 }
 
 }  // namespace filmview

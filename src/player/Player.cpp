@@ -9,8 +9,8 @@
 #include "display/TitleLine.hpp"         // DrawTitleLine, DrawDensityAxes
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
 #include "files/FileSystem.hpp"          // FileExists
-#include "files/FilmFile.hpp"            // LoadFilm, SaveFilm
-#include "film/FilmCompute.hpp"          // Compute
+#include "files/FilmFile.hpp"            // LoadFilm
+#include "files/NewFilm.hpp"             // ComputeAndSaveFilm
 #include "film/States.hpp"               // MakeSqueezedState
 #include "platform/Backend.hpp"          // the window title
 #include "platform/Keyboard.hpp"
@@ -26,23 +26,6 @@ namespace {
 constexpr char kTitlePrefix[] = "filmview \xE2\x80\x94 ";  // "filmview — "
 
 }  // namespace
-
-std::string NotComputedMessage(ComputeStatus status) {
-  const std::string prefix = "Film nicht berechnet: ";
-  switch (status) {
-    case ComputeStatus::Done:
-      return "Film berechnet";
-    case ComputeStatus::ZeroNorm:
-      return prefix + "Koeffizienten nicht normierbar";
-    case ComputeStatus::BadPointCount:
-      return prefix + "Anzahl Punkte nicht zwischen 2 und 256";
-    case ComputeStatus::TooManyFrames:
-      return prefix + "mehr Bilder als Bildspeicher";
-    case ComputeStatus::TooManyCoefficients:
-      return prefix + "mehr als 81 Koeffizienten";
-  }
-  return prefix + "unbekannter Grund";
-}
 
 Player::Player(Screen& screen, Film& film, FilmCatalog& catalog, std::ostream& messages)
     : screen_(screen), film_(film), catalog_(catalog), messages_(messages) {}
@@ -102,6 +85,7 @@ bool Player::LoadFirstCatalogFilm() {
 void Player::ComputeDefaultFilm() {
   // Earlier attempts leave the film unchanged, but the default film is always made from the
   // start-up values.
+  const StateRecord before = film_.KeepState();
   const GeneratorRecord defaults(kFirstWidth, kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
   film_.alpha = defaults.alpha;
   film_.squeezeDegree = defaults.squeezeDegree;
@@ -110,6 +94,7 @@ void Player::ComputeDefaultFilm() {
   film_.maxCoefficient = defaults.maxCoefficient;
   film_.maxFrame = defaults.maxFrame;
   film_.maxPoint = defaults.maxPoint;
+  film_.fileName = kDefaultFilmName;
 
   Graphics& graphics = screen_.graphics();
   const auto announce = [&graphics] {
@@ -121,13 +106,16 @@ void Player::ComputeDefaultFilm() {
   screen_.FlipPages();
   announce();
   MakeSqueezedState(film_);
-  const auto status = Compute(film_, /*numberStates=*/false, MakeFrameShown(film_, screen_));
-  if (status != ComputeStatus::Done) {
-    Report({NotComputedMessage(status)});
-    return;
+  ComputeAndSave(before);
+}
+
+void Player::ComputeAndSave(const StateRecord& before) {
+  const auto made = ComputeAndSaveFilm(film_, before, MakeFrameShown(film_, screen_));
+  if (!made) {
+    Report({made.message()});
+  } else if (!made->saved) {
+    Report({made->saved.message()});
   }
-  const auto saved = SaveFilm(film_, kDefaultFilmName);
-  if (!saved.ok()) Report({saved.message()});
 }
 
 void Player::RunLoop() {

@@ -12,7 +12,6 @@
 
 #include "files/FilmCatalog.hpp"
 #include "film/Film.hpp"
-#include "film/FilmCompute.hpp"  // ComputeStatus
 #include "platform/Screen.hpp"
 #include "player/PlayerState.hpp"
 
@@ -30,9 +29,6 @@ inline constexpr std::uint8_t kFirstMaxCoefficient = 59;
 inline constexpr std::uint8_t kFirstMaxFrame = 15;
 inline constexpr std::uint16_t kFirstMaxPoint = 127;
 inline constexpr std::string_view kDefaultFilmName = "squeeze1";
-
-/// Returns the CP437 line that says why a film was not computed.
-std::string NotComputedMessage(ComputeStatus status);
 
 class Player {
  public:
@@ -106,7 +102,10 @@ class Player {
   void AskDimensions(StateKind kind);
   void AskFileName();
   bool ConfirmOverwrite();
-  void ComputeAndSave(StateKind kind, const GeneratorRecord& before);
+  void ComputeNewFilm(StateKind kind, const StateRecord& before);
+  /// Computes the state just stored in the film and saves the film, reporting what went wrong;
+  /// a refused state gives way to before again.
+  void ComputeAndSave(const StateRecord& before);
 
   Screen& screen_;          // both pages, the console and the keyboard
   Film& film_;              // the one film, overwritten by every load and computation

@@ -970,20 +970,6 @@ TEST_F(PlayerSession, AFileNameTooLongForTheDiskIsAskedForAgain) {
   EXPECT_TRUE(messages_.str().empty()) << messages_.str();
 }
 
-TEST(NotComputedMessage, SaysWhyInGerman) {
-  const struct {
-    ComputeStatus status;
-    const char* message;
-  } cases[] = {
-      {ComputeStatus::ZeroNorm, "Film nicht berechnet: Koeffizienten nicht normierbar"},
-      {ComputeStatus::BadPointCount,
-       "Film nicht berechnet: Anzahl Punkte nicht zwischen 2 und 256"},
-      {ComputeStatus::TooManyFrames, "Film nicht berechnet: mehr Bilder als Bildspeicher"},
-      {ComputeStatus::TooManyCoefficients, "Film nicht berechnet: mehr als 81 Koeffizienten"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(NotComputedMessage(c.status), c.message);
-}
-
 // --- messages ---
 
 TEST_F(PlayerSession, MessagesGoToTheStreamAndTheTitleUntilTheNextKey) {
