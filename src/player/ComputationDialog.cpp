@@ -1,19 +1,17 @@
-// The computation dialog of the player: the keys "K", "Q" and "N".
+#include "player/ComputationDialog.hpp"
+
 #include <array>
 #include <cmath>
 
-#include "display/CoefficientPanel.hpp"  // DrawCoefficientPanel
-#include "display/DensityPanel.hpp"      // MakeFrameShown
-#include "display/TitleLine.hpp"         // DrawTitleLine, DrawDensityAxes
-#include "files/FileSystem.hpp"          // FileExists
-#include "files/FilmFile.hpp"            // SaveFilm
-#include "film/FilmCompute.hpp"          // Compute
-#include "film/States.hpp"               // MakeCoherentState, MakeSqueezedState
-#include "numerics/ComplexMath.hpp"      // SinH, CosH
+#include "files/FileSystem.hpp"      // FileExists
+#include "film/States.hpp"           // MakeCoherentState, MakeSqueezedState
+#include "numerics/ComplexMath.hpp"  // SinH, CosH
 #include "platform/Keyboard.hpp"
+#include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
 #include "player/DialogInput.hpp"
-#include "player/Player.hpp"
+#include "player/Player.hpp"       // kFirstWidth, the width a film falls back on
+#include "player/PlayerState.hpp"  // UpCase
 #include "player/Prompts.hpp"
 #include "text/Case.hpp"  // UpCase: "j" answers as "J"
 
@@ -26,6 +24,13 @@ constexpr int kQuestionColour = 10;
 constexpr int kValueColour = 13;
 constexpr int kDialogBackground = 1;
 
+/// The state the answers describe, with the coefficients that decide whether it has a norm.
+GeneratorRecord TrialState(const DialogAnswers& answers) {
+  GeneratorRecord trial(answers.xmax, answers.maxCoefficient, answers.maxFrame, answers.maxPoint);
+  StoreAnswers(answers, trial);
+  return trial;
+}
+
 /// True when the state of kind built from trial's parameters has a finite, non-zero norm, so
 /// that the computation can normalise it.
 bool StateIsComputable(StateKind kind, GeneratorRecord trial) {
@@ -37,18 +42,12 @@ bool StateIsComputable(StateKind kind, GeneratorRecord trial) {
   return std::isfinite(norm) && norm > 0;
 }
 
-GeneratorRecord CopyOfState(const Film& film) {
-  GeneratorRecord copy(film.xmax, film.maxCoefficient, film.maxFrame, film.maxPoint);
-  static_cast<StateRecord&>(copy) = static_cast<const StateRecord&>(film);
-  return copy;
-}
-
 /// The state parameters the dialog asks for that decide whether the state has a norm, in the
 /// order it asks for them: Re α, Im α, s.
-long double& StateParameter(StateRecord& state, int i) {
-  if (i == 0) return state.alpha.re;
-  if (i == 1) return state.alpha.im;
-  return state.squeezeDegree;
+long double& StateParameter(DialogAnswers& answers, int i) {
+  if (i == 0) return answers.alpha.re;
+  if (i == 1) return answers.alpha.im;
+  return answers.squeezeDegree;
 }
 
 bool IsPositiveNumber(long double value) {
@@ -57,11 +56,36 @@ bool IsPositiveNumber(long double value) {
 
 }  // namespace
 
-void Player::RunComputationDialog(StateKind kind) {
-  if (kind != Kind::Coherent && kind != Kind::Squeezed && kind != Kind::NumberStates) return;
-  const StateRecord before = film_.KeepState();
-  film_.kind = kind;
-  screen_.CloseGraph();
+DialogAnswers OfferedAnswers(const StateRecord& state) {
+  DialogAnswers offered;
+  offered.kind = state.kind;
+  offered.alpha = state.alpha;
+  offered.squeezeDegree = state.squeezeDegree;
+  offered.squeezeAngle = state.squeezeAngle;
+  offered.xmax = state.xmax;
+  offered.maxFrame = state.maxFrame;
+  offered.maxPoint = state.maxPoint;
+  offered.maxCoefficient = state.maxCoefficient;
+  offered.fileName = state.fileName;
+  return offered;
+}
+
+void StoreAnswers(const DialogAnswers& answers, StateRecord& state) {
+  state.kind = answers.kind;
+  state.alpha = answers.alpha;
+  state.squeezeDegree = answers.squeezeDegree;
+  state.squeezeAngle = answers.squeezeAngle;
+  state.xmax = answers.xmax;
+  state.maxFrame = answers.maxFrame;
+  state.maxPoint = answers.maxPoint;
+  state.maxCoefficient = answers.maxCoefficient;
+  state.fileName = answers.fileName;
+}
+
+DialogAnswers ComputationDialog::Ask(StateKind kind, const DialogAnswers& offered,
+                                     std::uint16_t lastFrame) {
+  DialogAnswers answers = offered;
+  answers.kind = kind;
   TextConsole& console = screen_.console();
   console.TextBackground(kDialogBackground);
   console.TextColor(kHeadingColour);
@@ -69,71 +93,72 @@ void Player::RunComputationDialog(StateKind kind) {
   console.WriteLine("Berechnung einer Simulation des harmonischen Oszillators");
   console.WriteLine();
   console.WriteLine();
-  AskStateParameters(kind);
-  AskDimensions(kind);
-  AskFileName();
-  ComputeNewFilm(kind, before);
+  AskStateParameters(answers);
+  AskDimensions(answers, lastFrame);
+  AskFileName(answers);
+  return answers;
 }
 
-void Player::AskStateParameters(StateKind kind) {
-  if (kind == Kind::NumberStates) return;
+void ComputationDialog::AskStateParameters(DialogAnswers& answers) {
+  if (answers.kind == Kind::NumberStates) return;
   TextConsole& console = screen_.console();
   Keyboard& keyboard = screen_.keyboard();
   const auto finite = [](long double value) { return std::isfinite(value); };
-  std::array<long double, 3> answers = {film_.alpha.re, film_.alpha.im, film_.squeezeDegree};
-  AskReal(console, keyboard, "Realteil von \xE0", answers[0], finite);
-  AskReal(console, keyboard, "Imaginaerteil von \xE0", answers[1], finite);
+  std::array<long double, 3> typed = {answers.alpha.re, answers.alpha.im, answers.squeezeDegree};
+  AskReal(console, keyboard, "Realteil von \xE0", typed[0], finite);
+  AskReal(console, keyboard, "Imaginaerteil von \xE0", typed[1], finite);
   int asked = 2;
-  if (kind == Kind::Squeezed) {
-    AskReal(console, keyboard, "Quetschgrad s", answers[2],
+  if (answers.kind == Kind::Squeezed) {
+    AskReal(console, keyboard, "Quetschgrad s", typed[2],
             [](long double s) { return std::isfinite(SinH(s)) && std::isfinite(CosH(s)); });
     asked = 3;
-    std::uint16_t degrees = AngleInDegrees(film_.squeezeAngle);
+    std::uint16_t degrees = AngleInDegrees(answers.squeezeAngle);
     AskWord(console, keyboard, "Winkel \xE9", degrees);
-    film_.squeezeAngle = DegreesToRadians(degrees);
+    answers.squeezeAngle = DegreesToRadians(degrees);
   }
   // Whether the state has a norm depends on all its parameters, so the answers are judged
   // together once all are in: each is taken when the state has a norm with it and the answers
   // after it; one that leaves the state without a norm (an amplitude whose coherent vector
   // underflows to zero, say) keeps the offered value.
   for (int i = 0; i < asked; ++i) {
-    GeneratorRecord trial = CopyOfState(film_);
-    for (int j = i; j < asked; ++j) StateParameter(trial, j) = answers[j];
-    if (StateIsComputable(kind, trial)) StateParameter(film_, i) = answers[i];
+    DialogAnswers trial = answers;
+    for (int j = i; j < asked; ++j) StateParameter(trial, j) = typed[j];
+    if (StateIsComputable(answers.kind, TrialState(trial))) StateParameter(answers, i) = typed[i];
   }
 }
 
-void Player::AskDimensions(StateKind kind) {
+void ComputationDialog::AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame) {
   TextConsole& console = screen_.console();
   Keyboard& keyboard = screen_.keyboard();
-  AskReal(console, keyboard, "Bildbreite", film_.xmax, IsPositiveNumber);
+  AskReal(console, keyboard, "Bildbreite", answers.xmax, IsPositiveNumber);
   // Enter keeps the offered width only when a film can be drawn with it.
-  if (!IsPositiveNumber(film_.xmax)) film_.xmax = kFirstWidth;
-  AskByte(console, keyboard, "Anzahl Bilder", film_.maxFrame);
-  if (film_.maxFrame > film_.maxBuffer) film_.maxFrame = static_cast<std::uint8_t>(film_.maxBuffer);
-  AskWord(console, keyboard, "Anzahl Punkte", film_.maxPoint);
-  if (film_.maxPoint > 255) film_.maxPoint = 255;
-  if (film_.maxPoint == 0) film_.maxPoint = 1;  // a curve needs two samples
-  AskByte(console, keyboard, "Anzahl Koeffizienten", film_.maxCoefficient, [&](std::uint8_t count) {
-    if (kind == Kind::NumberStates) return true;
-    GeneratorRecord trial = CopyOfState(film_);
-    trial.maxCoefficient = count;
-    return StateIsComputable(kind, trial);
-  });
-  if (film_.maxCoefficient > kMaxCoefficientIndex) film_.maxCoefficient = kMaxCoefficientIndex;
+  if (!IsPositiveNumber(answers.xmax)) answers.xmax = kFirstWidth;
+  AskByte(console, keyboard, "Anzahl Bilder", answers.maxFrame);
+  if (answers.maxFrame > lastFrame) answers.maxFrame = static_cast<std::uint8_t>(lastFrame);
+  AskWord(console, keyboard, "Anzahl Punkte", answers.maxPoint);
+  if (answers.maxPoint > 255) answers.maxPoint = 255;
+  if (answers.maxPoint == 0) answers.maxPoint = 1;  // a curve needs two samples
+  AskByte(console, keyboard, "Anzahl Koeffizienten", answers.maxCoefficient,
+          [&answers](std::uint8_t count) {
+            if (answers.kind == Kind::NumberStates) return true;
+            DialogAnswers trial = answers;
+            trial.maxCoefficient = count;
+            return StateIsComputable(answers.kind, TrialState(trial));
+          });
+  if (answers.maxCoefficient > kMaxCoefficientIndex) answers.maxCoefficient = kMaxCoefficientIndex;
   // Frame i of a number-state film shows eigenstate i, so there are no more frames than
   // eigenstates.
-  if (kind == Kind::NumberStates && film_.maxFrame > film_.maxCoefficient)
-    film_.maxFrame = film_.maxCoefficient;
+  if (answers.kind == Kind::NumberStates && answers.maxFrame > answers.maxCoefficient)
+    answers.maxFrame = answers.maxCoefficient;
 }
 
-void Player::AskFileName() {
+void ComputationDialog::AskFileName(DialogAnswers& answers) {
   TextConsole& console = screen_.console();
   while (true) {
     console.TextColor(kQuestionColour);
     console.Write(AlignPromptLabel("Dateiname") + "? ");
     console.TextColor(kValueColour);
-    console.Write("[" + film_.fileName + "] ");
+    console.Write("[" + answers.fileName + "] ");
     const std::string line = console.ReadLine(screen_.keyboard());
     if (line.empty()) return;
     if (!FilmFileNameFits(line)) {
@@ -143,46 +168,29 @@ void Player::AskFileName() {
     }
     const std::string name = FilmFileNameFor(line);
     if (!FileExists(name)) {
-      film_.fileName = name;
+      answers.fileName = name;
       return;
     }
     console.TextColor(kQuestionColour);
     constexpr char kCapitalUUmlaut = '\x9A';  // CP437 "Ü"
     console.WriteLine("Datei " + name + " existiert. " + kCapitalUUmlaut + "berschreiben (J/N)?");
     if (ConfirmOverwrite()) {
-      film_.fileName = name;
+      answers.fileName = name;
       return;
     }
   }
 }
 
-bool Player::ConfirmOverwrite() {
+bool ComputationDialog::ConfirmOverwrite() {
   Keyboard& keyboard = screen_.keyboard();
   std::uint8_t kept = 0;
   do {
-    WaitForKey();
+    WaitForKey(screen_);
     do {
       kept = UpCase(keyboard.ReadKey());
     } while (keyboard.KeyPressed());
   } while (kept != 'J' && kept != 'N');
   return kept == 'J';
-}
-
-void Player::ComputeNewFilm(StateKind kind, const StateRecord& before) {
-  screen_.InitScreen();
-  screen_.ClearBothPages();
-  if (kind == Kind::Coherent) MakeCoherentState(film_);
-  if (kind == Kind::Squeezed) MakeSqueezedState(film_);
-  Graphics& graphics = screen_.graphics();
-  const auto drawPanels = [&] {
-    DrawCoefficientPanel(graphics, film_);
-    DrawTitleLine(graphics, film_);
-    DrawDensityAxes(graphics, film_);
-  };
-  drawPanels();
-  screen_.FlipPages();
-  drawPanels();
-  ComputeAndSave(before);
 }
 
 }  // namespace filmview

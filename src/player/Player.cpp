@@ -11,11 +11,13 @@
 #include "files/FileSystem.hpp"          // FileExists
 #include "files/FilmFile.hpp"            // LoadFilm
 #include "files/NewFilm.hpp"             // ComputeAndSaveFilm
-#include "film/States.hpp"               // MakeSqueezedState
+#include "film/States.hpp"               // MakeCoherentState, MakeSqueezedState
 #include "platform/Backend.hpp"          // the window title
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
+#include "player/ComputationDialog.hpp"
 #include "player/HelpText.hpp"
+#include "player/Prompts.hpp"  // WaitForKey
 #include "text/Case.hpp"      // UpCase: command keys are read in upper case
 #include "text/CodePage.hpp"  // Cp437ToShownUtf8 for messages and the title
 
@@ -109,6 +111,30 @@ void Player::ComputeDefaultFilm() {
   ComputeAndSave(before);
 }
 
+void Player::RunComputationDialog(StateKind kind) {
+  if (kind != Kind::Coherent && kind != Kind::Squeezed && kind != Kind::NumberStates) return;
+  screen_.CloseGraph();
+  const DialogAnswers answers =
+      ComputationDialog(screen_).Ask(kind, OfferedAnswers(film_), film_.maxBuffer);
+  screen_.InitScreen();
+  screen_.ClearBothPages();
+  const StateRecord before = film_.KeepState();
+  StoreAnswers(answers, film_);
+  if (kind == Kind::Coherent) MakeCoherentState(film_);
+  if (kind == Kind::Squeezed) MakeSqueezedState(film_);
+  DrawNewFilmPanels();
+  screen_.FlipPages();
+  DrawNewFilmPanels();
+  ComputeAndSave(before);
+}
+
+void Player::DrawNewFilmPanels() {
+  Graphics& graphics = screen_.graphics();
+  DrawCoefficientPanel(graphics, film_);
+  DrawTitleLine(graphics, film_);
+  DrawDensityAxes(graphics, film_);
+}
+
 void Player::ComputeAndSave(const StateRecord& before) {
   const auto made = ComputeAndSaveFilm(film_, before, MakeFrameShown(film_, screen_));
   if (!made) {
@@ -155,17 +181,12 @@ void Player::ShowByMode() {
       if (film_.kind == Kind::NumberStates) DrawTitleLine(graphics, film_);
       DrawCurrentFrame(graphics, film_, /*clear=*/true);
       screen_.FlipPages();
-      WaitForKey();
+      WaitForKey(screen_);
       break;
     case PlayMode::AllOverlaid:
     case PlayMode::SomeOverlaid:
       break;
   }
-}
-
-void Player::WaitForKey() {
-  Keyboard& keyboard = screen_.keyboard();
-  while (!keyboard.KeyPressed()) screen_.backend().WaitForEvents(keyboard, 10);
 }
 
 void Player::DiscardWaitingKeys() {
@@ -295,7 +316,7 @@ void Player::WhiteScreen() {
   graphics.SetFillStyle(15);
   graphics.Bar(0, 0, graphics.GetMaxX(), graphics.GetMaxY());
   screen_.FlipPages();
-  WaitForKey();
+  WaitForKey(screen_);
   DiscardWaitingKeys();
   RedrawPanels();
   ChooseModeForNewFilm(2 * film_.maxFrame + 1);
@@ -353,7 +374,7 @@ void Player::ShowHelp() {
   console.TextColor(14);
   console.ClrScr();
   for (const auto& line : HelpLines(film_)) console.WriteLine(line);
-  WaitForKey();
+  WaitForKey(screen_);
   DiscardWaitingKeys();
   screen_.InitScreen();
   screen_.ClearBothPages();

@@ -74,6 +74,9 @@ class Player {
   /// Asks for a new state's parameters and the film's file name, computes and saves the film;
   /// kinds other than coherent, squeezed and number states change nothing.
   void RunComputationDialog(StateKind kind);
+  /// Computes the state just stored in the film and saves the film, reporting what went wrong;
+  /// a refused state gives way to before again.
+  void ComputeAndSave(const StateRecord& before);
 
   /// Reports CP437 lines to the user: on the message stream, on the text console while it is
   /// shown, and in the window title until the next key command.
@@ -84,7 +87,6 @@ class Player {
 
  private:
   void ShowByMode();
-  void WaitForKey();
   void DiscardWaitingKeys();
   void LoadFromCatalog(std::uint8_t row);
   void ChooseModeForNewFilm(int framesDrawn);
@@ -93,19 +95,10 @@ class Player {
   void NewFileList();
   void WhiteScreen();
   void ComputeDialogKey(StateKind kind);
+  void DrawNewFilmPanels();
   void FinishStartUp();
   void DrawStaticPanels();
   void UpdateTitle();
-
-  // The computation dialog's steps.
-  void AskStateParameters(StateKind kind);
-  void AskDimensions(StateKind kind);
-  void AskFileName();
-  bool ConfirmOverwrite();
-  void ComputeNewFilm(StateKind kind, const StateRecord& before);
-  /// Computes the state just stored in the film and saves the film, reporting what went wrong;
-  /// a refused state gives way to before again.
-  void ComputeAndSave(const StateRecord& before);
 
   Screen& screen_;          // both pages, the console and the keyboard
   Film& film_;              // the one film, overwritten by every load and computation

@@ -1,5 +1,8 @@
 #include "player/Prompts.hpp"
 
+#include "platform/Backend.hpp"  // WaitForEvents
+#include "platform/Keyboard.hpp"
+#include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
 #include "player/DialogInput.hpp"
 
@@ -9,6 +12,7 @@ namespace {
 
 constexpr int kLabelColour = 10;
 constexpr int kValueColour = 13;
+constexpr int kEventWaitMs = 10;  // one wait for window events between two looks at the keys
 
 }  // namespace
 
@@ -45,6 +49,11 @@ void AskWord(TextConsole& console, Keyboard& keyboard, std::string_view label,
   if (line.empty()) return;
   if (const auto typed = ReadTypedInteger(line))
     value = static_cast<std::uint16_t>(*typed & 0xFFFF);
+}
+
+void WaitForKey(Screen& screen) {
+  Keyboard& keyboard = screen.keyboard();
+  while (!keyboard.KeyPressed()) screen.backend().WaitForEvents(keyboard, kEventWaitMs);
 }
 
 }  // namespace filmview

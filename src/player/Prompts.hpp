@@ -1,5 +1,6 @@
 // The prompt lines of the computation dialog: a label, the offered value in brackets and one
 // typed line, which either replaces the value or, when it is empty or not understood, keeps it.
+// Also the wait for a key, shared by the dialog's question and the player's still screens.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 namespace filmview {
 
 class Keyboard;
+class Screen;
 class TextConsole;
 
 /// Decides whether a value that was typed and understood may replace the offered one.
@@ -32,5 +34,8 @@ void AskByte(TextConsole& console, Keyboard& keyboard, std::string_view label, s
 /// One prompt for an integer, stored in its low 16 bits.
 void AskWord(TextConsole& console, Keyboard& keyboard, std::string_view label,
              std::uint16_t& value);
+
+/// Waits, keeping the window responsive, until a key is pressed; the key is left waiting.
+void WaitForKey(Screen& screen);
 
 }  // namespace filmview

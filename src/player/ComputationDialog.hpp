@@ -1,0 +1,58 @@
+// The computation dialog of the keys "K", "Q" and "N": on the text console it asks for a new
+// state's parameters, the film's dimensions and the film file's name, each prompt offering the
+// value the film shown holds, and returns the answers with every limit applied. It changes no
+// film; the player computes the new one from the answers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "film/Film.hpp"
+
+namespace filmview {
+
+class Screen;
+
+/// What the dialog found out: everything a new film is computed from besides its frames.
+struct DialogAnswers {
+  StateKind kind = Kind::None;  // coherent, squeezed or number states
+  // the state's parameters: α for kinds 1 and 2, s and θ for kind 2
+  Complex alpha{};
+  long double squeezeDegree = 0;
+  long double squeezeAngle = 0;  // radians, a whole number of degrees after the dialog
+  // the film's dimensions, as highest indices
+  long double xmax = 0;
+  std::uint8_t maxFrame = 0;
+  std::uint16_t maxPoint = 0;
+  std::uint8_t maxCoefficient = 0;
+  std::string fileName;  // the film file's name, directory as typed, with ".osz", CP437
+};
+
+/// Returns the answers the dialog offers for a film whose state is state: the values it holds.
+DialogAnswers OfferedAnswers(const StateRecord& state);
+
+/// Writes the answers into the state's fields; coefficients are left to the caller.
+void StoreAnswers(const DialogAnswers& answers, StateRecord& state);
+
+class ComputationDialog {
+ public:
+  /// The dialog writes on screen's text console and reads its keyboard; screen outlives it.
+  explicit ComputationDialog(Screen& screen) : screen_(screen) {}
+  ComputationDialog(const ComputationDialog&) = delete;
+  ComputationDialog& operator=(const ComputationDialog&) = delete;
+
+  /// Clears the console, writes the heading and asks for a film of kind (coherent, squeezed or
+  /// number states), each prompt offering the value in offered; a film has at most
+  /// lastFrame + 1 frames. Returns once every prompt has an answer and the file name is settled.
+  DialogAnswers Ask(StateKind kind, const DialogAnswers& offered, std::uint16_t lastFrame);
+
+ private:
+  void AskStateParameters(DialogAnswers& answers);
+  void AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame);
+  void AskFileName(DialogAnswers& answers);
+  bool ConfirmOverwrite();
+
+  Screen& screen_;  // its console shows the dialog, its keyboard gives the answers
+};
+
+}  // namespace filmview

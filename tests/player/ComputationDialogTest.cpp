@@ -1,0 +1,189 @@
+// The computation dialog on its own, from a scripted keyboard on a headless screen: the
+// answers it returns, the prompts it shows for each kind, the limits it applies and the file
+// name it settles on.
+#include "player/ComputationDialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestFiles.hpp"             // ScratchDirectory, WriteBytes
+#include "numerics/ComplexMath.hpp"  // kPi
+#include "platform/HeadlessBackend.hpp"
+#include "platform/Platform.hpp"
+
+namespace filmview {
+
+namespace {
+
+/// The answers offered after start-up computed the default squeezed film.
+DialogAnswers DefaultOffer() {
+  GeneratorRecord state(6, 59, 15, 127);
+  state.kind = Kind::Squeezed;
+  state.fileName = "squeeze1.osz";
+  return OfferedAnswers(state);
+}
+
+class ComputationDialogTest : public ::testing::Test {
+ protected:
+  /// Runs the dialog for kind with the keys typed; fails the test when the keys run out.
+  DialogAnswers Ask(StateKind kind, const std::string& keys, std::uint16_t lastFrame = 254) {
+    const auto parsed = ParseKeyScript(keys);
+    EXPECT_TRUE(parsed.ok()) << parsed.error;
+    platform_.keyboard().SetScript(KeyScript(parsed.steps));
+    return ComputationDialog(platform_.screen()).Ask(kind, offered_, lastFrame);
+  }
+  /// The rows of the console from the first prompt on, up to the first empty one.
+  std::vector<std::string> Prompts() {
+    std::vector<std::string> rows;
+    for (int row = 3; row < kConsoleRows && !console().RowText(row).empty(); ++row)
+      rows.push_back(console().RowText(row));
+    return rows;
+  }
+  const TextConsole& console() { return platform_.console(); }
+
+  ScratchDirectory scratch_{"dialog"};
+  Platform platform_{std::make_unique<HeadlessBackend>()};
+  DialogAnswers offered_ = DefaultOffer();  // what the prompts offer
+};
+
+TEST_F(ComputationDialogTest, EnterEverywhere_OfferedValuesReturned) {
+  offered_.squeezeAngle = kPi / 4 + 0.001L;  // offered as 45 degrees
+  const std::vector<std::string> squeezePrompts = {
+      "                Realteil von \xE0? [  1.0000]",
+      "           Imaginaerteil von \xE0? [  1.0000]",
+      "                 Quetschgrad s? [  0.5000]",
+      "                      Winkel \xE9? [      45]",
+  };
+  const std::vector<std::string> filmPrompts = {
+      "                    Bildbreite? [  6.0000]",
+      "                 Anzahl Bilder? [      15]",
+      "                 Anzahl Punkte? [     127]",
+      "          Anzahl Koeffizienten? [      59]",
+      "                     Dateiname? [squeeze1.osz]",
+  };
+  const struct {
+    StateKind kind;
+    int statePrompts;          // of squeezePrompts, from the first
+    long double squeezeAngle;  // as returned
+  } cases[] = {
+      {Kind::Coherent, 2, kPi / 4 + 0.001L},
+      {Kind::Squeezed, 4, 45 * kPi / 180},  // always a whole number of degrees
+      {Kind::NumberStates, 0, kPi / 4 + 0.001L},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    std::vector<std::string> prompts(squeezePrompts.begin(),
+                                     squeezePrompts.begin() + c.statePrompts);
+    prompts.insert(prompts.end(), filmPrompts.begin(), filmPrompts.end());
+    std::string keys;
+    for (std::size_t i = 0; i < prompts.size(); ++i) keys += "{Enter}";
+    const DialogAnswers answers = Ask(c.kind, keys);
+    EXPECT_EQ(console().RowText(0), "Berechnung einer Simulation des harmonischen Oszillators");
+    EXPECT_EQ(Prompts(), prompts);
+    EXPECT_EQ(console().Cell(0, 0).foreground, 14);
+    EXPECT_EQ(console().Cell(0, 0).background, 1);
+    EXPECT_EQ(console().Cell(20, 3).foreground, 10);
+    EXPECT_EQ(console().Cell(32, 3).foreground, 13);
+    EXPECT_EQ(answers.kind, c.kind);
+    EXPECT_EQ(answers.alpha.re, 1);
+    EXPECT_EQ(answers.alpha.im, 1);
+    EXPECT_EQ(answers.squeezeDegree, 0.5L);
+    EXPECT_EQ(answers.squeezeAngle, c.squeezeAngle);
+    EXPECT_EQ(answers.xmax, 6);
+    EXPECT_EQ(answers.maxFrame, 15);
+    EXPECT_EQ(answers.maxPoint, 127);
+    EXPECT_EQ(answers.maxCoefficient, 59);
+    EXPECT_EQ(answers.fileName, "squeeze1.osz");
+  }
+}
+
+TEST_F(ComputationDialogTest, TypedAnswers_HeldToWhatAFilmTakes) {
+  const struct {
+    const char* what;
+    StateKind kind;
+    std::string keys;  // up to and with the file name
+    std::uint16_t lastFrame;
+    std::function<void(const DialogAnswers&)> check;
+  } cases[] = {
+      {"frames beyond the pool", Kind::Coherent, "{Enter}{Enter}{Enter}254{Enter}{Enter}{Enter}x",
+       99, [](const DialogAnswers& a) { EXPECT_EQ(a.maxFrame, 99); }},
+      {"0 points, 200 coefficients", Kind::Coherent,
+       "{Enter}{Enter}{Enter}{Enter}0{Enter}200{Enter}x", 254,
+       [](const DialogAnswers& a) {
+         EXPECT_EQ(a.maxPoint, 1);
+         EXPECT_EQ(a.maxCoefficient, 80);
+       }},
+      {"number-state frames beyond the coefficients", Kind::NumberStates,
+       "{Enter}40{Enter}{Enter}20{Enter}x", 254,
+       [](const DialogAnswers& a) {
+         EXPECT_EQ(a.maxFrame, 20);
+         EXPECT_EQ(a.maxCoefficient, 20);
+       }},
+      {"an amplitude whose vector underflows", Kind::Coherent,
+       "1e6{Enter}-2{Enter}{Enter}{Enter}{Enter}{Enter}x", 254,
+       [](const DialogAnswers& a) {
+         EXPECT_EQ(a.alpha.re, 1);
+         EXPECT_EQ(a.alpha.im, -2);
+       }},
+      {"too few coefficients for the amplitude", Kind::Coherent,
+       "108{Enter}0{Enter}{Enter}{Enter}{Enter}0{Enter}x", 254,
+       [](const DialogAnswers& a) {
+         EXPECT_EQ(a.alpha.re, 108);
+         EXPECT_EQ(a.maxCoefficient, 59) << "|c_0|² underflows; the higher ones carry the norm";
+       }},
+      {"a typed width without a film", Kind::Squeezed,
+       "{Enter}{Enter}{Enter}{Enter}-1{Enter}{Enter}{Enter}{Enter}x", 254,
+       [](const DialogAnswers& a) { EXPECT_EQ(a.xmax, 6); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DialogAnswers answers = Ask(c.kind, c.keys + "{Enter}", c.lastFrame);
+    c.check(answers);
+    EXPECT_EQ(answers.fileName, "x.osz");
+  }
+}
+
+TEST_F(ComputationDialogTest, OfferedWidthWithoutAFilm_StartUpWidth) {
+  for (const long double width : {0.0L, -2.0L}) {
+    SCOPED_TRACE(static_cast<double>(width));
+    offered_.xmax = width;
+    EXPECT_EQ(Ask(Kind::NumberStates, "{Enter}{Enter}{Enter}{Enter}{Enter}").xmax, 6);
+  }
+}
+
+TEST_F(ComputationDialogTest, NameTooLong_AskedAgain) {
+  const std::string tooLong(252, 'n');  // with ".osz" one byte more than a name takes
+  const DialogAnswers answers =
+      Ask(Kind::NumberStates, "{Enter}{Enter}{Enter}{Enter}" + tooLong + "{Enter}kurz{Enter}");
+  EXPECT_EQ(answers.fileName, "kurz.osz");
+  int refusals = 0;
+  for (int row = 0; row < kConsoleRows; ++row)
+    refusals += console().RowText(row) == "Dateiname zu lang";
+  EXPECT_EQ(refusals, 1);
+}
+
+TEST_F(ComputationDialogTest, ExistingFile_TakenOnlyAfterJ) {
+  WriteBytes("old.osz", "old");
+  const std::string dimensions = "{Enter}{Enter}{Enter}{Enter}";
+  EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "old.dat{Enter}xn{idle 2}neu{Enter}").fileName,
+            "neu.osz");
+  EXPECT_EQ(console().RowText(8),
+            "Datei old.osz existiert. \x9A"
+            "berschreiben (J/N)?");
+  EXPECT_EQ(console().Cell(0, 8).foreground, 10);
+  EXPECT_EQ(console().RowText(9), "                     Dateiname? [squeeze1.osz] neu");
+  EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "old{Enter}j").fileName, "old.osz");
+  offered_.fileName = "old.osz";
+  EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "{Enter}").fileName, "old.osz");
+  EXPECT_EQ(Prompts().size(), 5u) << "the offered name is taken without a question";
+  EXPECT_EQ(ReadBytes("old.osz"), "old") << "the dialog writes nothing";
+}
+
+}  // namespace
+
+}  // namespace filmview
