@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerTestAccess.hpp"   // RedrawPanels alone
 #include "film/FilmCompute.hpp"   // Compute
 #include "film/States.hpp"        // MakeSqueezedState
 #include "numerics/OscEigen.hpp"  // InitOscEigen
@@ -64,7 +65,7 @@ void BM_RedrawPanels(benchmark::State& state) {
   std::ostringstream messages;
   Player player(screen, film, catalog, messages);
   for (auto _ : state) {
-    player.RedrawPanels();
+    PlayerTestAccess(player).RedrawPanels();
     benchmark::DoNotOptimize(screen.graphics().PagePixels(0).data());
   }
 }

@@ -49,14 +49,24 @@ class Player {
   /// back on; false (with a message) when the file is missing or gives no film.
   bool StartUpWithCoefficientFile(const std::string& coefficientFile);
 
+  /// Runs passes of the playback loop until Esc has been read.
+  void RunLoop();
+
+  /// Reports CP437 lines to the user: on the message stream, on the text console while it is
+  /// shown, and in the window title until the next key command.
+  void Report(const std::vector<std::string>& cp437Lines);
+
+  /// The loop's settings as they stand: play mode, overlay choice, pause and last key.
+  const PlayerState& state() const { return state_; }
+
+ private:
+  friend class PlayerTestAccess;  // single commands and passes, and settings set directly
+
   /// Loads the catalog's films in turn until one loads; false when none does.
   bool LoadFirstCatalogFilm();
   /// Computes the default squeezed film from the start-up values, announcing it on both pages,
   /// and saves it as "squeeze1.osz".
   void ComputeDefaultFilm();
-
-  /// Runs passes of the playback loop until Esc has been read.
-  void RunLoop();
   /// One pass: shows the film by the play mode, pauses, and carries out a waiting key command.
   /// Returns false after Esc.
   bool Pass();
@@ -64,7 +74,6 @@ class Player {
   bool HandleKey(std::uint8_t key);
   /// Carries out the command of an extended key's second code: catalog up and down.
   void HandleExtendedKey(std::uint8_t scanCode);
-
   /// Draws every static panel on both pages and returns to the double-buffer state.
   void RedrawPanels();
   /// Piles up the frames of the overlay modes on the shown page; nothing in the other modes.
@@ -78,14 +87,6 @@ class Player {
   /// a refused state gives way to before again.
   void ComputeAndSave(const StateRecord& before);
 
-  /// Reports CP437 lines to the user: on the message stream, on the text console while it is
-  /// shown, and in the window title until the next key command.
-  void Report(const std::vector<std::string>& cp437Lines);
-
-  PlayerState& state() { return state_; }
-  const PlayerState& state() const { return state_; }
-
- private:
   void ShowByMode();
   void DiscardWaitingKeys();
   void LoadFromCatalog(std::uint8_t row);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerTestAccess.hpp"      // single commands and passes, settings set directly
 #include "TestFiles.hpp"             // WriteBytes, ReadBytes
 #include "display/DensityPanel.hpp"  // Draw, for the reference pictures of overlays
 #include "files/Extended80.hpp"      // EncodeExtended, to damage a saved film
@@ -120,7 +121,8 @@ class PlayerSession : public ::testing::Test {
   Screen& screen() { return platform_.screen(); }
   Graphics& graphics() { return platform_.graphics(); }
   Film& film() { return *film_; }
-  PlayerState& state() { return player_->state(); }
+  const PlayerState& state() const { return player_->state(); }
+  PlayerTestAccess access() { return PlayerTestAccess(*player_); }
   const HeadlessBackend& backend() { return static_cast<HeadlessBackend&>(platform_.backend()); }
   const Page& shownPage() { return graphics().PagePixels(screen().ShownPage()); }
 
@@ -166,7 +168,7 @@ TEST_F(PlayerSession, WithoutFilesTheDefaultFilmIsComputedSavedAndPlayed) {
 
 TEST_F(PlayerSession, TheDefaultFilmAnnouncesItselfOnBothPagesWhileComputed) {
   Prepare();
-  player_->ComputeDefaultFilm();
+  access().ComputeDefaultFilm();
   auto reference = std::make_unique<Graphics>();
   reference->SetFillStyle(15);
   reference->Bar(0, 0, 639, 349);
@@ -402,11 +404,11 @@ TEST_F(PlayerSession, KeysChangeThePlayModeUnlessTheFilmHoldsNumberStates) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + " kind " + std::to_string(c.kind) +
                  " from " + std::to_string(int(c.from)));
     ASSERT_TRUE(LoadFilm(film(), c.kind == Kind::NumberStates ? "n.osz" : "a.osz").ok());
-    state().playMode = c.from;
-    EXPECT_TRUE(player_->HandleKey(c.key));
+    access().SetPlayMode(c.from);
+    EXPECT_TRUE(access().HandleKey(c.key));
     EXPECT_EQ(state().playMode, c.to);
   }
-  EXPECT_FALSE(player_->HandleKey(kEscKey));
+  EXPECT_FALSE(access().HandleKey(kEscKey));
 }
 
 TEST_F(PlayerSession, OverlayCountAndStartStayWithinTheirLimitsAndRedrawTheOverlay) {
@@ -422,12 +424,12 @@ TEST_F(PlayerSession, OverlayCountAndStartStayWithinTheirLimitsAndRedrawTheOverl
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + std::to_string(c.countBefore) + "/" +
                  std::to_string(c.startBefore));
-    player_->RedrawPanels();
-    state().playMode = PlayMode::Play;
-    state().overlayCount = c.countBefore;
-    state().overlayStart = c.startBefore;
+    access().RedrawPanels();
+    access().SetPlayMode(PlayMode::Play);
+    access().SetOverlayCount(c.countBefore);
+    access().SetOverlayStart(c.startBefore);
     const auto before = DensityArea(shownPage(), film());
-    player_->HandleKey(c.key);
+    access().HandleKey(c.key);
     EXPECT_EQ(state().overlayCount, c.countAfter);
     EXPECT_EQ(state().overlayStart, c.startAfter);
     EXPECT_EQ(state().playMode, PlayMode::SomeOverlaid);
@@ -442,7 +444,7 @@ TEST_F(PlayerSession, OverlayKeysOfANumberStateFilmChangeTheSettingsButDrawNothi
   ASSERT_EQ(state().playMode, PlayMode::SingleStep);
   const auto before = DensityArea(shownPage(), film());
   const std::uint8_t shown = screen().ShownPage();
-  for (const std::uint8_t key : {'>', '>', '<', ')', ')', '(', 'A', 'Z'}) player_->HandleKey(key);
+  for (const std::uint8_t key : {'>', '>', '<', ')', ')', '(', 'A', 'Z'}) access().HandleKey(key);
   EXPECT_EQ(state().overlayCount, 9);
   EXPECT_EQ(state().overlayStart, 1);
   EXPECT_EQ(state().playMode, PlayMode::SingleStep);
@@ -470,11 +472,11 @@ TEST_F(PlayerSession, OverlaysLeaveTheFramesOfTheirSteps) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + std::to_string(c.count) + "/" +
                  std::to_string(c.start));
-    player_->RedrawPanels();
-    state().overlayCount = c.count;
-    state().overlayStart = c.start;
+    access().RedrawPanels();
+    access().SetOverlayCount(c.count);
+    access().SetOverlayStart(c.start);
     film().currentFrame = c.currentFrame;
-    player_->HandleKey(c.key);
+    access().HandleKey(c.key);
     const std::vector<int> remaining(c.drawn.begin() + 1, c.drawn.end());
     EXPECT_EQ(DensityArea(shownPage(), film()), PiledUp(remaining));
   }
@@ -484,7 +486,7 @@ TEST_F(PlayerSession, APartialOverlayOfAOneFrameFilmShowsThatFrame) {
   WriteFilm("one.osz", Kind::Coherent, 0);
   StartUp();
   ASSERT_EQ(film().maxFrame, 0);
-  player_->HandleKey('Z');
+  access().HandleKey('Z');
   EXPECT_EQ(film().currentFrame, 0);
   EXPECT_EQ(DensityArea(shownPage(), film()), PiledUp({0}));
 }
@@ -496,28 +498,28 @@ TEST_F(PlayerSession, SpeedKeysHalveDoubleAndResetThePause) {
       {'*', 2}, {'*', 4}, {kBackspaceKey, 1}, {'*', 2},
   };
   for (const auto& [key, delay] : steps) {
-    player_->HandleKey(key);
+    access().HandleKey(key);
     EXPECT_EQ(state().frameDelay, delay) << key;
   }
-  state().frameDelay = 16384;
-  player_->HandleKey('*');
-  player_->HandleKey('*');
+  access().SetFrameDelay(16384);
+  access().HandleKey('*');
+  access().HandleKey('*');
   EXPECT_EQ(state().frameDelay, 32768);
 }
 
 TEST_F(PlayerSession, MinusInSingleStepShowsTheFrameBeforeTheLastOneDrawn) {
   StartUp();
-  player_->HandleKey('B');
+  access().HandleKey('B');
   film().currentFrame = 0;
   Type("x");
-  player_->Pass();  // draws frame 0, then waits for a key
+  access().Pass();  // draws frame 0, then waits for a key
   EXPECT_EQ(film().currentFrame, 1);
-  player_->HandleKey('-');
+  access().HandleKey('-');
   EXPECT_EQ(film().currentFrame, 15);
   film().currentFrame = 15;
   Type("x");
-  player_->Pass();  // draws frame 15
-  player_->HandleKey('-');
+  access().Pass();  // draws frame 15
+  access().HandleKey('-');
   EXPECT_EQ(film().currentFrame, 14);
 }
 
@@ -539,7 +541,7 @@ TEST_F(PlayerSession, DigitsLoadFilmsAndChooseTheirMode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.key)));
     film().currentFrame = 5;
-    player_->HandleKey(c.key);
+    access().HandleKey(c.key);
     EXPECT_EQ(film().fileName, c.fileName);
     EXPECT_EQ(state().playMode, c.mode);
     if (c.mode == PlayMode::SingleStep) {
@@ -562,9 +564,9 @@ TEST_F(PlayerSession, TwoOrdinaryKeysTypedQuicklyAreTwoCommands) {
   platform_.keyboard().PushKey('1');
   platform_.keyboard().PushKey('*');
   Type("{idle 1}");
-  EXPECT_TRUE(player_->Pass());
+  EXPECT_TRUE(access().Pass());
   EXPECT_EQ(film().fileName, "b.osz");
-  EXPECT_TRUE(player_->Pass());
+  EXPECT_TRUE(access().Pass());
   EXPECT_EQ(state().frameDelay, 32);
 }
 
@@ -575,7 +577,7 @@ TEST_F(PlayerSession, AnExtendedKeyIsNeverACommandOfItsSecondCode) {
     platform_.keyboard().PushKey(0);
     platform_.keyboard().PushKey(scanCode);
     Type("{idle 1}");
-    EXPECT_TRUE(player_->Pass()) << int(scanCode);
+    EXPECT_TRUE(access().Pass()) << int(scanCode);
     EXPECT_EQ(state().playMode, PlayMode::Play);
     EXPECT_TRUE(screen().InGraphics()) << "no help screen";
   }
@@ -670,7 +672,7 @@ TEST_F(PlayerSession, NewFileListAndReImSwitch) {
   StartUp();
   ASSERT_EQ(catalog_.count(), 0);
   WriteFilm("new.osz", Kind::Coherent, 15);
-  player_->HandleKey('L');
+  access().HandleKey('L');
   EXPECT_EQ(catalog_.count(), 2);
   const auto panel = [this](int page) {
     std::vector<std::uint8_t> area;
@@ -680,12 +682,12 @@ TEST_F(PlayerSession, NewFileListAndReImSwitch) {
   };
   const auto before = panel(0);
   const std::uint8_t shown = screen().ShownPage();
-  player_->HandleKey('C');
+  access().HandleKey('C');
   EXPECT_TRUE(film().showReIm);
   EXPECT_EQ(screen().ShownPage(), shown) << "no flip";
   EXPECT_EQ(panel(0), panel(1));
   EXPECT_NE(panel(0), before);
-  player_->HandleKey('C');
+  access().HandleKey('C');
   EXPECT_FALSE(film().showReIm);
   EXPECT_EQ(panel(0), before);
 }
@@ -720,8 +722,8 @@ TEST_F(PlayerSession, HelpScreenShowsTheCommandsAndTheFilm) {
 
 TEST_F(PlayerSession, LeavingHelpShowsTheSameOverlayAgain) {
   StartUp();
-  state().overlayCount = 5;
-  player_->HandleKey('Z');
+  access().SetOverlayCount(5);
+  access().HandleKey('Z');
   const auto overlay = DensityArea(shownPage(), film());
   const auto settings = state();
   Run("H{Down}");  // both codes of the cursor key are discarded
@@ -737,7 +739,7 @@ TEST_F(PlayerSession, LeavingHelpInPlayGoesOnFromTheFrameReached) {
   const std::uint8_t reached = film().currentFrame;
   Type("H{idle 1}x");
   try {
-    while (true) player_->Pass();
+    while (true) access().Pass();
   } catch (const QuitRequested&) {
   }
   // One pass drew a frame before H was read, one after: two frames on.
