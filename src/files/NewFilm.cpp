@@ -12,8 +12,7 @@ Result<ComputedFilm> ComputeAndSaveFilm(Film& film, const StateRecord& before,
     film.RestoreState(before);
     return Result<ComputedFilm>::Failed(NotComputedMessage(status));
   }
-  const FileResult saved = SaveFilm(film, film.fileName);
-  return ComputedFilm{saved.ok ? Status() : Status::Failed(saved.message)};
+  return ComputedFilm{SaveFilm(film, film.fileName)};
 }
 
 std::string NotComputedMessage(ComputeStatus status) {

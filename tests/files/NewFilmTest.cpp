@@ -123,7 +123,7 @@ TEST_F(NewFilmTest, Computed_SavedUnderItsBaseNameHere) {
   EXPECT_EQ(film_->fileName, "neu.osz");
   EXPECT_FALSE(std::filesystem::exists("sub/neu.osz"));
   auto loaded = MakeFilm(20);
-  ASSERT_TRUE(LoadFilm(*loaded, "neu.osz").ok);
+  ASSERT_TRUE(LoadFilm(*loaded, "neu.osz").ok());
   EXPECT_EQ(Snapshot(*loaded), Snapshot(*film_));
 }
 

@@ -33,8 +33,8 @@ class ComputationDialogTest : public ::testing::Test {
   /// Runs the dialog for kind with the keys typed; fails the test when the keys run out.
   DialogAnswers Ask(StateKind kind, const std::string& keys, std::uint16_t lastFrame = 254) {
     const auto parsed = ParseKeyScript(keys);
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    platform_.keyboard().SetScript(KeyScript(parsed.steps));
+    EXPECT_TRUE(parsed) << parsed.message();
+    platform_.keyboard().SetScript(KeyScript(parsed ? *parsed : std::vector<ScriptStep>{}));
     return ComputationDialog(platform_.screen()).Ask(kind, offered_, lastFrame);
   }
   /// The rows of the console from the first prompt on, up to the first empty one.
