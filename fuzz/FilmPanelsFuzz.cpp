@@ -22,9 +22,9 @@ namespace {
 
 struct Stage {
   Graphics graphics;
-  std::unique_ptr<Film> film = std::make_unique<Film>(
-      PanelRect{0, 25, 450, 245}, PanelRect{0, 255, 450, 349}, PanelRect{460, 20, 639, 145},
-      PanelRect{470, 150, 639, 280}, PanelRect{0, 0, 639, 20}, 6.0L, 59, 15, 127, PlentyOfMemory);
+  std::unique_ptr<Film> film =
+      std::make_unique<Film>(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect,
+                             6.0L, 59, 15, 127, PlentyOfMemory);
   std::string directory;  // a fresh folder for the input file
   std::string path;       // where each input is written as a film file
 

@@ -30,8 +30,7 @@ bool WriteText(const fs::path& path, const std::string& text) {
 
 // A small film (few coefficients, frames and samples) keeps each seed a few hundred bytes.
 Film SmallFilm() {
-  return Film(PanelRect{0, 25, 450, 245}, PanelRect{0, 255, 450, 349}, PanelRect{460, 20, 639, 145},
-              PanelRect{470, 150, 639, 280}, PanelRect{0, 0, 639, 20}, 6.0L, 12, 4, 31,
+  return Film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, 6.0L, 12, 4, 31,
               PlentyOfMemory);
 }
 

@@ -19,7 +19,7 @@ void BM_DrawFrame(benchmark::State& state) {
     const double x = (i - 80) / 12.0;
     frame.levels[i] = static_cast<std::uint8_t>(255 * std::exp(-x * x));
   }
-  const PanelRect density{35, 25, 450, 230};
+  const PanelRect density = Inside(kDensityRect, kDensityMargin);
   for (auto _ : state) {
     Draw(graphics, frame, density, true);
     benchmark::DoNotOptimize(graphics.PagePixels(0).data());

@@ -14,10 +14,10 @@ namespace {
 
 std::unique_ptr<Film> SqueezedFilm(int n, int frames, int points) {
   InitOscEigen();
-  auto film = std::make_unique<Film>(
-      PanelRect{0, 25, 450, 245}, PanelRect{0, 255, 450, 349}, PanelRect{460, 20, 639, 145},
-      PanelRect{470, 150, 639, 280}, PanelRect{0, 0, 639, 20}, 6.0L, static_cast<std::uint8_t>(n),
-      static_cast<std::uint8_t>(frames), static_cast<std::uint16_t>(points));
+  auto film =
+      std::make_unique<Film>(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect,
+                             6.0L, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(frames),
+                             static_cast<std::uint16_t>(points));
   MakeSqueezedState(*film);  // α = 1 + 1i, s = 0.5, θ = 0
   return film;
 }

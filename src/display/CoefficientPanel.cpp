@@ -44,22 +44,23 @@ namespace {
 
 void DrawAxesAndLabels(Graphics& graphics, const Film& film, std::int16_t y0) {
   const PanelRect& r = film.coefficientRect;
+  const int labelX = WithMargin(r, kCoefficientMargin).x1 + 1;
   graphics.Line(r.x1 - 7, y0, r.x2, y0);
   graphics.Line(r.x1 - 7, r.y1, r.x1 - 7, r.y2);
   graphics.SetTextStyle(4);
   graphics.OutTextXY(r.x2 - 10, r.y2 > y0 + 15 ? y0 + 2 : y0 - 15, "n");
   if (film.showReIm) {
     graphics.SetColor(2);
-    graphics.OutTextXY(r.x1 - 39, r.y1 + 20, "Re(c)");
+    graphics.OutTextXY(labelX, r.y1 + 20, "Re(c)");
     graphics.SetColor(4);
-    graphics.OutTextXY(r.x1 - 39, r.y1 + 35, "Im(c)");
+    graphics.OutTextXY(labelX, r.y1 + 35, "Im(c)");
   }
   graphics.SetColor(1);
-  graphics.OutTextXY(r.x1 - 39, r.y1 + 5,
+  graphics.OutTextXY(labelX, r.y1 + 5,
                      "\xB3"
                      "c"
-                     "\xB3");                       // │c│
-  graphics.OutTextXY(r.x1 - 29, r.y1 + 2, "\xFD");  // ², raised: together |c|²
+                     "\xB3");                         // │c│
+  graphics.OutTextXY(labelX + 10, r.y1 + 2, "\xFD");  // ², raised: together |c|²
 }
 
 }  // namespace
@@ -67,7 +68,8 @@ void DrawAxesAndLabels(Graphics& graphics, const Film& film, std::int16_t y0) {
 void DrawCoefficientPanel(Graphics& graphics, const Film& film) {
   const PanelRect& r = film.coefficientRect;
   graphics.SetColor(15);
-  graphics.Bar(r.x1 - 40, r.y1, r.x2, r.y2);
+  const PanelRect panel = WithMargin(r, kCoefficientMargin);
+  graphics.Bar(panel.x1, panel.y1, panel.x2, panel.y2);
   if (film.kind == Kind::NumberStates) return;
 
   const int shown = ShownCoefficients(film);

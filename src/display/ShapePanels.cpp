@@ -111,8 +111,9 @@ void DrawPhaseEllipse(Graphics& graphics, const PhasePlane& plane, float px, flo
 
 void DrawTimePanel(Graphics& graphics, const Film& film) {
   const PanelRect& r = film.timeRect;
+  const PanelRect panel = WithMargin(r, kTimeMargin);
   graphics.SetColor(15);
-  graphics.Bar(r.x1 - 10, r.y1, r.x2, r.y2 + 1);
+  graphics.Bar(panel.x1, panel.y1, panel.x2, panel.y2 + 1);  // thick curves at 0 reach y2 + 1
   if (!ShowsTimePanel(film)) return;
 
   graphics.SetColor(0);
@@ -121,7 +122,7 @@ void DrawTimePanel(Graphics& graphics, const Film& film) {
   graphics.Line(r.x1, ym, r.x2, ym);
   graphics.Line(r.x1, r.y1, r.x1, r.y2);
   graphics.SetTextStyle(4);
-  graphics.OutTextXY(r.x1 - 9, r.y1, "E");
+  graphics.OutTextXY(panel.x1 + 1, r.y1, "E");
   graphics.OutTextXY(r.x2 - 10, ym, "\xE8");  // Φ
 
   graphics.SetColor(4);

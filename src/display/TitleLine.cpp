@@ -25,16 +25,17 @@ void DrawTitleLine(Graphics& graphics, Film& film) {
 
 void DrawDensityAxes(Graphics& graphics, const Film& film) {
   const PanelRect& r = film.densityRect;
+  const PanelRect panel = WithMargin(r, kDensityMargin);
   const int xm = (r.x1 + r.x2) / 2;  // x = 0 of the film
   graphics.SetColor(15);
-  graphics.Bar(r.x1 - 35, r.y1, r.x2, r.y2 + 15);
+  graphics.Bar(panel.x1, panel.y1, panel.x2, panel.y2);
   graphics.SetColor(0);
   graphics.SetLineStyle(LineThickness::Thick);
   graphics.Line(r.x1 - 2, r.y2 + 3, r.x2, r.y2 + 3);
   graphics.Line(r.x1 - 2, r.y1, r.x1 - 2, r.y2 + 3);
-  graphics.Line(xm, r.y2 + 3, xm, r.y2 + 15);
+  graphics.Line(xm, r.y2 + 3, xm, panel.y2);
   graphics.SetTextStyle(4);
-  graphics.OutTextXY(r.x1 - 34, r.y1 + 5, "p(E)");
+  graphics.OutTextXY(panel.x1 + 1, r.y1 + 5, "p(E)");
   graphics.OutTextXY(r.x2 - 20, r.y2 + 5, "E");
   graphics.OutTextXY(xm + 5, r.y2 + 3, "0");
 }

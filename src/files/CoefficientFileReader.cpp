@@ -210,8 +210,8 @@ FilmCounts FilmCountsFor(const CoefficientText& file, std::uint16_t lastFrame) {
     counts.maxFrame = static_cast<std::uint8_t>(lastFrame);
     counts.framesHeld = true;
   }
-  if (counts.maxPoint > 255 || counts.maxPoint == 0) {
-    counts.maxPoint = counts.maxPoint == 0 ? 1 : 255;
+  if (counts.maxPoint > kMaxSampleIndex || counts.maxPoint == 0) {
+    counts.maxPoint = counts.maxPoint == 0 ? 1 : kMaxSampleIndex;
     counts.pointsHeld = true;
   }
   counts.count = std::min(file.count, kMaxCoefficientIndex + 1);

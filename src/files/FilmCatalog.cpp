@@ -145,12 +145,12 @@ CatalogMessages FilmCatalog::AddFilmFile(std::string_view name) {
   CatalogEntry entry;
   entry.fileName = name;
   entry.kind = header->kind;
-  if (entry.kind == Kind::Coherent || entry.kind == Kind::Squeezed) entry.alpha = header->alpha;
-  if (entry.kind == Kind::Squeezed) {
+  if (CarriesAlpha(entry.kind)) entry.alpha = header->alpha;
+  if (CarriesSqueeze(entry.kind)) {
     entry.squeezeAngle = header->squeezeAngle;
     entry.squeezeDegree = header->squeezeDegree;
   }
-  if (entry.kind == Kind::CoefficientFile) {
+  if (CarriesTitle(entry.kind)) {
     entry.title = header->title.substr(0, kCatalogTitleLength);
   }
   entries_[static_cast<std::size_t>(count_)] = std::move(entry);

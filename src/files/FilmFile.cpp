@@ -33,16 +33,8 @@ std::string DamagedMessage(const std::string& name) {
 }
 
 std::size_t KindBlockSize(StateKind kind) {
-  switch (kind) {
-    case Kind::Coherent:
-      return 20;
-    case Kind::Squeezed:
-      return 40;
-    case Kind::CoefficientFile:
-      return kTitleBlock + 2;
-    default:
-      return 0;
-  }
+  return (CarriesAlpha(kind) ? 20 : 0) + (CarriesSqueeze(kind) ? 20 : 0) +
+         (CarriesTitle(kind) ? kTitleBlock + 2 : 0);
 }
 
 // Appends the fields of a film file in their stored form.
@@ -89,15 +81,15 @@ class ByteReader {
 };
 
 void WriteKindBlock(ByteWriter& out, const StateRecord& film) {
-  if (film.kind == Kind::Coherent || film.kind == Kind::Squeezed) {
+  if (CarriesAlpha(film.kind)) {
     out.Real(film.alpha.re);
     out.Real(film.alpha.im);
   }
-  if (film.kind == Kind::Squeezed) {
+  if (CarriesSqueeze(film.kind)) {
     out.Real(film.squeezeAngle);
     out.Real(film.squeezeDegree);
   }
-  if (film.kind == Kind::CoefficientFile) {
+  if (CarriesTitle(film.kind)) {
     const std::size_t length = std::min<std::size_t>(film.title.size(), 255);
     out.Byte(static_cast<std::uint8_t>(length));
     std::string characters = film.title.substr(0, length);
@@ -117,7 +109,7 @@ std::string FilmBytes(const Film& film) {
   out.Byte(film.kind);
   WriteKindBlock(out, film);
   out.Real(film.xmax);
-  if (film.kind != Kind::NumberStates) {
+  if (CarriesCoefficients(film.kind)) {
     for (int n = 0; n <= film.maxCoefficient; ++n) {
       out.Real(film.coefficients[n].re);
       out.Real(film.coefficients[n].im);
@@ -141,7 +133,7 @@ std::string FilmBytes(const Film& film) {
 
 // Whether the film's counts describe frames that exist, so that it can be written out.
 bool Writable(const Film& film) {
-  if (film.maxCoefficient > kMaxCoefficientIndex || film.maxPoint > 255 ||
+  if (film.maxCoefficient > kMaxCoefficientIndex || film.maxPoint > kMaxSampleIndex ||
       film.maxFrame > film.maxBuffer) {
     return false;
   }
@@ -164,15 +156,15 @@ FilmHeader ParseCounts(ByteReader& in) {
 
 // The kind block after the counts, from bytes that hold it.
 void ParseKindBlock(ByteReader& in, FilmHeader& header) {
-  if (header.kind == Kind::Coherent || header.kind == Kind::Squeezed) {
+  if (CarriesAlpha(header.kind)) {
     header.alpha.re = in.Real();
     header.alpha.im = in.Real();
   }
-  if (header.kind == Kind::Squeezed) {
+  if (CarriesSqueeze(header.kind)) {
     header.squeezeAngle = in.Real();
     header.squeezeDegree = in.Real();
   }
-  if (header.kind == Kind::CoefficientFile) {
+  if (CarriesTitle(header.kind)) {
     const std::uint8_t length = in.Byte();
     header.title = std::string(in.Raw(255).substr(0, length));
     header.showTimePanel = in.Byte() != 0;
@@ -184,7 +176,7 @@ void ParseKindBlock(ByteReader& in, FilmHeader& header) {
 void ParseFields(ByteReader& in, FilmFileContent& content) {
   const FilmHeader& header = content.header;
   content.xmax = in.Real();
-  if (header.kind != Kind::NumberStates) {
+  if (CarriesCoefficients(header.kind)) {
     for (int n = 0; n <= header.maxCoefficient; ++n) {
       content.coefficients[n].re = in.Real();
       content.coefficients[n].im = in.Real();
@@ -236,12 +228,12 @@ void StoreHeader(Film& film, const FilmHeader& header) {
   film.maxFrame = header.maxFrame;
   film.maxPoint = header.maxPoint;
   film.kind = header.kind;
-  if (header.kind == Kind::Coherent || header.kind == Kind::Squeezed) film.alpha = header.alpha;
-  if (header.kind == Kind::Squeezed) {
+  if (CarriesAlpha(header.kind)) film.alpha = header.alpha;
+  if (CarriesSqueeze(header.kind)) {
     film.squeezeAngle = header.squeezeAngle;
     film.squeezeDegree = header.squeezeDegree;
   }
-  if (header.kind == Kind::CoefficientFile) {
+  if (CarriesTitle(header.kind)) {
     film.title = header.title;
     film.showTimePanel = header.showTimePanel;
     film.showPhasePanel = header.showPhasePanel;
@@ -252,7 +244,7 @@ void StoreHeader(Film& film, const FilmHeader& header) {
 void StoreFilm(Film& film, const FilmFileContent& content) {
   StoreHeader(film, content.header);
   film.xmax = content.xmax;
-  if (film.kind != Kind::NumberStates) {
+  if (CarriesCoefficients(film.kind)) {
     std::copy_n(content.coefficients.begin(), film.maxCoefficient + 1, film.coefficients.begin());
   }
   for (int i = 0; i <= film.maxFrame; ++i) {
@@ -269,7 +261,7 @@ void StoreFilm(Film& film, const FilmFileContent& content) {
 
 // Reads the film file at path into the film, all or nothing; messages name the path.
 Status LoadFilmFile(Film& film, const std::string& path) {
-  const std::size_t largest = FilmFileSize(kMaxCoefficientIndex, 255, 255, Kind::CoefficientFile);
+  const std::size_t largest = FilmFileSize(kMaxCoefficientIndex, 255, kMaxSampleIndex, Kind::CoefficientFile);
   const Result<std::string> file = ReadFileBytes(path, largest);
   if (!file) return file.status();
   const FilmFileContent content = ParseFilmFile(*file, film.maxBuffer);
@@ -292,7 +284,7 @@ std::string FilmFileName(std::string_view name) {
 
 std::size_t FilmFileSize(std::uint8_t maxCoefficient, std::uint8_t maxFrame, std::uint16_t maxPoint,
                          StateKind kind) {
-  const std::size_t coefficients = kind == Kind::NumberStates ? 0 : 20u * (maxCoefficient + 1u);
+  const std::size_t coefficients = CarriesCoefficients(kind) ? 20u * (maxCoefficient + 1u) : 0;
   const std::size_t frames = maxFrame + 1u;
   return kCountsEnd + KindBlockSize(kind) + 10 + coefficients + frames * (maxPoint + 1u) +
          3 * frames + 22;
@@ -326,7 +318,7 @@ FilmFileContent ParseFilmFile(std::string_view bytes, std::uint16_t lastFrame) {
   FilmHeader& header = content.header;
   header = ParseCounts(in);
   if (header.maxCoefficient > kMaxCoefficientIndex || header.maxFrame > lastFrame ||
-      header.maxPoint > 255) {
+      header.maxPoint > kMaxSampleIndex) {
     content.fault = FilmFileFault::TooLarge;
     return content;
   }

@@ -49,8 +49,9 @@ struct FilmFileContent {
   FilmHeader header;              // counts and kind from 35 bytes on; the kind block too
   long double xmax = 0;
   std::array<Complex, kMaxCoefficientIndex + 1> coefficients{};  // 0..N; none for number states
-  std::vector<std::array<std::uint8_t, 256>> levels;  // frames 0..F, samples 0..P of each
-  std::array<FrameShape, kPoolSize> shapes{};         // frames 0..F
+  // frames 0..F, samples 0..P of each
+  std::vector<std::array<std::uint8_t, kMaxSampleIndex + 1>> levels;
+  std::array<FrameShape, kPoolSize> shapes{};  // frames 0..F
   std::uint8_t extremePeakFrame = 0;
   std::uint8_t extremeWidthFrame = 0;
   long double varN = 0;

@@ -5,16 +5,6 @@
 
 namespace filmview {
 
-namespace {
-
-PanelRect Shifted(PanelRect r, int dx1, int dy2) {
-  r.x1 = static_cast<std::int16_t>(r.x1 + dx1);
-  r.y2 = static_cast<std::int16_t>(r.y2 + dy2);
-  return r;
-}
-
-}  // namespace
-
 std::size_t PlentyOfMemory() {
   return std::numeric_limits<std::size_t>::max();
 }
@@ -23,9 +13,9 @@ Film::Film(PanelRect density, PanelRect coefficient, PanelRect time, PanelRect p
            PanelRect title, long double width, std::uint8_t coefficients, std::uint8_t frames,
            std::uint16_t points, const FreeMemoryQuery& freeMemory)
     : StateRecord(width, coefficients, frames, points),
-      densityRect(Shifted(density, 35, -15)),
-      coefficientRect(Shifted(coefficient, 40, 0)),
-      timeRect(Shifted(time, 10, 0)),
+      densityRect(Inside(density, kDensityMargin)),
+      coefficientRect(Inside(coefficient, kCoefficientMargin)),
+      timeRect(Inside(time, kTimeMargin)),
       phaseRect(phase),
       titleRect(title) {
   int count = 0;

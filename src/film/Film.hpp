@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "film/PanelLayout.hpp"  // PanelRect
 #include "numerics/ComplexMath.hpp"
 
 namespace filmview {
@@ -23,21 +24,38 @@ inline constexpr StateKind NumberStates = 3;  // frame i shows eigenstate n = i
 inline constexpr StateKind CoefficientFile = 4;
 }  // namespace Kind
 
+/// Whether a film of this kind has a coherent amplitude α: coherent and squeezed films.
+constexpr bool CarriesAlpha(StateKind kind) {
+  return kind == Kind::Coherent || kind == Kind::Squeezed;
+}
+
+/// Whether a film of this kind has a squeezing degree and angle: squeezed films.
+constexpr bool CarriesSqueeze(StateKind kind) {
+  return kind == Kind::Squeezed;
+}
+
+/// Whether a film of this kind has a title and its own panel flags: coefficient-file films.
+constexpr bool CarriesTitle(StateKind kind) {
+  return kind == Kind::CoefficientFile;
+}
+
+/// Whether a film of this kind keeps its coefficients: all but number-state films, whose frame
+/// i is eigenstate i whatever the coefficients.
+constexpr bool CarriesCoefficients(StateKind kind) {
+  return kind != Kind::NumberStates;
+}
+
 /// Whether a film of this kind shows its time or its phase-space panel, flag being that panel's
-/// flag: kinds 1 and 2 always show both, kind 4 as its flags say, the others neither.
-inline bool ShowsPanel(StateKind kind, bool flag) {
-  return kind == Kind::Coherent || kind == Kind::Squeezed ||
-         (kind == Kind::CoefficientFile && flag);
+/// flag: films with α always show both, coefficient-file films as their flags say, the others
+/// neither.
+constexpr bool ShowsPanel(StateKind kind, bool flag) {
+  return CarriesAlpha(kind) || (CarriesTitle(kind) && flag);
 }
 
 inline constexpr int kMaxCoefficientIndex = 80;  // coefficients 0..80
+inline constexpr int kMaxSampleIndex = 255;      // samples 0..255 of a frame
 inline constexpr int kPoolSize = 255;            // frames 0..254
 inline constexpr std::size_t kMemoryReserve = 20000;
-
-/// A screen rectangle, corners included.
-struct PanelRect {
-  std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
 
 /// Where one frame's density first reaches half height, peaks, and falls below half height
 /// again, on the 0..255 position scale.
@@ -51,9 +69,9 @@ struct FrameShape {
 struct FrameBuffer {
   explicit FrameBuffer(std::uint8_t points) : maxPoint(points) {}
 
-  std::array<std::uint8_t, 256> levels{};  // what is drawn and stored, 0..255
-  std::array<float, 256> densities{};      // |ψ|² as computed; meaningful only during Compute
-  std::uint8_t maxPoint;                   // samples 0..maxPoint are valid
+  std::array<std::uint8_t, kMaxSampleIndex + 1> levels{};  // what is drawn and stored, 0..255
+  std::array<float, kMaxSampleIndex + 1> densities{};  // |ψ|² as computed; only during Compute
+  std::uint8_t maxPoint;                               // samples 0..maxPoint are valid
 };
 
 /// Working storage of the film computation: φ_k(x_j) for every sample j and index k, evaluated
@@ -61,16 +79,16 @@ struct FrameBuffer {
 struct EigenSamples {
   using Row = std::array<long double, kMaxCoefficientIndex + 1>;
   using SplitRow = std::array<double, kMaxCoefficientIndex + 1>;
-  std::array<Row, 256> phi{};  // φ_k(x_j) in [j][k]
+  std::array<Row, kMaxSampleIndex + 1> phi{};  // φ_k(x_j) in [j][k]
   // φ_k(x_j) as high + low double, whose x87 sum restores it exactly and loads faster
-  std::array<SplitRow, 256> phiHigh{};
-  std::array<SplitRow, 256> phiLow{};
+  std::array<SplitRow, kMaxSampleIndex + 1> phiHigh{};
+  std::array<SplitRow, kMaxSampleIndex + 1> phiLow{};
   bool splitExact = false;  // every phi of the latest computation is restored exactly by its split
   // samples j < P − j whose φ_k are those of sample P − j times (−1)^k, so that the two share
   // every product; and the samples without such a partner
-  std::array<std::uint8_t, 128> mirrored{};
+  std::array<std::uint8_t, (kMaxSampleIndex + 1) / 2> mirrored{};
   int mirroredCount = 0;
-  std::array<std::uint8_t, 256> unpaired{};
+  std::array<std::uint8_t, kMaxSampleIndex + 1> unpaired{};
   int unpairedCount = 0;
 };
 

@@ -203,7 +203,7 @@ void MirrorRow(EigenSamples& e, int j, int m, int n) {
 // samples that mirror each other. The grid is symmetric about 0 only where its rounding allows.
 void SampleEigenfunctions(Film& film, int n, int points) {
   EigenSamples& e = *film.eigenSamples;
-  std::array<long double, 256> x{};
+  std::array<long double, kMaxSampleIndex + 1> x{};
   for (int j = 0; j <= points; ++j) x[j] = ((film.xmax * 2) * j) / points + -film.xmax;
   bool exact = true;
   for (int j = 0; j <= points; ++j) {
@@ -218,7 +218,7 @@ void SampleEigenfunctions(Film& film, int n, int points) {
     }
   }
   e.splitExact = exact;
-  std::array<bool, 256> paired{};
+  std::array<bool, kMaxSampleIndex + 1> paired{};
   e.mirroredCount = 0;
   for (int j = 0; j < points - j; ++j) {
     if (!IsMirrorImage(e, j, points - j, n)) continue;
@@ -258,7 +258,7 @@ void SumFrame(const Film& film, const PhasedCoefficients& p, int n, int points,
 
 ComputeStatus CheckDomain(const Film& film, bool numberStates) {
   if (film.maxCoefficient > kMaxCoefficientIndex) return ComputeStatus::TooManyCoefficients;
-  if (film.maxPoint == 0 || film.maxPoint > 255) return ComputeStatus::BadPointCount;
+  if (film.maxPoint == 0 || film.maxPoint > kMaxSampleIndex) return ComputeStatus::BadPointCount;
   if (film.maxFrame > film.maxBuffer) return ComputeStatus::TooManyFrames;
   if (!numberStates) {
     long double sum = 0;

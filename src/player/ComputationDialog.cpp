@@ -136,7 +136,7 @@ void ComputationDialog::AskDimensions(DialogAnswers& answers, std::uint16_t last
   AskByte(console, keyboard, "Anzahl Bilder", answers.maxFrame);
   if (answers.maxFrame > lastFrame) answers.maxFrame = static_cast<std::uint8_t>(lastFrame);
   AskWord(console, keyboard, "Anzahl Punkte", answers.maxPoint);
-  if (answers.maxPoint > 255) answers.maxPoint = 255;
+  if (answers.maxPoint > kMaxSampleIndex) answers.maxPoint = kMaxSampleIndex;
   if (answers.maxPoint == 0) answers.maxPoint = 1;  // a curve needs two samples
   AskByte(console, keyboard, "Anzahl Koeffizienten", answers.maxCoefficient,
           [&answers](std::uint8_t count) {

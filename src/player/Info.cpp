@@ -88,7 +88,7 @@ bool PhasePanelShown(const FilmHeader& film) {
 }
 
 bool HasAlpha(const FilmHeader& film) {
-  return film.kind == Kind::Coherent || film.kind == Kind::Squeezed;
+  return CarriesAlpha(film.kind);
 }
 
 // ---- reading --------------------------------------------------------------------------------
@@ -253,15 +253,15 @@ void WriteFilmText(const std::string& path, const FilmFileContent& film, std::os
   if (HasAlpha(header))
     block.Add("α", Readable(header.alpha.re) + (header.alpha.im < 0 ? " - " : " + ") +
                        Readable(std::fabs(header.alpha.im)) + "i");
-  if (header.kind == Kind::Squeezed) {
+  if (CarriesSqueeze(header.kind)) {
     block.Add("s", Readable(header.squeezeDegree));
     block.Add("θ", Readable(Degrees(header.squeezeAngle)) + "°");
   }
-  if (header.kind == Kind::CoefficientFile) block.Add("title", Cp437ToShownUtf8(header.title));
+  if (CarriesTitle(header.kind)) block.Add("title", Cp437ToShownUtf8(header.title));
   block.Add("time panel", YesNo(TimePanelShown(header)));
   block.Add("phase-space panel", YesNo(PhasePanelShown(header)));
   block.Add("xmax", Readable(film.xmax));
-  block.Add("coefficients", header.kind == Kind::NumberStates
+  block.Add("coefficients", !CarriesCoefficients(header.kind)
                                 ? "none stored (N = " + std::to_string(header.maxCoefficient) + ")"
                                 : std::to_string(header.maxCoefficient + 1) +
                                       " (N = " + std::to_string(header.maxCoefficient) + ")");
@@ -346,12 +346,12 @@ std::string FilmJson(const std::string& path, const FilmFileContent& film) {
                JsonObject().Number("re", header.alpha.re).Number("im", header.alpha.im).Text());
   else
     object.Null("alpha");
-  if (header.kind == Kind::Squeezed)
+  if (CarriesSqueeze(header.kind))
     object.Number("squeezeDegree", header.squeezeDegree)
         .Number("squeezeAngleDegrees", Degrees(header.squeezeAngle));
   else
     object.Null("squeezeDegree").Null("squeezeAngleDegrees");
-  if (header.kind == Kind::CoefficientFile)
+  if (CarriesTitle(header.kind))
     object.String("title", Cp437ToUtf8(header.title));
   else
     object.Null("title");
@@ -359,7 +359,7 @@ std::string FilmJson(const std::string& path, const FilmFileContent& film) {
       .Boolean("showPhasePanel", PhasePanelShown(header))
       .Number("xmax", film.xmax)
       .Integer("maxCoefficient", header.maxCoefficient)
-      .Boolean("coefficientsStored", header.kind != Kind::NumberStates)
+      .Boolean("coefficientsStored", CarriesCoefficients(header.kind))
       .Integer("maxFrame", header.maxFrame)
       .Integer("maxPoint", header.maxPoint)
       .Number("meanN", film.meanN)

@@ -17,13 +17,7 @@
 
 namespace filmview {
 
-/// The panel rectangles and first film's dimensions that start-up passes on.
-inline constexpr PanelRect kCatalogRect{470, 280, 639, 349};
-inline constexpr PanelRect kDensityRect{0, 25, 450, 245};
-inline constexpr PanelRect kCoefficientRect{0, 255, 450, 349};
-inline constexpr PanelRect kTimeRect{460, 20, 639, 145};
-inline constexpr PanelRect kPhaseRect{470, 150, 639, 280};
-inline constexpr PanelRect kTitleRect{0, 0, 639, 20};
+/// The first film's dimensions that start-up passes on with the panel rectangles of the layout.
 inline constexpr long double kFirstWidth = 6.0L;
 inline constexpr std::uint8_t kFirstMaxCoefficient = 59;
 inline constexpr std::uint8_t kFirstMaxFrame = 15;

@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBlack = 0, kGreen = 2, kRed = 4, kWhite = 15;
-constexpr PanelRect kCatalogPanel{470, 280, 639, 349};
 
 // A catalog of n films, made in a fresh current directory.
 class CatalogPanelTest : public ::testing::Test {
@@ -32,7 +31,7 @@ class CatalogPanelTest : public ::testing::Test {
       std::ofstream("f" + std::to_string(100 + i) + ".osz", std::ios::binary)
           << FilmHeaderBytes(static_cast<StateKind>(100 + i));
     }
-    EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+    EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
     EXPECT_EQ(catalog_.count(), n);
     return catalog_;
   }

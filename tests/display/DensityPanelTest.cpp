@@ -16,7 +16,7 @@ using namespace testsurface;
 
 namespace {
 
-constexpr PanelRect kDensity{35, 25, 450, 230};  // the player's density panel
+constexpr PanelRect kDensity = Inside(kDensityRect, kDensityMargin);  // (35, 25, 450, 230)
 constexpr int kRed = 4, kWhite = 15;
 
 struct PixelCase {

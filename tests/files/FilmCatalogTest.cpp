@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr PanelRect kCatalogPanel{470, 280, 639, 349};
 const std::string kNotFilm = " keine Harmonischer Oszillator Film Datei";
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -58,7 +57,7 @@ TEST_F(FilmCatalogTest, StartListNamesKeepTheirDirectoryAndTakeOsz) {
   WriteFile("sub/d.osz", FilmHeaderBytes(Kind::Squeezed));
   WriteFile("x.osz", "Xylophon");
   WriteFile("QUORVEL.INI", "a\r\nb.ber\r\nsub/d.txt\r\nmissing\r\nx\r\n\r\nsub\\d\r\n");
-  const CatalogMessages messages = catalog_.Init(kCatalogPanel);
+  const CatalogMessages messages = catalog_.Init(kCatalogRect);
   EXPECT_EQ(Names(catalog_),
             (std::vector<std::string>{"a.osz", "b.osz", "sub/d.osz", "sub\\d.osz"}));
   EXPECT_EQ(messages, (CatalogMessages{"x.osz" + kNotFilm}));
@@ -72,7 +71,7 @@ TEST_F(FilmCatalogTest, StartListIsFoundIgnoringCaseAndKeepsItsOrder) {
   WriteFile("quorvel.ini",
             "c\na\n\x1A"
             "e\n");  // Ctrl-Z ends the text
-  EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"c.osz", "a.osz"}));
 }
 
@@ -80,7 +79,7 @@ TEST_F(FilmCatalogTest, WithoutStartListTheSearchListsFilmsByNameIgnoringCase) {
   for (const char* name : {"b.osz", "A.OSZ", "c.Osz", "notes.txt", "dosz"}) {
     WriteFile(name, FilmHeaderBytes(Kind::NumberStates));
   }
-  EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"A.OSZ", "b.osz", "c.Osz"}));
 }
 
@@ -109,7 +108,7 @@ TEST_F(FilmCatalogTest, WhatIsNoFilmIsReportedByNameAndNotListed) {
     }
   }
   WriteFile("z.osz", full);
-  const CatalogMessages messages = catalog_.Init(kCatalogPanel);
+  const CatalogMessages messages = catalog_.Init(kCatalogRect);
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"z.osz"}));
   ASSERT_EQ(messages.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -133,7 +132,7 @@ TEST_F(FilmCatalogTest, HeaderFieldsOfEachKind) {
   odd.resize(34, ' ');
   odd += static_cast<char>(9);
   WriteFile("k5.osz", odd);
-  EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
   ASSERT_EQ(catalog_.count(), 5);
   EXPECT_EQ(catalog_.entry(0).kind, Kind::Coherent);
   EXPECT_EQ(catalog_.entry(0).alpha.re, -2);
@@ -148,7 +147,7 @@ TEST_F(FilmCatalogTest, HeaderFieldsOfEachKind) {
 
 TEST_F(FilmCatalogTest, PagesMoveByWholePagesAndTheLastPageStaysFull) {
   NumberStateFilms(20);
-  ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
   struct Step {
     int direction;
     int firstShown;
@@ -168,21 +167,21 @@ TEST_F(FilmCatalogTest, PagesMoveByWholePagesAndTheLastPageStaysFull) {
 TEST_F(FilmCatalogTest, OnePageOfEntriesNeverMoves) {
   for (int n : {0, 1, 6}) {
     NumberStateFilms(n);
-    ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+    ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
     EXPECT_EQ(catalog_.count(), n);
     EXPECT_FALSE(catalog_.ScrollPage(+1));
     EXPECT_FALSE(catalog_.ScrollPage(-1));
     EXPECT_EQ(catalog_.firstShown(), 0);
   }
   NumberStateFilms(7);
-  ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
   EXPECT_TRUE(catalog_.ScrollPage(+1));
   EXPECT_EQ(catalog_.firstShown(), 1);
 }
 
 TEST_F(FilmCatalogTest, EntryFileNameAddressesRowsBeyondThePage) {
   NumberStateFilms(20);
-  ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
   struct Case {
     int row;
     std::string name;
@@ -206,7 +205,7 @@ TEST_F(FilmCatalogTest, EntryFileNameAddressesRowsBeyondThePage) {
 
 TEST_F(FilmCatalogTest, AtMostAHundredEntries) {
   NumberStateFilms(105);
-  ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
   EXPECT_EQ(catalog_.count(), 100);
   EXPECT_EQ(catalog_.entry(99).fileName, "f099.osz");
   EXPECT_TRUE(catalog_.AddFilmFile("f100.osz").empty());
@@ -216,7 +215,7 @@ TEST_F(FilmCatalogTest, AtMostAHundredEntries) {
   for (int i = 104; i >= 0; --i) list += Numbered("f", i) + "\r\n";
   WriteFile("QUORVEL.INI", list);
   FilmCatalog listed;
-  ASSERT_TRUE(listed.Init(kCatalogPanel).empty());
+  ASSERT_TRUE(listed.Init(kCatalogRect).empty());
   EXPECT_EQ(listed.count(), 100);
   EXPECT_EQ(listed.entry(0).fileName, "f104.osz");
   EXPECT_EQ(listed.entry(99).fileName, "f005.osz");
@@ -225,14 +224,14 @@ TEST_F(FilmCatalogTest, AtMostAHundredEntries) {
 TEST_F(FilmCatalogTest, LongStartListLinesAreCutAndTheNextLineStillRead) {
   WriteFile("b.osz", FilmHeaderBytes(Kind::NumberStates));
   WriteFile("QUORVEL.INI", std::string(70000, 'a') + "\r\nb\r\n");
-  EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"b.osz"}));
 }
 
 TEST_F(FilmCatalogTest, UnreadableStartListFallsBackToTheSearch) {
   fs::create_directory("QUORVEL.INI");
   WriteFile("s.osz", FilmHeaderBytes(Kind::NumberStates));
-  const CatalogMessages messages = catalog_.Init(kCatalogPanel);
+  const CatalogMessages messages = catalog_.Init(kCatalogRect);
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"s.osz"}));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("QUORVEL.INI ", 0), 0u);
@@ -242,13 +241,13 @@ TEST_F(FilmCatalogTest, NamedPipesAreNeitherWaitedForNorListed) {
   WriteFile("s.osz", FilmHeaderBytes(Kind::NumberStates));
   ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
   CatalogMessages messages =
-      WithoutWaitingOnPipe("pipe.osz", [this] { return catalog_.Init(kCatalogPanel); });
+      WithoutWaitingOnPipe("pipe.osz", [this] { return catalog_.Init(kCatalogRect); });
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"s.osz"}));
   EXPECT_EQ(messages, (CatalogMessages{"pipe.osz" + kNotFilm}));
 
   fs::remove("pipe.osz");
   ASSERT_EQ(::mkfifo("QUORVEL.INI", 0600), 0);
-  messages = WithoutWaitingOnPipe("QUORVEL.INI", [this] { return catalog_.Init(kCatalogPanel); });
+  messages = WithoutWaitingOnPipe("QUORVEL.INI", [this] { return catalog_.Init(kCatalogRect); });
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"s.osz"})) << "the search instead";
   EXPECT_EQ(messages, (CatalogMessages{"QUORVEL.INI nicht lesbar"}));
 }
@@ -259,7 +258,7 @@ TEST_F(FilmCatalogTest, AFilmWithAnImpossibleHalfWidthIsListedByItsHeader) {
     const Extended80Bytes raw = EncodeExtended(xmax);
     WriteFile("w.osz", FilmHeaderBytes(Kind::Coherent, {1, 1}) +
                            std::string(reinterpret_cast<const char*>(raw.data()), raw.size()));
-    EXPECT_TRUE(catalog_.Init(kCatalogPanel).empty());
+    EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
     EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"w.osz"}));
   }
 }
@@ -269,7 +268,7 @@ TEST_F(FilmCatalogTest, RowsPerPageFromThePanelHeight) {
     PanelRect rect;
     int rows;
   };
-  for (const Case& c : {Case{kCatalogPanel, 6}, Case{{0, 0, 10, 9}, 0}, Case{{0, 0, 10, 10}, 1},
+  for (const Case& c : {Case{kCatalogRect, 6}, Case{{0, 0, 10, 9}, 0}, Case{{0, 0, 10, 10}, 1},
                         Case{{0, 100, 10, 349}, 24}}) {
     FilmCatalog catalog;
     EXPECT_TRUE(catalog.Init(c.rect).empty());
@@ -294,7 +293,7 @@ std::string ListedFromStartList(const std::string& text, std::uintmax_t sparseSi
   WriteFile("QUORVEL.INI", text);
   if (sparseSize != 0) fs::resize_file("QUORVEL.INI", sparseSize);
   FilmCatalog catalog;
-  const CatalogMessages messages = catalog.Init(kCatalogPanel);
+  const CatalogMessages messages = catalog.Init(kCatalogRect);
   return Described(catalog, messages);
 }
 
@@ -325,7 +324,7 @@ TEST_F(FilmCatalogTest, FilesNobodyMayReadAreReportedAndLinksToNothingSkipped) {
     const auto seen = RunUnprivileged([] {
       if (const int fd = ::open("locked.osz", O_RDONLY); fd >= 0) return std::string("readable");
       FilmCatalog catalog;
-      const CatalogMessages messages = catalog.Init(kCatalogPanel);
+      const CatalogMessages messages = catalog.Init(kCatalogRect);
       return Described(catalog, messages);
     });
     ASSERT_TRUE(seen.has_value()) << "the child could not run unprivileged";
@@ -350,7 +349,7 @@ TEST_F(FilmCatalogTest, NamesOfTheLongestLengthAndOfAnyBytesAreListedAndRead) {
   };
   for (const auto& f : files) WriteFile(f.disk, FilmHeaderBytes(Kind::Coherent, {2, 0}));
   WriteFile("b", FilmHeaderBytes(Kind::NumberStates));
-  ASSERT_TRUE(catalog_.Init(kCatalogPanel).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
   ASSERT_EQ(catalog_.count(), 5);
   for (const auto& f : files) {
     const auto names = Names(catalog_);
@@ -373,7 +372,7 @@ TEST_F(FilmCatalogTest, NamesOfTheLongestLengthAndOfAnyBytesAreListedAndRead) {
   for (const auto& line : lines) list += line + "\r\n";
   WriteFile("QUORVEL.INI", list);
   FilmCatalog listed;
-  EXPECT_TRUE(listed.Init(kCatalogPanel).empty());
+  EXPECT_TRUE(listed.Init(kCatalogRect).empty());
   EXPECT_EQ(Names(listed), (std::vector<std::string>{longest, longest, "\x84rger.osz",
                                                      "\x9A"
                                                      "bung.osz"}));

@@ -121,20 +121,20 @@ void ExpectStoredFieldsEqual(const Film& saved, const Film& loaded) {
   EXPECT_EQ(Bits(loaded.xmax), Bits(saved.xmax));
   EXPECT_EQ(Bits(loaded.meanN), Bits(saved.meanN));
   EXPECT_EQ(Bits(loaded.varN), Bits(saved.varN));
-  if (saved.kind == Kind::Coherent || saved.kind == Kind::Squeezed) {
+  if (CarriesAlpha(saved.kind)) {
     EXPECT_EQ(Bits(loaded.alpha.re), Bits(saved.alpha.re));
     EXPECT_EQ(Bits(loaded.alpha.im), Bits(saved.alpha.im));
   }
-  if (saved.kind == Kind::Squeezed) {
+  if (CarriesSqueeze(saved.kind)) {
     EXPECT_EQ(Bits(loaded.squeezeAngle), Bits(saved.squeezeAngle));
     EXPECT_EQ(Bits(loaded.squeezeDegree), Bits(saved.squeezeDegree));
   }
-  if (saved.kind == Kind::CoefficientFile) {
+  if (CarriesTitle(saved.kind)) {
     EXPECT_EQ(loaded.title, saved.title.substr(0, 255));
     EXPECT_EQ(loaded.showTimePanel, saved.showTimePanel);
     EXPECT_EQ(loaded.showPhasePanel, saved.showPhasePanel);
   }
-  if (saved.kind != Kind::NumberStates) {
+  if (CarriesCoefficients(saved.kind)) {
     for (int n = 0; n <= saved.maxCoefficient; ++n) {
       EXPECT_EQ(Bits(loaded.coefficients[n].re), Bits(saved.coefficients[n].re)) << n;
       EXPECT_EQ(Bits(loaded.coefficients[n].im), Bits(saved.coefficients[n].im)) << n;

@@ -10,9 +10,8 @@ namespace filmview {
 
 /// The player's film, with a frame pool as large as freeMemory allows.
 inline std::unique_ptr<Film> MakePlayerFilm(const FreeMemoryQuery& freeMemory = PlentyOfMemory) {
-  return std::make_unique<Film>(PanelRect{0, 25, 450, 245}, PanelRect{0, 255, 450, 349},
-                                PanelRect{460, 20, 639, 145}, PanelRect{470, 150, 639, 280},
-                                PanelRect{0, 0, 639, 20}, 6.0L, 59, 15, 127, freeMemory);
+  return std::make_unique<Film>(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect,
+                                6.0L, 59, 15, 127, freeMemory);
 }
 
 }  // namespace filmview

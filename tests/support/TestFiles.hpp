@@ -32,15 +32,15 @@ inline std::string FilmHeaderBytes(StateKind kind, Complex alpha = {}, long doub
     const Extended80Bytes e = EncodeExtended(v);
     b.append(reinterpret_cast<const char*>(e.data()), e.size());
   };
-  if (kind == Kind::Coherent || kind == Kind::Squeezed) {
+  if (CarriesAlpha(kind)) {
     real(alpha.re);
     real(alpha.im);
   }
-  if (kind == Kind::Squeezed) {
+  if (CarriesSqueeze(kind)) {
     real(theta);  // the angle is stored before the degree
     real(s);
   }
-  if (kind == Kind::CoefficientFile) {
+  if (CarriesTitle(kind)) {
     b += static_cast<char>(title.size());
     b += title;
     b.append(255 - title.size(), '\0');
