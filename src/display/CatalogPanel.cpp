@@ -12,12 +12,12 @@ namespace filmview {
 
 void DrawCatalog(Graphics& graphics, const FilmCatalog& catalog) {
   const PanelRect r = catalog.panelRect();
-  graphics.SetColor(15);
+  graphics.SetColor(Colour::White);
   graphics.Bar(r.x1, r.y1, r.x2, r.y2);
-  graphics.SetTextStyle(4);
-  graphics.SetColor(2);
+  graphics.SetTextStyle(kLabelTextSize);
+  graphics.SetColor(Colour::Green);
   graphics.OutTextXY(r.x1, r.y1, "H");
-  graphics.SetColor(0);
+  graphics.SetColor(Colour::Black);
   graphics.OutTextXY(r.x1 + 10, r.y1, " Hilfe       \xE0/\xE1      r   \xE8");  // α/ß, Φ
   if (catalog.count() <= 0) return;
 
@@ -26,12 +26,12 @@ void DrawCatalog(Graphics& graphics, const FilmCatalog& catalog) {
   for (int i = first; i <= last; ++i) {
     const int row = i - first;
     const int y = r.y1 + (row + 1) * 10;
-    graphics.SetColor(2);
+    graphics.SetColor(Colour::Green);
     graphics.OutTextXY(r.x1, y, FormatInteger(row));
-    graphics.SetColor(0);
+    graphics.SetColor(Colour::Black);
     graphics.OutTextXY(r.x1 + 10, y, CatalogDescription(catalog.entry(i)));
   }
-  graphics.SetColor(4);
+  graphics.SetColor(Colour::Red);
   if (last != catalog.count() - 1)
     graphics.OutTextXY(r.x1 + 8, r.y1 + catalog.rowsPerPage() * 10, "*");
   if (first != 0) graphics.OutTextXY(r.x1 + 8, r.y1 + 10, "*");

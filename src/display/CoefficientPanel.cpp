@@ -47,15 +47,15 @@ void DrawAxesAndLabels(Graphics& graphics, const Film& film, std::int16_t y0) {
   const int labelX = WithMargin(r, kCoefficientMargin).x1 + 1;
   graphics.Line(r.x1 - 7, y0, r.x2, y0);
   graphics.Line(r.x1 - 7, r.y1, r.x1 - 7, r.y2);
-  graphics.SetTextStyle(4);
+  graphics.SetTextStyle(kLabelTextSize);
   graphics.OutTextXY(r.x2 - 10, r.y2 > y0 + 15 ? y0 + 2 : y0 - 15, "n");
   if (film.showReIm) {
-    graphics.SetColor(2);
+    graphics.SetColor(Colour::Green);
     graphics.OutTextXY(labelX, r.y1 + 20, "Re(c)");
-    graphics.SetColor(4);
+    graphics.SetColor(Colour::Red);
     graphics.OutTextXY(labelX, r.y1 + 35, "Im(c)");
   }
-  graphics.SetColor(1);
+  graphics.SetColor(Colour::Blue);
   graphics.OutTextXY(labelX, r.y1 + 5,
                      "\xB3"
                      "c"
@@ -67,14 +67,14 @@ void DrawAxesAndLabels(Graphics& graphics, const Film& film, std::int16_t y0) {
 
 void DrawCoefficientPanel(Graphics& graphics, const Film& film) {
   const PanelRect& r = film.coefficientRect;
-  graphics.SetColor(15);
+  graphics.SetColor(Colour::White);
   const PanelRect panel = WithMargin(r, kCoefficientMargin);
   graphics.Bar(panel.x1, panel.y1, panel.x2, panel.y2);
   if (film.kind == Kind::NumberStates) return;
 
   const int shown = ShownCoefficients(film);
   graphics.SetLineStyle(LineThickness::Thick);
-  graphics.SetColor(0);
+  graphics.SetColor(Colour::Black);
   const CoefficientScale scale = FitCoefficientScale(film);
   const long double step = static_cast<long double>(r.x2 - r.x1) / (shown + 1);
   const std::int16_t y0 = scale.CoefficientY(0);
@@ -84,12 +84,12 @@ void DrawCoefficientPanel(Graphics& graphics, const Film& film) {
     const Complex& c = film.coefficients[n];
     const int xn = r.x1 + RoundClipped(n * step);
     if (film.showReIm) {
-      graphics.SetColor(2);
+      graphics.SetColor(Colour::Green);
       graphics.Line(xn, y0, xn, scale.CoefficientY(c.re));
-      graphics.SetColor(4);
+      graphics.SetColor(Colour::Red);
       graphics.Line(xn + 4, y0, xn + 4, scale.CoefficientY(c.im));
     }
-    graphics.SetColor(1);
+    graphics.SetColor(Colour::Blue);
     graphics.Line(xn + 8, y0, xn + 8, scale.CoefficientY(c.AbsSquared()));
   }
 }

@@ -8,11 +8,11 @@
 namespace filmview {
 
 void Draw(Graphics& graphics, const FrameBuffer& frame, PanelRect rect, bool clear) {
-  graphics.SetColor(15);
+  graphics.SetColor(Colour::White);
   // The extra column and row take the outer third of the thick curve along the right and
   // bottom edges; the axes lie further out and stay.
   if (clear) graphics.Bar(rect.x1, rect.y1, rect.x2 + 1, rect.y2 + 1);
-  graphics.SetColor(4);
+  graphics.SetColor(Colour::Red);
   graphics.SetLineStyle(LineThickness::Thick);
 
   const std::int32_t width = rect.x2 - rect.x1;

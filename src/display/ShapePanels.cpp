@@ -112,44 +112,44 @@ void DrawPhaseEllipse(Graphics& graphics, const PhasePlane& plane, float px, flo
 void DrawTimePanel(Graphics& graphics, const Film& film) {
   const PanelRect& r = film.timeRect;
   const PanelRect panel = WithMargin(r, kTimeMargin);
-  graphics.SetColor(15);
+  graphics.SetColor(Colour::White);
   graphics.Bar(panel.x1, panel.y1, panel.x2, panel.y2 + 1);  // thick curves at 0 reach y2 + 1
   if (!ShowsTimePanel(film)) return;
 
-  graphics.SetColor(0);
+  graphics.SetColor(Colour::Black);
   graphics.SetLineStyle(LineThickness::Thick);
   const int ym = (r.y1 + r.y2) / 2;  // position 0 of the film
   graphics.Line(r.x1, ym, r.x2, ym);
   graphics.Line(r.x1, r.y1, r.x1, r.y2);
-  graphics.SetTextStyle(4);
+  graphics.SetTextStyle(kLabelTextSize);
   graphics.OutTextXY(panel.x1 + 1, r.y1, "E");
   graphics.OutTextXY(r.x2 - 10, ym, "\xE8");  // Φ
 
-  graphics.SetColor(4);
+  graphics.SetColor(Colour::Red);
   DrawShapeCurve(graphics, film, &FrameShape::left);
-  graphics.SetColor(2);
+  graphics.SetColor(Colour::Green);
   DrawShapeCurve(graphics, film, &FrameShape::peak);
-  graphics.SetColor(4);
+  graphics.SetColor(Colour::Red);
   DrawShapeCurve(graphics, film, &FrameShape::right);
 }
 
 void DrawPhasePanel(Graphics& graphics, const Film& film) {
   const PanelRect& r = film.phaseRect;
   const PhasePlane plane = MakePhasePlane(film);
-  graphics.SetColor(15);
+  graphics.SetColor(Colour::White);
   graphics.Bar(r.x1 - 1, r.y1, r.x2, r.y2);
   if (!ShowsPhasePanel(film)) return;
 
-  graphics.SetColor(0);
+  graphics.SetColor(Colour::Black);
   graphics.SetLineStyle(LineThickness::Thick);
   const float width = ToSingle(film.xmax);
   graphics.Line(plane.PhaseX(-width), plane.PhaseY(0), plane.PhaseX(width), plane.PhaseY(0));
   graphics.Line(plane.PhaseX(0), plane.PhaseY(-width), plane.PhaseX(0), plane.PhaseY(width));
 
   const PhaseFigures f = ComputePhaseFigures(film);
-  graphics.SetColor(2);
+  graphics.SetColor(Colour::Green);
   graphics.Line(plane.PhaseX(0), plane.PhaseY(0), plane.PhaseX(f.px), plane.PhaseY(f.py));
-  graphics.SetColor(4);
+  graphics.SetColor(Colour::Red);
   DrawPhaseEllipse(graphics, plane, f.px, f.py, f.phi, f.a, f.b);
 }
 

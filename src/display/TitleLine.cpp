@@ -9,10 +9,10 @@ namespace filmview {
 
 void DrawTitleLine(Graphics& graphics, Film& film) {
   const PanelRect& r = film.titleRect;
-  graphics.SetColor(15);
+  graphics.SetColor(Colour::White);
   graphics.Bar(r.x1, r.y1, r.x2, r.y2);
-  graphics.SetTextStyle(6);
-  graphics.SetColor(0);
+  graphics.SetTextStyle(kTitleTextSize);
+  graphics.SetColor(Colour::Black);
   const std::string state = TitleStateText(film);
   if (film.kind == Kind::NumberStates) {
     // Frame i of a number-state film shows eigenstate n = i: mean i, variance 0.
@@ -27,14 +27,14 @@ void DrawDensityAxes(Graphics& graphics, const Film& film) {
   const PanelRect& r = film.densityRect;
   const PanelRect panel = WithMargin(r, kDensityMargin);
   const int xm = (r.x1 + r.x2) / 2;  // x = 0 of the film
-  graphics.SetColor(15);
+  graphics.SetColor(Colour::White);
   graphics.Bar(panel.x1, panel.y1, panel.x2, panel.y2);
-  graphics.SetColor(0);
+  graphics.SetColor(Colour::Black);
   graphics.SetLineStyle(LineThickness::Thick);
   graphics.Line(r.x1 - 2, r.y2 + 3, r.x2, r.y2 + 3);
   graphics.Line(r.x1 - 2, r.y1, r.x1 - 2, r.y2 + 3);
   graphics.Line(xm, r.y2 + 3, xm, panel.y2);
-  graphics.SetTextStyle(4);
+  graphics.SetTextStyle(kLabelTextSize);
   graphics.OutTextXY(panel.x1 + 1, r.y1 + 5, "p(E)");
   graphics.OutTextXY(r.x2 - 20, r.y2 + 5, "E");
   graphics.OutTextXY(xm + 5, r.y2 + 3, "0");

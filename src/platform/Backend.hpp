@@ -35,10 +35,10 @@ class Backend {
   virtual void WaitForEvents(Keyboard& keyboard, int timeoutMs) = 0;
   /// The window's title, UTF-8.
   virtual void SetTitle(const std::string& utf8) = 0;
-  /// The colour (0..15) of the window area around the picture.
-  virtual void SetBorderColour(int colour) = 0;
+  /// The colour of the window area around the picture.
+  virtual void SetBorderColour(Colour colour) = 0;
   /// The colour last set for the area around the picture.
-  virtual int BorderColour() const = 0;
+  virtual Colour BorderColour() const = 0;
   /// Switches between the window and full screen.
   virtual void ToggleFullScreen() = 0;
 };

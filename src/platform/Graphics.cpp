@@ -8,10 +8,6 @@
 
 namespace filmview {
 
-const std::array<std::uint32_t, 16> kEgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
 namespace {
 
 using Wide = __int128;  // products of two 33-bit spans
@@ -66,10 +62,10 @@ Graphics::Graphics() {
 }
 
 void Graphics::ResetState() {
-  colour_ = 15;
-  fillColour_ = 15;
+  colour_ = Colour::White;
+  fillColour_ = Colour::White;
   thickness_ = LineThickness::Normal;
-  textSize_ = 4;
+  textSize_ = kLabelTextSize;
   currentX_ = 0;
   currentY_ = 0;
 }
@@ -79,12 +75,6 @@ void Graphics::SetActivePage(int page) {
 }
 void Graphics::SetVisualPage(int page) {
   visualPage_ = page & 1;
-}
-void Graphics::SetColor(int colour) {
-  colour_ = colour & 15;
-}
-void Graphics::SetFillStyle(int colour) {
-  fillColour_ = colour & 15;
 }
 void Graphics::SetLineStyle(LineThickness thickness) {
   thickness_ = thickness;
@@ -102,7 +92,7 @@ void Graphics::Bar(int x1, int y1, int x2, int y2) {
   y2 = std::min(y2, GetMaxY());
   if (x1 > x2 || y1 > y2) return;
   Page& page = pages_[activePage_];
-  const auto fill = static_cast<std::uint8_t>(fillColour_);
+  const std::uint8_t fill = PaletteIndex(fillColour_);
   for (int y = y1; y <= y2; ++y) {
     std::fill(page.begin() + y * kScreenWidth + x1, page.begin() + y * kScreenWidth + x2 + 1, fill);
   }
@@ -179,14 +169,14 @@ int Graphics::TextWidth(std::string_view cp437) const {
   return StrokeTextWidth(textSize_, cp437);
 }
 
-std::uint8_t Graphics::Pixel(int page, int x, int y) const {
-  if (x < 0 || x > GetMaxX() || y < 0 || y > GetMaxY()) return 0;
-  return pages_[page & 1][y * kScreenWidth + x];
+Colour Graphics::Pixel(int page, int x, int y) const {
+  if (x < 0 || x > GetMaxX() || y < 0 || y > GetMaxY()) return Colour::Black;
+  return ColourOf(pages_[page & 1][y * kScreenWidth + x]);
 }
 
 void Graphics::Plot(int x, int y) {
   if (x < 0 || x > GetMaxX() || y < 0 || y > GetMaxY()) return;
-  pages_[activePage_][y * kScreenWidth + x] = static_cast<std::uint8_t>(colour_);
+  pages_[activePage_][y * kScreenWidth + x] = PaletteIndex(colour_);
 }
 
 }  // namespace filmview

@@ -7,18 +7,21 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/Colour.hpp"
+
 namespace filmview {
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 350;
 
-/// One page of palette indices 0..15, row-major, y downwards.
+/// One page of palette indices 0..15 (see PaletteIndex), row-major, y downwards.
 using Page = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
 
-/// The 16 colours of the EGA default palette as 0xRRGGBB.
-extern const std::array<std::uint32_t, 16> kEgaPalette;
-
 enum class LineThickness { Normal = 1, Thick = 3 };
+
+/// Sizes of the stroked font: 4 is its design size, 6 is 5/3 of it.
+inline constexpr int kLabelTextSize = 4;  // panel labels and the catalog
+inline constexpr int kTitleTextSize = 6;  // the title line and messages on the graphics screen
 
 class Graphics {
  public:
@@ -27,7 +30,7 @@ class Graphics {
   Graphics& operator=(const Graphics&) = delete;
 
   /// Resets the drawing state as entering graphics does: lines solid and 1 pixel wide, fill
-  /// solid white, colour white, text size 4, current point (0, 0). Pages keep their pixels.
+  /// solid white, colour white, label text size, current point (0, 0). Pages keep their pixels.
   void ResetState();
 
   int GetMaxX() const { return kScreenWidth - 1; }
@@ -38,11 +41,14 @@ class Graphics {
   int ActivePage() const { return activePage_; }
   int VisualPage() const { return visualPage_; }
 
-  void SetColor(int colour);  // colour of later lines and text; not the fill
-  int GetColor() const { return colour_; }
-  void SetFillStyle(int colour);  // solid fill in that colour
+  void SetColor(Colour colour) { colour_ = colour; }  // of later lines and text; not the fill
+  Colour GetColor() const { return colour_; }
+  void SetFillStyle(Colour colour) { fillColour_ = colour; }  // solid fill in that colour
+  // Palette indices as numbers, for callers whose colours have no names yet; low four bits.
+  void SetColor(int index) { SetColor(ColourOf(index)); }
+  void SetFillStyle(int index) { SetFillStyle(ColourOf(index)); }
   void SetLineStyle(LineThickness thickness);
-  void SetTextStyle(int size);  // stroked font size 1..10; 4 is the design size, 6 is 5/3 of it
+  void SetTextStyle(int size);  // stroked font size 1..10, clamped
 
   /// Fills x1..x2 × y1..y2, corners included, with the fill colour; clipped to the page.
   void Bar(int x1, int y1, int x2, int y2);
@@ -62,8 +68,8 @@ class Graphics {
   /// Width in pixels that OutTextXY would use for the text at the current size.
   int TextWidth(std::string_view cp437) const;
 
-  /// The colour index at (x, y) of page 0 or 1; 0 for a point off the page.
-  std::uint8_t Pixel(int page, int x, int y) const;
+  /// The colour at (x, y) of page 0 or 1; black for a point off the page.
+  Colour Pixel(int page, int x, int y) const;
   const Page& PagePixels(int page) const { return pages_[page & 1]; }
   Page& PagePixels(int page) { return pages_[page & 1]; }
 
@@ -74,11 +80,11 @@ class Graphics {
   std::array<Page, 2> pages_{};                      // both pages' pixels
   int activePage_ = 0;                               // the page drawing goes to
   int visualPage_ = 0;                               // the page a presenter shows
-  int colour_ = 15;                                  // colour of lines and text
-  int fillColour_ = 15;                              // colour of bars
+  Colour colour_ = Colour::White;                    // colour of lines and text
+  Colour fillColour_ = Colour::White;                // colour of bars
   LineThickness thickness_ = LineThickness::Normal;  // width of Line and LineTo
-  int textSize_ = 4;  // size of the stroked font for OutTextXY and TextWidth
-  int currentX_ = 0;  // current point, moved by MoveTo and LineTo
+  int textSize_ = kLabelTextSize;  // size of the stroked font for OutTextXY and TextWidth
+  int currentX_ = 0;               // current point, moved by MoveTo and LineTo
   int currentY_ = 0;
 };
 

@@ -18,8 +18,8 @@ class HeadlessBackend final : public Backend {
   void PumpEvents(Keyboard&) override {}
   void WaitForEvents(Keyboard&, int) override {}
   void SetTitle(const std::string& utf8) override { title_ = utf8; }
-  void SetBorderColour(int colour) override { borderColour_ = colour; }
-  int BorderColour() const override { return borderColour_; }
+  void SetBorderColour(Colour colour) override { borderColour_ = PaletteIndex(colour); }
+  Colour BorderColour() const override { return ColourOf(borderColour_); }
   void ToggleFullScreen() override {}
 
   const std::string& Title() const { return title_; }

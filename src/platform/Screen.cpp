@@ -25,13 +25,13 @@ void Screen::InitScreen() {
   graphics_.PagePixels(1).fill(0);
   screenMaxX_ = static_cast<std::int16_t>(graphics_.GetMaxX());
   screenMaxY_ = static_cast<std::int16_t>(graphics_.GetMaxY());
-  backend_.SetBorderColour(15);
+  backend_.SetBorderColour(Colour::White);
   inGraphics_ = true;
 }
 
 void Screen::CloseGraph() {
   inGraphics_ = false;
-  backend_.SetBorderColour(0);  // the text mode's border is black again
+  backend_.SetBorderColour(Colour::Black);  // the text mode's border is black again
 }
 
 void Screen::WaitForRetrace() {
@@ -73,7 +73,7 @@ void Screen::DrawOnHiddenPage() {
 
 void Screen::ClearBothPages() {
   FlipPages();
-  graphics_.SetColor(15);
+  graphics_.SetColor(Colour::White);
   graphics_.Bar(0, 0, screenMaxX_, screenMaxY_);
   FlipPages();
   graphics_.Bar(0, 0, screenMaxX_, screenMaxY_);

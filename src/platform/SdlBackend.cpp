@@ -139,11 +139,11 @@ class SdlBackend final : public Backend {
 
   void SetTitle(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
 
-  void SetBorderColour(int colour) override {
-    borderColour_ = colour & 15;
+  void SetBorderColour(Colour colour) override {
+    borderColour_ = PaletteIndex(colour);
     Show();
   }
-  int BorderColour() const override { return borderColour_; }
+  Colour BorderColour() const override { return ColourOf(borderColour_); }
 
   void ToggleFullScreen() override {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -29,14 +29,6 @@ void TextConsole::ClrScr() {
   row_ = 0;
 }
 
-void TextConsole::TextColor(int colour) {
-  foreground_ = static_cast<std::uint8_t>(colour & 15);
-}
-
-void TextConsole::TextBackground(int colour) {
-  background_ = static_cast<std::uint8_t>(colour & 15);
-}
-
 void TextConsole::GotoXY(int column, int row) {
   column_ = std::clamp(column, 0, kConsoleColumns - 1);
   row_ = std::clamp(row, 0, kConsoleRows - 1);
@@ -150,7 +142,8 @@ void TextConsole::Render(Page& picture) const {
         std::uint8_t* out = &picture[(row * kCellHeight + y) * kScreenWidth + column * kCellWidth];
         for (int x = 0; x < kCellWidth; ++x) {
           bool ink = bits & (0x80 >> x);
-          out[x] = ink ? (cursorLine ? foreground_ : cell.foreground) : cell.background;
+          out[x] =
+              PaletteIndex(ink ? (cursorLine ? foreground_ : cell.foreground) : cell.background);
         }
       }
     }

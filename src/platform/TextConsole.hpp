@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Colour.hpp"
 #include "platform/Graphics.hpp"  // Page, the 640×350 picture the console renders to
 
 namespace filmview {
@@ -21,11 +22,11 @@ inline constexpr int kCellHeight = 14;
 /// Longest line that line input accepts.
 inline constexpr std::size_t kMaxInputLine = 255;
 
-/// One character cell: a CP437 code and its colours (0..15 each).
+/// One character cell: a CP437 code and its colours.
 struct ConsoleCell {
   std::uint8_t character = ' ';
-  std::uint8_t foreground = 7;
-  std::uint8_t background = 0;
+  Colour foreground = Colour::LightGray;
+  Colour background = Colour::Black;
   bool operator==(const ConsoleCell&) const = default;
 };
 
@@ -37,10 +38,14 @@ class TextConsole {
 
   /// Fills the screen with spaces in the current colours and puts the cursor top left.
   void ClrScr();
-  void TextColor(int colour);       // 0..15, colour of later text
-  void TextBackground(int colour);  // 0..15, background of later text and of ClrScr
-  int GetTextColor() const { return foreground_; }
-  int GetTextBackground() const { return background_; }
+  void TextColor(Colour colour) { foreground_ = colour; }  // colour of later text
+  // background of later text and of ClrScr
+  void TextBackground(Colour colour) { background_ = colour; }
+  // Palette indices as numbers, for callers whose colours have no names yet; low four bits.
+  void TextColor(int index) { TextColor(ColourOf(index)); }
+  void TextBackground(int index) { TextBackground(ColourOf(index)); }
+  Colour GetTextColor() const { return foreground_; }
+  Colour GetTextBackground() const { return background_; }
 
   /// Writes CP437 text at the cursor: wraps at the right edge, scrolls at the bottom; "\n"
   /// and "\r\n" start a new line, "\r" returns to the line's start, 8 moves one cell back,
@@ -80,8 +85,8 @@ class TextConsole {
   std::array<ConsoleCell, kConsoleColumns * kConsoleRows> cells_{};  // the screen's contents
   int column_ = 0;  // where the next character goes
   int row_ = 0;
-  std::uint8_t foreground_ = 7;  // colours of text written from now on
-  std::uint8_t background_ = 0;
+  Colour foreground_ = Colour::LightGray;  // colours of text written from now on
+  Colour background_ = Colour::Black;
   bool cursorVisible_ = false;  // line input is waiting for keys
 };
 

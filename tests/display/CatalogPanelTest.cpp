@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBlack = 0, kGreen = 2, kRed = 4, kWhite = 15;
-
 // A catalog of n films, made in a fresh current directory.
 class CatalogPanelTest : public ::testing::Test {
  protected:
@@ -60,21 +58,22 @@ TEST_F(CatalogPanelTest, RowsAndMarkersOfThePage) {
     Graphics g;
     FillPage(g, kGrey);
     DrawCatalog(g, catalog);
-    EXPECT_EQ(BoundingBox(g, kWhite), (Box{470, 280, 639, 349})) << "the panel is cleared";
-    EXPECT_GT(CountColour(g, {470, 280, 477, 289}, kGreen), 0) << "the help key";
-    EXPECT_GT(CountColour(g, {480, 280, 639, 289}, kBlack), 0) << "the column headings";
+    EXPECT_EQ(BoundingBox(g, Colour::White), (Box{470, 280, 639, 349})) << "the panel is cleared";
+    EXPECT_GT(CountColour(g, {470, 280, 477, 289}, Colour::Green), 0) << "the help key";
+    EXPECT_GT(CountColour(g, {480, 280, 639, 289}, Colour::Black), 0) << "the column headings";
     for (int row = 0; row < 6; ++row) {
       const int y = 290 + row * 10;
       const bool shown = row < c.rows;
-      EXPECT_EQ(CountColour(g, {470, y, 477, y + 9}, kGreen) > 0, shown)
+      EXPECT_EQ(CountColour(g, {470, y, 477, y + 9}, Colour::Green) > 0, shown)
           << c.entries << " entries, row " << row;
-      EXPECT_EQ(CountColour(g, {488, y, 639, y + 9}, kBlack) > 0, shown)
+      EXPECT_EQ(CountColour(g, {488, y, 639, y + 9}, Colour::Black) > 0, shown)
           << c.entries << " entries, description " << row;
     }
-    EXPECT_EQ(CountColour(g, {478, 340, 487, 349}, kRed) > 0, c.lowerMarker) << c.entries;
-    EXPECT_EQ(CountColour(g, {478, 290, 487, 299}, kRed) > 0, c.upperMarker) << c.entries;
-    EXPECT_EQ(CountColour(g, {478, 300, 487, 339}, kRed), 0) << "markers on the end rows only";
-    EXPECT_EQ(g.GetColor(), c.entries > 0 ? kRed : kBlack);
+    EXPECT_EQ(CountColour(g, {478, 340, 487, 349}, Colour::Red) > 0, c.lowerMarker) << c.entries;
+    EXPECT_EQ(CountColour(g, {478, 290, 487, 299}, Colour::Red) > 0, c.upperMarker) << c.entries;
+    EXPECT_EQ(CountColour(g, {478, 300, 487, 339}, Colour::Red), 0)
+        << "markers on the end rows only";
+    EXPECT_EQ(g.GetColor(), c.entries > 0 ? Colour::Red : Colour::Black);
   }
 }
 

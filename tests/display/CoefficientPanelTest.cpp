@@ -14,8 +14,6 @@ using namespace testsurface;
 
 namespace {
 
-constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kRed = 4, kWhite = 15;
-
 // The two-coefficient film of the panel's examples: c0 = 0.6, c1 = ±0.8i.
 std::unique_ptr<Film> TwoCoefficientFilm(long double im1, bool showReIm) {
   auto film = MakePlayerFilm();
@@ -32,7 +30,7 @@ struct BarCase {
   long double im1;
   bool showReIm;
   int zeroLine;
-  std::vector<std::array<int, 3>> pixels;  // x, y, colour
+  std::vector<PixelCheck> pixels;
 };
 
 void PrintTo(const BarCase& c, std::ostream* os) {
@@ -58,36 +56,36 @@ INSTANTIATE_TEST_SUITE_P(Coefficients, CoefficientBarsTest,
                                                    0.8L,
                                                    false,
                                                    349,
-                                                   {{48, 296, kBlue},
-                                                    {48, 295, kWhite},
-                                                    {47, 320, kBlue},
-                                                    {49, 320, kBlue},
-                                                    {50, 320, kWhite},
-                                                    {253, 255, kBlue},
+                                                   {{48, 296, Colour::Blue},
+                                                    {48, 295, Colour::White},
+                                                    {47, 320, Colour::Blue},
+                                                    {49, 320, Colour::Blue},
+                                                    {50, 320, Colour::White},
+                                                    {253, 255, Colour::Blue},
                                                     {253, 254, kGrey},
-                                                    {300, 349, kBlack},
-                                                    {300, 348, kBlack},
-                                                    {33, 255, kBlack},
-                                                    {33, 349, kBlack},
+                                                    {300, 349, Colour::Black},
+                                                    {300, 348, Colour::Black},
+                                                    {33, 255, Colour::Black},
+                                                    {33, 349, Colour::Black},
                                                     {33, 254, kGrey},
-                                                    {0, 255, kWhite},
+                                                    {0, 255, Colour::White},
                                                     {451, 300, kGrey}}},
                                            BarCase{
                                                "with Re and Im: zero line at 297, bars up and down",
                                                -0.8L,
                                                true,
                                                297,
-                                               {{300, 297, kBlack},
-                                                {300, 296, kBlack},
-                                                {300, 298, kBlack},
-                                                {300, 295, kWhite},
-                                                {249, 349, kRed},
-                                                {249, 320, kRed},
-                                                {40, 258, kGreen},
-                                                {40, 257, kWhite},
-                                                {253, 255, kBlue},
-                                                {253, 260, kBlue},
-                                                {249, 280, kWhite}}}));
+                                               {{300, 297, Colour::Black},
+                                                {300, 296, Colour::Black},
+                                                {300, 298, Colour::Black},
+                                                {300, 295, Colour::White},
+                                                {249, 349, Colour::Red},
+                                                {249, 320, Colour::Red},
+                                                {40, 258, Colour::Green},
+                                                {40, 257, Colour::White},
+                                                {253, 255, Colour::Blue},
+                                                {253, 260, Colour::Blue},
+                                                {249, 280, Colour::White}}}));
 
 TEST(CoefficientPanel, AxisLabelStandsUnderTheZeroLineWhenThereIsRoomElseOverIt) {
   struct Case {
@@ -103,8 +101,8 @@ TEST(CoefficientPanel, AxisLabelStandsUnderTheZeroLineWhenThereIsRoomElseOverIt)
     Graphics g;
     FillPage(g, kGrey);
     DrawCoefficientPanel(g, *film);
-    EXPECT_GT(CountColour(g, c.label, kBlack), 0) << "no label in its place";
-    EXPECT_EQ(CountColour(g, c.empty, kBlack), 0) << "label outside its place";
+    EXPECT_GT(CountColour(g, c.label, Colour::Black), 0) << "no label in its place";
+    EXPECT_EQ(CountColour(g, c.empty, Colour::Black), 0) << "label outside its place";
   }
 }
 
@@ -132,10 +130,10 @@ TEST(CoefficientScale, AllZeroValuesGiveBarsOfHeightZero) {
     Graphics g;
     FillPage(g, kGrey);
     DrawCoefficientPanel(g, *film);
-    EXPECT_EQ(At(g, 300, 349), kBlack) << "zero line";
-    EXPECT_EQ(At(g, 33, 260), kBlack) << "vertical axis";
-    EXPECT_EQ(CountColour(g, {40, 255, 450, 347}, kBlue), 0) << "a bar with height";
-    EXPECT_GT(CountColour(g, {47, 348, 49, 349}, kBlue), 0) << "bar 0 on the zero line";
+    EXPECT_EQ(At(g, 300, 349), Colour::Black) << "zero line";
+    EXPECT_EQ(At(g, 33, 260), Colour::Black) << "vertical axis";
+    EXPECT_EQ(CountColour(g, {40, 255, 450, 347}, Colour::Blue), 0) << "a bar with height";
+    EXPECT_GT(CountColour(g, {47, 348, 49, 349}, Colour::Blue), 0) << "bar 0 on the zero line";
   }
 }
 
@@ -189,8 +187,8 @@ TEST(CoefficientPanel, NumberStateFilmLeavesOnlyTheClearedArea) {
   Graphics g;
   FillPage(g, kGrey);
   DrawCoefficientPanel(g, *film);
-  EXPECT_EQ(CountColour(g, {0, 255, 450, 349}, kWhite), 451 * 95);
-  EXPECT_EQ(BoundingBox(g, kWhite), (Box{0, 255, 450, 349}));
+  EXPECT_EQ(CountColour(g, {0, 255, 450, 349}, Colour::White), 451 * 95);
+  EXPECT_EQ(BoundingBox(g, Colour::White), (Box{0, 255, 450, 349}));
 }
 
 }  // namespace

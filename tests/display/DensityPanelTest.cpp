@@ -17,12 +17,11 @@ using namespace testsurface;
 namespace {
 
 constexpr PanelRect kDensity = Inside(kDensityRect, kDensityMargin);  // (35, 25, 450, 230)
-constexpr int kRed = 4, kWhite = 15;
 
 struct PixelCase {
   const char* what;
   std::function<void(FrameBuffer&)> levels;
-  std::vector<std::array<int, 3>> pixels;  // x, y, colour
+  std::vector<PixelCheck> pixels;
 };
 
 void PrintTo(const PixelCase& c, std::ostream* os) {
@@ -44,53 +43,58 @@ TEST_P(DrawTest, CurvePointsFollowThePanelGeometry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Density, DrawTest,
-    ::testing::Values(
-        PixelCase{"flat curve on y2, x1..x2, no further",
-                  [](FrameBuffer&) {},
-                  {{35, 230, kRed},
-                   {242, 230, kRed},
-                   {450, 230, kRed},
-                   {450, 229, kRed},
-                   {450, 231, kRed},
-                   {451, 230, kWhite},
-                   {34, 230, kGrey},
-                   {242, 228, kWhite}}},
-        PixelCase{"sample 1 at x 38, level 128 at y 128",
-                  [](FrameBuffer& f) { f.levels[1] = 128; },
-                  {{38, 128, kRed}, {38, 127, kWhite}, {37, 128, kRed}, {39, 128, kRed}}},
-        PixelCase{"sample 127 on x2, level 255 one row below y1",
-                  [](FrameBuffer& f) { f.levels[127] = 255; },
-                  {{450, 26, kRed}, {450, 25, kWhite}, {451, 26, kRed}, {452, 26, kGrey}}},
-        PixelCase{"the clearing bar takes one more column and row, the axes stay",
-                  [](FrameBuffer& f) { f.levels.fill(255); },
-                  {{451, 231, kWhite},
-                   {452, 231, kGrey},
-                   {451, 232, kGrey},
-                   {34, 100, kGrey},
-                   {35, 24, kGrey},
-                   {100, 230, kWhite}}}));
+    ::testing::Values(PixelCase{"flat curve on y2, x1..x2, no further",
+                                [](FrameBuffer&) {},
+                                {{35, 230, Colour::Red},
+                                 {242, 230, Colour::Red},
+                                 {450, 230, Colour::Red},
+                                 {450, 229, Colour::Red},
+                                 {450, 231, Colour::Red},
+                                 {451, 230, Colour::White},
+                                 {34, 230, kGrey},
+                                 {242, 228, Colour::White}}},
+                      PixelCase{"sample 1 at x 38, level 128 at y 128",
+                                [](FrameBuffer& f) { f.levels[1] = 128; },
+                                {{38, 128, Colour::Red},
+                                 {38, 127, Colour::White},
+                                 {37, 128, Colour::Red},
+                                 {39, 128, Colour::Red}}},
+                      PixelCase{"sample 127 on x2, level 255 one row below y1",
+                                [](FrameBuffer& f) { f.levels[127] = 255; },
+                                {{450, 26, Colour::Red},
+                                 {450, 25, Colour::White},
+                                 {451, 26, Colour::Red},
+                                 {452, 26, kGrey}}},
+                      PixelCase{"the clearing bar takes one more column and row, the axes stay",
+                                [](FrameBuffer& f) { f.levels.fill(255); },
+                                {{451, 231, Colour::White},
+                                 {452, 231, kGrey},
+                                 {451, 232, kGrey},
+                                 {34, 100, kGrey},
+                                 {35, 24, kGrey},
+                                 {100, 230, Colour::White}}}));
 
 TEST(Draw, WithoutClearingKeepsWhatIsThereAndWithClearingWipesIt) {
   Graphics g;
-  FillPage(g, kWhite);
+  FillPage(g, Colour::White);
   FrameBuffer low(127), high(127);
   high.levels.fill(200);  // y = 230 − 205·200/256 = 70
   Draw(g, low, kDensity, false);
   Draw(g, high, kDensity, false);
-  EXPECT_EQ(At(g, 100, 230), kRed);
-  EXPECT_EQ(At(g, 100, 70), kRed);
+  EXPECT_EQ(At(g, 100, 230), Colour::Red);
+  EXPECT_EQ(At(g, 100, 70), Colour::Red);
   Draw(g, high, kDensity, true);
-  EXPECT_EQ(At(g, 100, 230), kWhite);
-  EXPECT_EQ(At(g, 100, 70), kRed);
+  EXPECT_EQ(At(g, 100, 230), Colour::White);
+  EXPECT_EQ(At(g, 100, 70), Colour::Red);
 }
 
 TEST(Draw, ASingleSampleOnlyMovesTheCurrentPoint) {
   Graphics g;
-  FillPage(g, kWhite);
+  FillPage(g, Colour::White);
   FrameBuffer frame(0);
   frame.levels[0] = 128;
   Draw(g, frame, kDensity, false);
-  EXPECT_EQ(CountColour(g, {0, 0, 639, 349}, kRed), 0);
+  EXPECT_EQ(CountColour(g, {0, 0, 639, 349}, Colour::Red), 0);
   EXPECT_EQ(g.GetX(), 35);
   EXPECT_EQ(g.GetY(), 128);
 }
@@ -98,7 +102,7 @@ TEST(Draw, ASingleSampleOnlyMovesTheCurrentPoint) {
 // Frame i carries a flat curve at level 10·(i + 1), so the drawn frame can be read back.
 int DrawnFrame(const Graphics& g, const Film& film) {
   for (int i = 0; i <= film.maxFrame; ++i) {
-    if (At(g, 242, 230 - 205 * (10 * (i + 1)) / 256) == kRed) return i;
+    if (At(g, 242, 230 - 205 * (10 * (i + 1)) / 256) == Colour::Red) return i;
   }
   return -1;
 }
@@ -186,11 +190,11 @@ TEST(MakeFrameShown, DrawsEachFrameClearedOnTheHiddenPageAndShowsIt) {
   shown(first);
   EXPECT_EQ(screen.ShownPage(), hidden);
   EXPECT_EQ(g.VisualPage(), hidden);
-  EXPECT_EQ(g.Pixel(hidden, 100, 230), kRed);
+  EXPECT_EQ(g.Pixel(hidden, 100, 230), Colour::Red);
   shown(second);
   shown(second);  // back on the first page, whose earlier curve is cleared
-  EXPECT_EQ(g.Pixel(hidden, 100, 230), kWhite);
-  EXPECT_EQ(g.Pixel(hidden, 100, 70), kRed);
+  EXPECT_EQ(g.Pixel(hidden, 100, 230), Colour::White);
+  EXPECT_EQ(g.Pixel(hidden, 100, 70), Colour::Red);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ using namespace testsurface;
 
 namespace {
 
-constexpr int kBlack = 0, kGreen = 2, kRed = 4, kWhite = 15;
-
 // A coherent film whose frames all share one shape.
 std::unique_ptr<Film> FilmWithShapes(FrameShape shape, int maxFrame = 15) {
   auto film = MakePlayerFilm();
@@ -56,33 +54,35 @@ TEST(TimePanel, AxesLabelsAndTheThreeCurves) {
   FillPage(g, kGrey);
   DrawTimePanel(g, *film);
   struct Case {
-    int x, y, colour;
+    int x, y;
+    Colour colour;
     const char* what;
   };
   for (const Case& c :
-       {Case{500, 82, kBlack, "time axis"}, Case{500, 81, kBlack, "thick"},
-        Case{500, 83, kBlack, "thick"}, Case{500, 80, kWhite, "above the axis"},
-        Case{470, 30, kBlack, "position axis"}, Case{471, 60, kBlack, "thick"},
-        Case{472, 60, kWhite, "right of it"}, Case{500, 145, kRed, "left"},
-        Case{500, 136, kGreen, "peak"}, Case{500, 126, kRed, "right"},
-        Case{628, 97, kGreen, "frame 15"}, Case{639, 136, kGreen, "closed with frame 0"},
-        Case{639, 146, kRed, "row below the panel, cleared and drawn"},
-        Case{460, 146, kWhite, "margin"}, Case{459, 100, kGrey, "outside"},
+       {Case{500, 82, Colour::Black, "time axis"}, Case{500, 81, Colour::Black, "thick"},
+        Case{500, 83, Colour::Black, "thick"}, Case{500, 80, Colour::White, "above the axis"},
+        Case{470, 30, Colour::Black, "position axis"}, Case{471, 60, Colour::Black, "thick"},
+        Case{472, 60, Colour::White, "right of it"}, Case{500, 145, Colour::Red, "left"},
+        Case{500, 136, Colour::Green, "peak"}, Case{500, 126, Colour::Red, "right"},
+        Case{628, 97, Colour::Green, "frame 15"},
+        Case{639, 136, Colour::Green, "closed with frame 0"},
+        Case{639, 146, Colour::Red, "row below the panel, cleared and drawn"},
+        Case{460, 146, Colour::White, "margin"}, Case{459, 100, kGrey, "outside"},
         Case{460, 147, kGrey, "outside"}}) {
     EXPECT_EQ(At(g, c.x, c.y), c.colour) << c.what << " at (" << c.x << ", " << c.y << ")";
   }
-  EXPECT_GT(CountColour(g, {461, 20, 467, 30}, kBlack), 0) << "label E";
-  EXPECT_GT(CountColour(g, {629, 85, 639, 95}, kBlack), 0) << "label Phi";
+  EXPECT_GT(CountColour(g, {461, 20, 467, 30}, Colour::Black), 0) << "label E";
+  EXPECT_GT(CountColour(g, {629, 85, 639, 95}, Colour::Black), 0) << "label Phi";
 }
 
 TEST(TimePanel, OneFrameGivesHorizontalLinesAcrossThePanel) {
   auto film = FilmWithShapes({0, 20, 40}, 0);
   Graphics g;
-  FillPage(g, kWhite);
+  FillPage(g, Colour::White);
   DrawTimePanel(g, *film);
   for (int x : {470, 555, 639}) {
-    EXPECT_EQ(At(g, x, 136), kGreen) << x;
-    EXPECT_EQ(At(g, x, 126), kRed) << x;
+    EXPECT_EQ(At(g, x, 136), Colour::Green) << x;
+    EXPECT_EQ(At(g, x, 126), Colour::Red) << x;
   }
 }
 
@@ -103,12 +103,12 @@ TEST(ShapePanels, FilmsThatDoNotShowThemLeaveOnlyTheClearedAreas) {
     FillPage(g, kGrey);
     DrawTimePanel(g, *film);
     DrawPhasePanel(g, *film);
-    const int white = CountColour(g, {0, 0, 639, 349}, kWhite);
+    const int white = CountColour(g, {0, 0, 639, 349}, Colour::White);
     if (c.drawn) {
-      EXPECT_GT(CountColour(g, {0, 0, 639, 349}, kBlack), 0) << int{c.kind};
+      EXPECT_GT(CountColour(g, {0, 0, 639, 349}, Colour::Black), 0) << int{c.kind};
     } else {
       EXPECT_EQ(white, 180 * 127 + 171 * 131) << int{c.kind};
-      EXPECT_EQ(BoundingBox(g, kWhite), (Box{460, 20, 639, 280})) << int{c.kind};
+      EXPECT_EQ(BoundingBox(g, Colour::White), (Box{460, 20, 639, 280})) << int{c.kind};
     }
   }
 }
@@ -209,29 +209,31 @@ TEST(PhasePanel, AxesCrossAtTheCentreAndThePointerRunsToTheTip) {
     FillPage(g, kGrey);
     DrawPhasePanel(g, *film);
     const int tip = peak == 0 ? 470 : 638;
-    const Box pointer = BoundingBox(g, kGreen);
+    const Box pointer = BoundingBox(g, Colour::Green);
     EXPECT_EQ(pointer.y1, 214);
     EXPECT_EQ(pointer.y2, 216);
     EXPECT_EQ(peak == 0 ? pointer.x2 : pointer.x1, 554) << "from the origin";
     EXPECT_LE(std::abs((peak == 0 ? pointer.x1 : pointer.x2) - tip), 2) << "to the tip";
-    const Box ellipse = BoundingBox(g, kRed);
+    const Box ellipse = BoundingBox(g, Colour::Red);
     EXPECT_FALSE(ellipse.Empty());
     EXPECT_GE(ellipse.x1, tip - 1);
     EXPECT_LE(ellipse.x2, tip + 1);
     EXPECT_GE(ellipse.y1, 214);
     EXPECT_LE(ellipse.y2, 216);
     struct Case {
-      int x, y, colour;
+      int x, y;
+      Colour colour;
     };
     for (const Case& c :
-         {Case{554, 150, kBlack}, Case{554, 280, kBlack}, Case{553, 200, kBlack},
-          Case{555, 200, kBlack}, Case{554, 149, kGrey}, Case{469, 150, kWhite},
-          Case{468, 215, kGrey}, Case{600, 213, kWhite}, Case{500, 217, kWhite},
-          Case{peak == 0 ? 600 : 500, 214, kBlack}, Case{peak == 0 ? 600 : 500, 216, kBlack}}) {
+         {Case{554, 150, Colour::Black}, Case{554, 280, Colour::Black},
+          Case{553, 200, Colour::Black}, Case{555, 200, Colour::Black}, Case{554, 149, kGrey},
+          Case{469, 150, Colour::White}, Case{468, 215, kGrey}, Case{600, 213, Colour::White},
+          Case{500, 217, Colour::White}, Case{peak == 0 ? 600 : 500, 214, Colour::Black},
+          Case{peak == 0 ? 600 : 500, 216, Colour::Black}}) {
       EXPECT_EQ(At(g, c.x, c.y), c.colour) << peak << " at (" << c.x << ", " << c.y << ")";
     }
-    EXPECT_NE(At(g, 469, 215), kBlack) << "axis starts at 470";
-    EXPECT_NE(At(g, 639, 215), kBlack) << "axis ends at 638";
+    EXPECT_NE(At(g, 469, 215), Colour::Black) << "axis starts at 470";
+    EXPECT_NE(At(g, 639, 215), Colour::Black) << "axis ends at 638";
   }
 }
 
@@ -239,16 +241,16 @@ TEST(PhasePanel, EllipseOfEqualSemiAxesIsACircleInThePlane) {
   auto film = MakePlayerFilm();
   const PhasePlane plane = MakePhasePlane(*film);
   Graphics g;
-  FillPage(g, kWhite);
-  g.SetColor(kRed);
+  FillPage(g, Colour::White);
+  g.SetColor(Colour::Red);
   g.SetLineStyle(LineThickness::Thick);
   DrawPhaseEllipse(g, plane, 0, 0, 1.0f, 3, 3);
   // Radius 3 of 6: 42.25 by 32.5 pixels, rounded; the thick curve adds one pixel outside.
-  EXPECT_EQ(BoundingBox(g, kRed), (Box{511, 182, 597, 248}));
+  EXPECT_EQ(BoundingBox(g, Colour::Red), (Box{511, 182, 597, 248}));
   // Closed: every column between the extremes is crossed above and below the centre.
   for (int x = 514; x <= 594; x += 4) {
-    EXPECT_GT(CountColour(g, {x, 170, x, 214}, kRed), 0) << x;
-    EXPECT_GT(CountColour(g, {x, 216, x, 260}, kRed), 0) << x;
+    EXPECT_GT(CountColour(g, {x, 170, x, 214}, Colour::Red), 0) << x;
+    EXPECT_GT(CountColour(g, {x, 216, x, 260}, Colour::Red), 0) << x;
   }
 }
 

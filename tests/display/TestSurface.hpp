@@ -12,7 +12,7 @@ namespace filmview {
 
 namespace testsurface {
 
-inline constexpr int kGrey = 8;  // a colour no panel uses, to see what a panel leaves alone
+inline constexpr Colour kGrey = Colour::DarkGray;  // no panel uses it: what a panel leaves alone
 
 struct Box {
   int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // empty when x2 < x1
@@ -21,7 +21,7 @@ struct Box {
 };
 
 /// Counts the pixels of a colour on the active page inside the box, corners included.
-inline int CountColour(const Graphics& g, Box box, int colour) {
+inline int CountColour(const Graphics& g, Box box, Colour colour) {
   int n = 0;
   for (int y = std::max(box.y1, 0); y <= std::min(box.y2, kScreenHeight - 1); ++y) {
     for (int x = std::max(box.x1, 0); x <= std::min(box.x2, kScreenWidth - 1); ++x) {
@@ -32,7 +32,7 @@ inline int CountColour(const Graphics& g, Box box, int colour) {
 }
 
 /// The smallest box holding every pixel of a colour on the active page.
-inline Box BoundingBox(const Graphics& g, int colour) {
+inline Box BoundingBox(const Graphics& g, Colour colour) {
   Box box{kScreenWidth, kScreenHeight, -1, -1};
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
@@ -47,13 +47,19 @@ inline Box BoundingBox(const Graphics& g, int colour) {
 }
 
 /// Fills the whole active page with one colour.
-inline void FillPage(Graphics& g, int colour) {
-  g.PagePixels(g.ActivePage()).fill(static_cast<std::uint8_t>(colour));
+inline void FillPage(Graphics& g, Colour colour) {
+  g.PagePixels(g.ActivePage()).fill(PaletteIndex(colour));
 }
 
-inline int At(const Graphics& g, int x, int y) {
+inline Colour At(const Graphics& g, int x, int y) {
   return g.Pixel(g.ActivePage(), x, y);
 }
+
+/// The colour expected at one point of the page.
+struct PixelCheck {
+  int x = 0, y = 0;
+  Colour colour = Colour::Black;
+};
 
 }  // namespace testsurface
 

@@ -10,8 +10,6 @@ using namespace testsurface;
 
 namespace {
 
-constexpr int kBlack = 0, kWhite = 15;
-
 TEST(TitleLine, StateTextAtTheLeftAndStatisticsFrom460) {
   struct Case {
     StateKind kind;
@@ -27,14 +25,14 @@ TEST(TitleLine, StateTextAtTheLeftAndStatisticsFrom460) {
     FillPage(g, kGrey);
     DrawTitleLine(g, *film);
     EXPECT_EQ(BoundingBox(g, kGrey), (Box{0, 21, 639, 349})) << "the line is cleared, no more";
-    const Box text = BoundingBox(g, kBlack);
+    const Box text = BoundingBox(g, Colour::Black);
     EXPECT_LE(text.y2, 20);
-    EXPECT_GT(CountColour(g, {460, 0, 639, 20}, kBlack), 0) << "statistics";
-    EXPECT_EQ(CountColour(g, {0, 0, 459, 20}, kBlack) > 0, c.stateText) << int{c.kind};
+    EXPECT_GT(CountColour(g, {460, 0, 639, 20}, Colour::Black), 0) << "statistics";
+    EXPECT_EQ(CountColour(g, {0, 0, 459, 20}, Colour::Black) > 0, c.stateText) << int{c.kind};
     if (c.stateText) {
       EXPECT_LE(text.x1, 2);
     }
-    EXPECT_EQ(g.GetColor(), kBlack);
+    EXPECT_EQ(g.GetColor(), Colour::Black);
   }
 }
 
@@ -60,28 +58,30 @@ TEST(DensityAxes, AxesTickAndLabelsAroundTheDensityPanel) {
   Graphics g;
   FillPage(g, kGrey);
   DrawDensityAxes(g, *film);
-  EXPECT_EQ(BoundingBox(g, kWhite), (Box{0, 25, 450, 245})) << "cleared area";
+  EXPECT_EQ(BoundingBox(g, Colour::White), (Box{0, 25, 450, 245})) << "cleared area";
   struct Case {
-    int x, y, colour;
+    int x, y;
+    Colour colour;
     const char* what;
   };
   for (const Case& c :
-       {Case{33, 233, kBlack, "corner of the axes"}, Case{450, 233, kBlack, "position axis to x2"},
-        Case{450, 232, kBlack, "thick"}, Case{450, 234, kBlack, "thick"},
-        Case{451, 233, kGrey, "not beyond"}, Case{33, 25, kBlack, "density axis"},
-        Case{32, 100, kBlack, "thick"}, Case{34, 100, kBlack, "thick"},
-        Case{35, 100, kWhite, "inside"}, Case{33, 24, kGrey, "not above"},
-        Case{242, 245, kBlack, "tick"}, Case{241, 240, kBlack, "thick tick"},
-        Case{242, 246, kGrey, "tick ends at 245"}, Case{100, 231, kWhite, "panel"},
-        Case{100, 236, kWhite, "margin"}}) {
+       {Case{33, 233, Colour::Black, "corner of the axes"},
+        Case{450, 233, Colour::Black, "position axis to x2"},
+        Case{450, 232, Colour::Black, "thick"}, Case{450, 234, Colour::Black, "thick"},
+        Case{451, 233, kGrey, "not beyond"}, Case{33, 25, Colour::Black, "density axis"},
+        Case{32, 100, Colour::Black, "thick"}, Case{34, 100, Colour::Black, "thick"},
+        Case{35, 100, Colour::White, "inside"}, Case{33, 24, kGrey, "not above"},
+        Case{242, 245, Colour::Black, "tick"}, Case{241, 240, Colour::Black, "thick tick"},
+        Case{242, 246, kGrey, "tick ends at 245"}, Case{100, 231, Colour::White, "panel"},
+        Case{100, 236, Colour::White, "margin"}}) {
     EXPECT_EQ(At(g, c.x, c.y), c.colour) << c.what << " at (" << c.x << ", " << c.y << ")";
   }
   // Labels by their top-left corners: "p(E)" at (1, 30), "E" at (430, 235), "0" at (247, 233).
   for (const Box& label : {Box{1, 30, 31, 40}, Box{430, 235, 440, 245}, Box{247, 235, 255, 245}}) {
-    EXPECT_GT(CountColour(g, label, kBlack), 0) << label.x1 << ", " << label.y1;
+    EXPECT_GT(CountColour(g, label, Colour::Black), 0) << label.x1 << ", " << label.y1;
   }
   for (const Box& empty : {Box{0, 25, 31, 29}, Box{400, 236, 429, 245}, Box{244, 236, 246, 245}}) {
-    EXPECT_EQ(CountColour(g, empty, kBlack), 0) << empty.x1 << ", " << empty.y1;
+    EXPECT_EQ(CountColour(g, empty, Colour::Black), 0) << empty.x1 << ", " << empty.y1;
   }
 }
 

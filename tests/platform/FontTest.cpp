@@ -32,7 +32,7 @@ std::vector<unsigned char> CoveredCodes() {
 }
 
 Pixels TextPixels(const std::string& text, int size, LineThickness t = LineThickness::Normal,
-                  int colour = 15) {
+                  Colour colour = Colour::White) {
   auto g = std::make_unique<Graphics>();
   g->SetTextStyle(size);
   g->SetLineStyle(t);
@@ -41,8 +41,8 @@ Pixels TextPixels(const std::string& text, int size, LineThickness t = LineThick
   Pixels p;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      const int c = g->Pixel(0, x, y);
-      if (c == 0) continue;
+      const Colour c = g->Pixel(0, x, y);
+      if (c == Colour::Black) continue;
       EXPECT_EQ(c, colour);
       p.insert({x, y});
     }
@@ -182,8 +182,8 @@ TEST(StrokeFontMetrics, PanelTextsFitTheirPlaces) {
 
 TEST(StrokeFontDrawing, StrokesAreOnePixelWideInTheCurrentColourAtAnyLineThickness) {
   for (const std::string text : {"Hilfe", "\xE8\xE9\xE0", "|"}) {
-    EXPECT_EQ(TextPixels(text, 4, LineThickness::Thick, 4),
-              TextPixels(text, 4, LineThickness::Normal, 4))
+    EXPECT_EQ(TextPixels(text, 4, LineThickness::Thick, Colour::Red),
+              TextPixels(text, 4, LineThickness::Normal, Colour::Red))
         << text;
   }
   // A vertical bar is one column wide.
@@ -201,10 +201,10 @@ TEST(StrokeFontDrawing, TextIsClippedAtThePageEdge) {
   g->OutTextXY(INT_MAX - 20, 100, "WWWW");
   int painted = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) painted += g->Pixel(0, x, y) != 0;
+    for (int x = 0; x < kScreenWidth; ++x) painted += g->Pixel(0, x, y) != Colour::Black;
   }
   EXPECT_GT(painted, 0);
-  for (int y = 0; y < 340; ++y) EXPECT_EQ(g->Pixel(0, 635, y), 0) << y;
+  for (int y = 0; y < 340; ++y) EXPECT_EQ(g->Pixel(0, 635, y), Colour::Black) << y;
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
 
-// Every pixel of the page that differs from colour 0.
+// Every pixel of the page that is not black.
 Pixels Painted(const Graphics& g, int page) {
   Pixels p;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      if (g.Pixel(page, x, y) != 0) p.insert({x, y});
+      if (g.Pixel(page, x, y) != Colour::Black) p.insert({x, y});
     }
   }
   return p;
@@ -87,14 +87,15 @@ TEST(GraphicsBar, FillsCornersIncludedClippedAndInTheFillColour) {
   };
   for (const Case& c : cases) {
     auto g = std::make_unique<Graphics>();
-    g->SetFillStyle(9);
-    g->SetColor(4);  // the line colour must not matter
+    g->SetFillStyle(Colour::LightBlue);
+    g->SetColor(Colour::Red);  // the line colour must not matter
     g->Bar(c.x1, c.y1, c.x2, c.y2);
     for (int y = 0; y < kScreenHeight; ++y) {
       for (int x = 0; x < kScreenWidth; ++x) {
         const bool inside = x >= c.bx1 && x <= c.bx2 && y >= c.by1 && y <= c.by2;
-        ASSERT_EQ(g->Pixel(0, x, y), inside ? 9 : 0) << "Bar(" << c.x1 << "," << c.y1 << "," << c.x2
-                                                     << "," << c.y2 << ") at " << x << "," << y;
+        ASSERT_EQ(g->Pixel(0, x, y), inside ? Colour::LightBlue : Colour::Black)
+            << "Bar(" << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2 << ") at " << x << ","
+            << y;
       }
     }
     EXPECT_EQ(Painted(*g, 1).size(), 0u);
@@ -244,52 +245,64 @@ TEST(GraphicsState, DrawingGoesToTheActivePageOnly) {
   auto g = std::make_unique<Graphics>();
   g->SetActivePage(1);
   g->SetVisualPage(0);
-  g->SetColor(2);
+  g->SetColor(Colour::Green);
   g->Line(0, 0, 9, 0);
-  g->SetFillStyle(3);
+  g->SetFillStyle(Colour::Cyan);
   g->Bar(0, 5, 1, 6);
   EXPECT_EQ(g->ActivePage(), 1);
   EXPECT_EQ(g->VisualPage(), 0);
   EXPECT_EQ(Painted(*g, 0).size(), 0u);
   EXPECT_EQ(Painted(*g, 1).size(), 14u);
-  EXPECT_EQ(g->Pixel(1, 9, 0), 2);
-  EXPECT_EQ(g->Pixel(1, 1, 6), 3);
+  EXPECT_EQ(g->Pixel(1, 9, 0), Colour::Green);
+  EXPECT_EQ(g->Pixel(1, 1, 6), Colour::Cyan);
   g->SetActivePage(0);
   g->Line(0, 349, 639, 349);
   EXPECT_EQ(Painted(*g, 0).size(), 640u);
   EXPECT_EQ(Painted(*g, 1).size(), 14u);
-  // Reading outside the page gives colour 0 rather than a neighbour's pixel.
-  EXPECT_EQ(g->Pixel(0, 640, 348), 0);
-  EXPECT_EQ(g->Pixel(0, -1, 349), 0);
-  EXPECT_EQ(g->Pixel(0, 0, 350), 0);
+  // Reading outside the page gives black rather than a neighbour's pixel.
+  EXPECT_EQ(g->Pixel(0, 640, 348), Colour::Black);
+  EXPECT_EQ(g->Pixel(0, -1, 349), Colour::Black);
+  EXPECT_EQ(g->Pixel(0, 0, 350), Colour::Black);
 }
 
 TEST(GraphicsState, ResetRestoresTheStartStateButKeepsThePixels) {
   auto g = std::make_unique<Graphics>();
-  g->SetColor(4);
-  g->SetFillStyle(1);
+  g->SetColor(Colour::Red);
+  g->SetFillStyle(Colour::Blue);
   g->SetLineStyle(LineThickness::Thick);
-  g->SetTextStyle(6);
+  g->SetTextStyle(kTitleTextSize);
   g->MoveTo(7, 8);
   g->Bar(0, 0, 3, 3);
   const int width6 = g->TextWidth("Hilfe");
   g->ResetState();
-  EXPECT_EQ(g->GetColor(), 15);
+  EXPECT_EQ(g->GetColor(), Colour::White);
   EXPECT_EQ(std::pair(g->GetX(), g->GetY()), std::pair(0, 0));
   EXPECT_LT(g->TextWidth("Hilfe"), width6);
-  EXPECT_EQ(g->Pixel(0, 3, 3), 1);
+  EXPECT_EQ(g->Pixel(0, 3, 3), Colour::Blue);
   g->Line(10, 10, 20, 10);  // thin and white again
-  EXPECT_EQ(g->Pixel(0, 15, 10), 15);
-  EXPECT_EQ(g->Pixel(0, 15, 11), 0);
+  EXPECT_EQ(g->Pixel(0, 15, 10), Colour::White);
+  EXPECT_EQ(g->Pixel(0, 15, 11), Colour::Black);
   g->Bar(30, 30, 30, 30);  // solid white fill again
-  EXPECT_EQ(g->Pixel(0, 30, 30), 15);
+  EXPECT_EQ(g->Pixel(0, 30, 30), Colour::White);
 }
 
 TEST(GraphicsPalette, HoldsTheSixteenEgaColours) {
-  const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                      0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                      0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(kEgaPalette[i], expected[i]) << i;
+  const struct {
+    Colour colour;
+    std::uint32_t rgb;
+  } expected[16] = {{Colour::Black, 0x000000},      {Colour::Blue, 0x0000AA},
+                    {Colour::Green, 0x00AA00},      {Colour::Cyan, 0x00AAAA},
+                    {Colour::Red, 0xAA0000},        {Colour::Magenta, 0xAA00AA},
+                    {Colour::Brown, 0xAA5500},      {Colour::LightGray, 0xAAAAAA},
+                    {Colour::DarkGray, 0x555555},   {Colour::LightBlue, 0x5555FF},
+                    {Colour::LightGreen, 0x55FF55}, {Colour::LightCyan, 0x55FFFF},
+                    {Colour::LightRed, 0xFF5555},   {Colour::LightMagenta, 0xFF55FF},
+                    {Colour::Yellow, 0xFFFF55},     {Colour::White, 0xFFFFFF}};
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(PaletteIndex(expected[i].colour), i);
+    EXPECT_EQ(ColourOf(i + 16), expected[i].colour) << "only the low four bits count";
+    EXPECT_EQ(kEgaPalette[i], expected[i].rgb) << i;
+  }
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ class PlatformSnapshot : public ::testing::Test {
 
 // A picture that tells the pages apart: page 1 gets colour bars, page 0 stays white.
 void DrawBars(Graphics& g) {
-  for (int colour = 0; colour < 16; ++colour) {
-    g.SetFillStyle(colour);
-    g.Bar(colour * 40, 0, colour * 40 + 39, 349);
+  for (int index = 0; index < 16; ++index) {
+    g.SetFillStyle(ColourOf(index));
+    g.Bar(index * 40, 0, index * 40 + 39, 349);
   }
 }
 
@@ -71,8 +71,8 @@ TEST_F(PlatformSnapshot, TextSnapshotIsTheRenderedConsole) {
   TextConsole& console = platform_.console();
   screen.InitScreen();
   screen.CloseGraph();
-  console.TextBackground(1);
-  console.TextColor(14);
+  console.TextBackground(Colour::Blue);
+  console.TextColor(Colour::Yellow);
   console.ClrScr();
   console.WriteLine("Simulation des harmonischen Oszillators");
   console.Write("\x18 Liste hoch");
@@ -82,7 +82,7 @@ TEST_F(PlatformSnapshot, TextSnapshotIsTheRenderedConsole) {
   std::optional<Page> got = ReadPng(File("text.png"));
   ASSERT_TRUE(got);
   EXPECT_EQ(*got, *expected);
-  EXPECT_EQ((*got)[349 * 640 + 639], 1);  // blue background
+  EXPECT_EQ((*got)[349 * 640 + 639], PaletteIndex(Colour::Blue));  // the background
 }
 
 TEST_F(PlatformSnapshot, ScriptedShotsAreWrittenAtTheirLook) {

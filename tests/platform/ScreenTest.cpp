@@ -22,8 +22,9 @@ struct Rig {
   Screen screen{backend, graphics, console, keyboard};
 };
 
-bool AllOf(const Page& page, std::uint8_t colour) {
-  return std::all_of(page.begin(), page.end(), [colour](std::uint8_t c) { return c == colour; });
+bool AllOf(const Page& page, Colour colour) {
+  return std::all_of(page.begin(), page.end(),
+                     [colour](std::uint8_t c) { return c == PaletteIndex(colour); });
 }
 
 // The page roles after a sequence of operations: S shown page, A active, V visual.
@@ -82,12 +83,12 @@ TEST(ScreenPages, ClearBothPagesWhitensBothWhicheverPageIsShown) {
     Rig rig;
     rig.screen.InitScreen();
     for (int i = 0; i < flipsBefore; ++i) rig.screen.FlipPages();
-    rig.graphics.SetColor(4);
-    rig.graphics.SetFillStyle(15);
+    rig.graphics.SetColor(Colour::Red);
+    rig.graphics.SetFillStyle(Colour::White);
     rig.screen.ClearBothPages();
-    EXPECT_TRUE(AllOf(rig.graphics.PagePixels(0), 15)) << flipsBefore;
-    EXPECT_TRUE(AllOf(rig.graphics.PagePixels(1), 15)) << flipsBefore;
-    EXPECT_EQ(rig.graphics.GetColor(), 15) << flipsBefore;
+    EXPECT_TRUE(AllOf(rig.graphics.PagePixels(0), Colour::White)) << flipsBefore;
+    EXPECT_TRUE(AllOf(rig.graphics.PagePixels(1), Colour::White)) << flipsBefore;
+    EXPECT_EQ(rig.graphics.GetColor(), Colour::White) << flipsBefore;
     EXPECT_EQ(rig.screen.ShownPage(), flipsBefore) << flipsBefore;
   }
 }
@@ -97,21 +98,21 @@ TEST(ScreenPages, ShownPageSurvivesATextInterlude) {
   rig.screen.InitScreen();
   rig.screen.ClearBothPages();
   rig.screen.FlipPages();  // page 1 shown
-  rig.graphics.SetColor(2);
+  rig.graphics.SetColor(Colour::Green);
   rig.graphics.SetLineStyle(LineThickness::Thick);
   rig.graphics.Bar(0, 0, 9, 9);
   rig.screen.CloseGraph();
   EXPECT_FALSE(rig.screen.InGraphics());
   rig.screen.InitScreen();
   EXPECT_TRUE(rig.screen.InGraphics());
-  EXPECT_EQ(rig.graphics.GetColor(), 15);  // the drawing state is fresh
+  EXPECT_EQ(rig.graphics.GetColor(), Colour::White);  // the drawing state is fresh
   EXPECT_EQ(rig.screen.ShownPage(), 1);
   rig.screen.ClearBothPages();
   EXPECT_EQ(rig.screen.ShownPage(), 1);
   EXPECT_EQ(rig.graphics.ActivePage(), 0);
   EXPECT_EQ(rig.graphics.VisualPage(), 1);
-  EXPECT_TRUE(AllOf(rig.graphics.PagePixels(0), 15));
-  EXPECT_TRUE(AllOf(rig.graphics.PagePixels(1), 15));
+  EXPECT_TRUE(AllOf(rig.graphics.PagePixels(0), Colour::White));
+  EXPECT_TRUE(AllOf(rig.graphics.PagePixels(1), Colour::White));
 }
 
 TEST(ScreenSetUp, InitScreenReadsTheSizeAndWhitensTheBorder) {
@@ -120,11 +121,11 @@ TEST(ScreenSetUp, InitScreenReadsTheSizeAndWhitensTheBorder) {
   rig.screen.InitScreen();
   EXPECT_EQ(rig.screen.ScreenMaxX(), 639);
   EXPECT_EQ(rig.screen.ScreenMaxY(), 349);
-  EXPECT_EQ(rig.backend.BorderColour(), 15);
+  EXPECT_EQ(rig.backend.BorderColour(), Colour::White);
   rig.screen.CloseGraph();
-  EXPECT_EQ(rig.backend.BorderColour(), 0);
+  EXPECT_EQ(rig.backend.BorderColour(), Colour::Black);
   rig.screen.InitScreen();
-  EXPECT_EQ(rig.backend.BorderColour(), 15);
+  EXPECT_EQ(rig.backend.BorderColour(), Colour::White);
 }
 
 TEST(ScreenTiming, FlipsAreShownAtARetraceAndHeadlessNeverWaits) {
@@ -143,19 +144,19 @@ TEST(ScreenPicture, ShowsTheVisualPageOrTheTextScreen) {
   Rig rig;
   rig.screen.InitScreen();
   rig.screen.ClearBothPages();
-  rig.graphics.SetFillStyle(4);
+  rig.graphics.SetFillStyle(Colour::Red);
   rig.graphics.Bar(0, 0, 639, 349);  // on the hidden page: not shown
   auto picture = std::make_unique<Page>();
   rig.screen.ShownPicture(*picture);
-  EXPECT_TRUE(AllOf(*picture, 15));
+  EXPECT_TRUE(AllOf(*picture, Colour::White));
   rig.screen.FlipPages();
   rig.screen.ShownPicture(*picture);
-  EXPECT_TRUE(AllOf(*picture, 4));
+  EXPECT_TRUE(AllOf(*picture, Colour::Red));
   rig.screen.CloseGraph();
-  rig.console.TextBackground(1);
+  rig.console.TextBackground(Colour::Blue);
   rig.console.ClrScr();
   rig.screen.ShownPicture(*picture);
-  EXPECT_TRUE(AllOf(*picture, 1));
+  EXPECT_TRUE(AllOf(*picture, Colour::Blue));
 }
 
 // A window that only records what it was given to show; with shows false nobody looks.
@@ -165,23 +166,23 @@ class RecordingBackend final : public Backend {
   WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::Quit; }
   bool ShowsPictures() const override { return shows_; }
   void Present(const Page& picture, PresentTiming timing) override {
-    presents.push_back({picture[0], timing});
+    presents.push_back({ColourOf(picture[0]), timing});
   }
   void Delay(int, Keyboard&) override {}
   void PumpEvents(Keyboard&) override {}
   void WaitForEvents(Keyboard&, int) override {}
   void SetTitle(const std::string&) override {}
-  void SetBorderColour(int colour) override { border = colour; }
-  int BorderColour() const override { return border; }
+  void SetBorderColour(Colour colour) override { border = colour; }
+  Colour BorderColour() const override { return border; }
   void ToggleFullScreen() override {}
 
   struct Shown {
-    std::uint8_t topLeft;  // enough to tell the pictures of this test apart
+    Colour topLeft;  // enough to tell the pictures of this test apart
     PresentTiming timing;
     bool operator==(const Shown&) const = default;
   };
   std::vector<Shown> presents;
-  int border = 0;
+  Colour border = Colour::Black;
 
  private:
   bool shows_ = true;  // somebody looks at what is presented
@@ -197,8 +198,8 @@ TEST(ScreenPresenting, WhatBecameVisibleIsShownBeforeTheNextWait) {
   keyboard.SetScript(KeyScript(*ParseKeyScript("{idle 3}")));
   screen.InitScreen();
   screen.ClearBothPages();  // its first flip shows the page not yet whitened
-  EXPECT_EQ(backend.presents,
-            (std::vector<RecordingBackend::Shown>{{0, T::Retrace}, {15, T::Retrace}}));
+  EXPECT_EQ(backend.presents, (std::vector<RecordingBackend::Shown>{{Colour::Black, T::Retrace},
+                                                                    {Colour::White, T::Retrace}}));
   backend.presents.clear();
 
   keyboard.KeyPressed();  // nothing changed: nothing shown again
@@ -206,21 +207,21 @@ TEST(ScreenPresenting, WhatBecameVisibleIsShownBeforeTheNextWait) {
   EXPECT_TRUE(backend.presents.empty());
 
   screen.DrawOnShownPage();
-  graphics.SetFillStyle(4);
+  graphics.SetFillStyle(Colour::Red);
   graphics.Bar(0, 0, 0, 0);  // drawn where it is seen
   keyboard.KeyPressed();
-  EXPECT_EQ(backend.presents, (std::vector<RecordingBackend::Shown>{{4, T::Immediate}}));
+  EXPECT_EQ(backend.presents, (std::vector<RecordingBackend::Shown>{{Colour::Red, T::Immediate}}));
 
-  graphics.SetFillStyle(2);
+  graphics.SetFillStyle(Colour::Green);
   graphics.Bar(0, 0, 0, 0);
   screen.Delay(10);
-  EXPECT_EQ(backend.presents.back(), (RecordingBackend::Shown{2, T::Immediate}));
+  EXPECT_EQ(backend.presents.back(), (RecordingBackend::Shown{Colour::Green, T::Immediate}));
 
   screen.CloseGraph();
-  console.TextBackground(1);
+  console.TextBackground(Colour::Blue);
   console.ClrScr();
   keyboard.KeyPressed();  // the text screen replaces the picture
-  EXPECT_EQ(backend.presents.back(), (RecordingBackend::Shown{1, T::Immediate}));
+  EXPECT_EQ(backend.presents.back(), (RecordingBackend::Shown{Colour::Blue, T::Immediate}));
   EXPECT_EQ(backend.presents.size(), 3u);
 }
 

@@ -57,17 +57,17 @@ TEST(TextConsoleWrite, WrapsBreaksAndReturnsLikeATerminal) {
 
 TEST(TextConsoleWrite, ScrollsAtTheBottomInTheCurrentColours) {
   TextConsole console;
-  console.TextBackground(1);
+  console.TextBackground(Colour::Blue);
   console.ClrScr();
   for (int i = 0; i < 25; ++i) console.WriteLine("L" + std::to_string(i));
-  console.TextBackground(4);
+  console.TextBackground(Colour::Red);
   console.WriteLine("L25");
   EXPECT_EQ(console.RowText(0), "L2");
   EXPECT_EQ(console.RowText(23), "L25");
   EXPECT_EQ(console.RowText(24), "");
   EXPECT_EQ(console.CursorRow(), 24);
-  EXPECT_EQ(console.Cell(0, 24).background, 4);   // scrolled in just now
-  EXPECT_EQ(console.Cell(10, 22).background, 1);  // from the ClrScr
+  EXPECT_EQ(console.Cell(0, 24).background, Colour::Red);    // scrolled in just now
+  EXPECT_EQ(console.Cell(10, 22).background, Colour::Blue);  // from the ClrScr
   // Writing in the last cell of the screen scrolls at once.
   console.GotoXY(79, 24);
   console.Write("E");
@@ -78,19 +78,20 @@ TEST(TextConsoleWrite, ScrollsAtTheBottomInTheCurrentColours) {
 
 TEST(TextConsoleWrite, CellsKeepTheColoursTheyWereWrittenIn) {
   TextConsole console;
-  console.TextBackground(1);
-  console.TextColor(14);
+  console.TextBackground(Colour::Blue);
+  console.TextColor(Colour::Yellow);
   console.ClrScr();
   console.Write("A");
-  console.TextColor(10);
+  console.TextColor(Colour::LightGreen);
   console.Write("B");
-  console.TextColor(13 + 16);  // only the low four bits count
+  console.TextColor(13 + 16);  // a palette index as a number: only the low four bits count
   console.Write("C");
-  EXPECT_EQ(console.Cell(0, 0), (ConsoleCell{'A', 14, 1}));
-  EXPECT_EQ(console.Cell(1, 0), (ConsoleCell{'B', 10, 1}));
-  EXPECT_EQ(console.Cell(2, 0), (ConsoleCell{'C', 13, 1}));
-  EXPECT_EQ(console.Cell(3, 0), (ConsoleCell{' ', 14, 1}));
-  EXPECT_EQ(console.Cell(79, 24), (ConsoleCell{' ', 14, 1}));
+  constexpr Colour kBlue = Colour::Blue;
+  EXPECT_EQ(console.Cell(0, 0), (ConsoleCell{'A', Colour::Yellow, kBlue}));
+  EXPECT_EQ(console.Cell(1, 0), (ConsoleCell{'B', Colour::LightGreen, kBlue}));
+  EXPECT_EQ(console.Cell(2, 0), (ConsoleCell{'C', Colour::LightMagenta, kBlue}));
+  EXPECT_EQ(console.Cell(3, 0), (ConsoleCell{' ', Colour::Yellow, kBlue}));
+  EXPECT_EQ(console.Cell(79, 24), (ConsoleCell{' ', Colour::Yellow, kBlue}));
   EXPECT_EQ(console.CursorColumn(), 3);
 }
 
@@ -161,8 +162,8 @@ TEST(TextConsoleReadLine, ShowsTheCursorWhileWaiting) {
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
   keyboard.SetScript(KeyScript(*ParseKeyScript("ab{Enter}")));
   TextConsole console;
-  console.TextBackground(1);
-  console.TextColor(13);
+  console.TextBackground(Colour::Blue);
+  console.TextColor(Colour::LightMagenta);
   console.ClrScr();
   auto picture = std::make_unique<Page>();
   std::vector<int> cursorColours;  // colour under the cursor cell's underline at each look
@@ -174,9 +175,10 @@ TEST(TextConsoleReadLine, ShowsTheCursorWhileWaiting) {
   });
   console.ReadLine(keyboard);
   ASSERT_FALSE(cursorColours.empty());
-  for (int colour : cursorColours) EXPECT_EQ(colour, 13);
+  for (int colour : cursorColours) EXPECT_EQ(colour, PaletteIndex(Colour::LightMagenta));
   console.Render(*picture);
-  EXPECT_EQ((*picture)[(kCellHeight + 11) * kScreenWidth + 3], 1);  // hidden after Enter
+  EXPECT_EQ((*picture)[(kCellHeight + 11) * kScreenWidth + 3],
+            PaletteIndex(Colour::Blue));  // hidden after Enter
 }
 
 TEST(TextConsoleReadLine, ClosingTheWindowEndsTheInput) {
@@ -189,23 +191,24 @@ TEST(TextConsoleReadLine, ClosingTheWindowEndsTheInput) {
 
 TEST(TextConsoleRender, CellsShowTheirGlyphInTheirColours) {
   TextConsole console;
-  console.TextBackground(1);
-  console.TextColor(14);
+  console.TextBackground(Colour::Blue);
+  console.TextColor(Colour::Yellow);
   console.ClrScr();
   console.Write(
       "\xDB"
       "A");  // full block, then a letter
   auto picture = std::make_unique<Page>();
   console.Render(*picture);
-  auto pixel = [&](int x, int y) { return (*picture)[y * kScreenWidth + x]; };
+  auto pixel = [&](int x, int y) { return ColourOf((*picture)[y * kScreenWidth + x]); };
   for (int y = 0; y < kCellHeight; ++y) {
     for (int x = 0; x < kCellWidth; ++x) {
-      EXPECT_EQ(pixel(x, y), 14) << x << "," << y;  // the block fills its cell
+      EXPECT_EQ(pixel(x, y), Colour::Yellow) << x << "," << y;  // the block fills its cell
       const auto& glyph = ConsoleGlyph('A');
-      EXPECT_EQ(pixel(8 + x, y), (glyph[y] & (0x80 >> x)) ? 14 : 1) << x << "," << y;
+      EXPECT_EQ(pixel(8 + x, y), (glyph[y] & (0x80 >> x)) ? Colour::Yellow : Colour::Blue)
+          << x << "," << y;
     }
   }
-  EXPECT_EQ(pixel(639, 349), 1);
+  EXPECT_EQ(pixel(639, 349), Colour::Blue);
 }
 
 int InkOf(std::uint8_t code) {

@@ -170,19 +170,19 @@ TEST_F(PlayerSession, TheDefaultFilmAnnouncesItselfOnBothPagesWhileComputed) {
   Prepare();
   access().ComputeDefaultFilm();
   auto reference = std::make_unique<Graphics>();
-  reference->SetFillStyle(15);
+  reference->SetFillStyle(Colour::White);
   reference->Bar(0, 0, 639, 349);
-  reference->SetTextStyle(6);
-  reference->SetColor(0);
+  reference->SetTextStyle(kTitleTextSize);
+  reference->SetColor(Colour::Black);
   reference->OutTextXY(0, 0, "Bitte warten, ich rechne");
-  const Page& expected = reference->PagePixels(reference->ActivePage());
+  const int active = reference->ActivePage();
   int black = 0;
   for (int page = 0; page < 2; ++page)
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 640; ++x) {
-        ASSERT_EQ(graphics().Pixel(page, x, y), expected[y * kScreenWidth + x])
+        ASSERT_EQ(graphics().Pixel(page, x, y), reference->Pixel(active, x, y))
             << page << " " << x << "," << y;
-        black += expected[y * kScreenWidth + x] == 0;
+        black += reference->Pixel(active, x, y) == Colour::Black;
       }
   EXPECT_GT(black, 50);
 }
@@ -675,7 +675,7 @@ TEST_F(PlayerSession, NewFileListAndReImSwitch) {
   access().HandleKey('L');
   EXPECT_EQ(catalog_.count(), 2);
   const auto panel = [this](int page) {
-    std::vector<std::uint8_t> area;
+    std::vector<Colour> area;
     for (int y = 255; y <= 349; ++y)
       for (int x = 0; x <= 450; ++x) area.push_back(graphics().Pixel(page, x, y));
     return area;
@@ -713,9 +713,9 @@ TEST_F(PlayerSession, HelpScreenShowsTheCommandsAndTheFilm) {
             "Parameter angegebenen Datei Koeffizienten geladen und Berechnung durchgefuehrt.");
   EXPECT_EQ(console.RowText(21), "aktueller Film: squeeze1.osz");
   EXPECT_EQ(console.RowText(22), "xmax: 6.00   Bilder: 15   Punkte: 127   Koeffizienten: 59");
-  EXPECT_EQ(console.Cell(0, 0).foreground, 14);
-  EXPECT_EQ(console.Cell(0, 0).background, 1);
-  EXPECT_EQ(console.Cell(79, 24).background, 1);
+  EXPECT_EQ(console.Cell(0, 0).foreground, Colour::Yellow);
+  EXPECT_EQ(console.Cell(0, 0).background, Colour::Blue);
+  EXPECT_EQ(console.Cell(79, 24).background, Colour::Blue);
   EXPECT_TRUE(screen().InGraphics());
   EXPECT_EQ(state().playMode, PlayMode::Play) << "the x that ended the help is no command";
 }
@@ -772,10 +772,10 @@ TEST_F(PlayerSession, EnterAtEveryPromptOfQRecomputesTheDefaultFilmByteForByte) 
   };
   for (std::size_t i = 0; i < prompts.size(); ++i)
     EXPECT_EQ(console.RowText(static_cast<int>(3 + i)), prompts[i]);
-  EXPECT_EQ(console.Cell(0, 0).foreground, 14);
-  EXPECT_EQ(console.Cell(0, 3).background, 1);
-  EXPECT_EQ(console.Cell(20, 3).foreground, 10);
-  EXPECT_EQ(console.Cell(32, 3).foreground, 13);
+  EXPECT_EQ(console.Cell(0, 0).foreground, Colour::Yellow);
+  EXPECT_EQ(console.Cell(0, 3).background, Colour::Blue);
+  EXPECT_EQ(console.Cell(20, 3).foreground, Colour::LightGreen);
+  EXPECT_EQ(console.Cell(32, 3).foreground, Colour::LightMagenta);
 }
 
 TEST_F(PlayerSession, CoherentAndNumberStateDialogsAskOnlyWhatTheyNeed) {
@@ -886,7 +886,7 @@ TEST_F(PlayerSession, AnExistingFilmIsOverwrittenOnlyAfterJ) {
             "Datei old.osz existiert. \x9A"
             "berschreiben (J/N)?");
   EXPECT_EQ(console.RowText(11), "                     Dateiname? [old.osz] neu");
-  EXPECT_EQ(console.Cell(0, 10).foreground, 10);
+  EXPECT_EQ(console.Cell(0, 10).foreground, Colour::LightGreen);
 
   Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}old{Enter}j");
   EXPECT_EQ(film().fileName, "old.osz");

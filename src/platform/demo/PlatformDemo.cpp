@@ -14,22 +14,22 @@ namespace {
 
 // Sixteen colour bars across the upper half, a black frame and a label in the lower half.
 void DrawPattern(Graphics& g) {
-  for (int colour = 0; colour < 16; ++colour) {
-    g.SetFillStyle(colour);
-    g.Bar(colour * 40, 0, colour * 40 + 39, 174);
+  for (int index = 0; index < 16; ++index) {
+    g.SetFillStyle(ColourOf(index));
+    g.Bar(index * 40, 0, index * 40 + 39, 174);
   }
   // The frame: 3 pixels wide around x 9..630, y 184..340.
-  g.SetFillStyle(0);
+  g.SetFillStyle(Colour::Black);
   g.Bar(9, 184, 630, 186);
   g.Bar(9, 338, 630, 340);
   g.Bar(9, 184, 11, 340);
   g.Bar(628, 184, 630, 340);
-  g.SetFillStyle(15);
-  g.SetColor(4);
-  g.SetTextStyle(6);
+  g.SetFillStyle(Colour::White);
+  g.SetColor(Colour::Red);
+  g.SetTextStyle(kTitleTextSize);
   g.OutTextXY(30, 200, "filmview platform demo: \x84\x94\x81 \xE1 \xE0 \xE8");
-  g.SetColor(1);
-  g.SetTextStyle(4);
+  g.SetColor(Colour::Blue);
+  g.SetTextStyle(kLabelTextSize);
   g.OutTextXY(30, 240, "T: text console, Esc: end");
 }
 
@@ -45,14 +45,14 @@ void ShowPattern(Screen& screen) {
 void TextInterlude(Screen& screen) {
   TextConsole& console = screen.console();
   screen.CloseGraph();
-  console.TextBackground(1);
-  console.TextColor(14);
+  console.TextBackground(Colour::Blue);
+  console.TextColor(Colour::Yellow);
   console.ClrScr();
   console.WriteLine("Textkonsole der Plattform");
   console.WriteLine();
-  console.TextColor(10);
+  console.TextColor(Colour::LightGreen);
   console.Write("                   Eine Zeile? ");
-  console.TextColor(13);
+  console.TextColor(Colour::LightMagenta);
   std::string line = console.ReadLine(screen.keyboard());
   std::printf("line");
   for (char c : line) std::printf(" %d", static_cast<unsigned char>(c));
