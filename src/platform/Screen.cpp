@@ -21,8 +21,8 @@ void Screen::InitScreen() {
   graphics_.ResetState();
   graphics_.SetActivePage(0);
   graphics_.SetVisualPage(0);
-  graphics_.PagePixels(0).fill(0);
-  graphics_.PagePixels(1).fill(0);
+  graphics_.PagePixels(0).fill(PaletteIndex(Colour::Black));
+  graphics_.PagePixels(1).fill(PaletteIndex(Colour::Black));
   screenMaxX_ = static_cast<std::int16_t>(graphics_.GetMaxX());
   screenMaxY_ = static_cast<std::int16_t>(graphics_.GetMaxY());
   backend_.SetBorderColour(Colour::White);
