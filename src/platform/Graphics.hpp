@@ -44,9 +44,6 @@ class Graphics {
   void SetColor(Colour colour) { colour_ = colour; }  // of later lines and text; not the fill
   Colour GetColor() const { return colour_; }
   void SetFillStyle(Colour colour) { fillColour_ = colour; }  // solid fill in that colour
-  // Palette indices as numbers, for callers whose colours have no names yet; low four bits.
-  void SetColor(int index) { SetColor(ColourOf(index)); }
-  void SetFillStyle(int index) { SetFillStyle(ColourOf(index)); }
   void SetLineStyle(LineThickness thickness);
   void SetTextStyle(int size);  // stroked font size 1..10, clamped
 

@@ -41,9 +41,6 @@ class TextConsole {
   void TextColor(Colour colour) { foreground_ = colour; }  // colour of later text
   // background of later text and of ClrScr
   void TextBackground(Colour colour) { background_ = colour; }
-  // Palette indices as numbers, for callers whose colours have no names yet; low four bits.
-  void TextColor(int index) { TextColor(ColourOf(index)); }
-  void TextBackground(int index) { TextBackground(ColourOf(index)); }
   Colour GetTextColor() const { return foreground_; }
   Colour GetTextBackground() const { return background_; }
 

@@ -19,11 +19,6 @@ namespace filmview {
 
 namespace {
 
-constexpr int kHeadingColour = 14;
-constexpr int kQuestionColour = 10;
-constexpr int kValueColour = 13;
-constexpr int kDialogBackground = 1;
-
 /// The state the answers describe, with the coefficients that decide whether it has a norm.
 GeneratorRecord TrialState(const DialogAnswers& answers) {
   GeneratorRecord trial(answers.xmax, answers.maxCoefficient, answers.maxFrame, answers.maxPoint);
@@ -87,7 +82,7 @@ DialogAnswers ComputationDialog::Ask(StateKind kind, const DialogAnswers& offere
   DialogAnswers answers = offered;
   answers.kind = kind;
   TextConsole& console = screen_.console();
-  console.TextBackground(kDialogBackground);
+  console.TextBackground(kTextScreenBackground);
   console.TextColor(kHeadingColour);
   console.ClrScr();
   console.WriteLine("Berechnung einer Simulation des harmonischen Oszillators");

@@ -17,9 +17,9 @@
 #include "platform/TextConsole.hpp"
 #include "player/ComputationDialog.hpp"
 #include "player/HelpText.hpp"
-#include "player/Prompts.hpp"  // WaitForKey
-#include "text/Case.hpp"      // UpCase: command keys are read in upper case
-#include "text/CodePage.hpp"  // Cp437ToShownUtf8 for messages and the title
+#include "player/Prompts.hpp"  // WaitForKey, the text screens' colours
+#include "text/Case.hpp"       // UpCase: command keys are read in upper case
+#include "text/CodePage.hpp"   // Cp437ToShownUtf8 for messages and the title
 
 namespace filmview {
 
@@ -100,8 +100,8 @@ void Player::ComputeDefaultFilm() {
 
   Graphics& graphics = screen_.graphics();
   const auto announce = [&graphics] {
-    graphics.SetTextStyle(6);
-    graphics.SetColor(0);
+    graphics.SetTextStyle(kTitleTextSize);
+    graphics.SetColor(Colour::Black);
     graphics.OutTextXY(0, 0, "Bitte warten, ich rechne");
   };
   announce();
@@ -313,7 +313,7 @@ void Player::NewFileList() {
 
 void Player::WhiteScreen() {
   Graphics& graphics = screen_.graphics();
-  graphics.SetFillStyle(15);
+  graphics.SetFillStyle(Colour::White);
   graphics.Bar(0, 0, graphics.GetMaxX(), graphics.GetMaxY());
   screen_.FlipPages();
   WaitForKey(screen_);
@@ -370,8 +370,8 @@ void Player::DrawOverlay() {
 void Player::ShowHelp() {
   screen_.CloseGraph();
   TextConsole& console = screen_.console();
-  console.TextBackground(1);
-  console.TextColor(14);
+  console.TextBackground(kTextScreenBackground);
+  console.TextColor(kHeadingColour);
   console.ClrScr();
   for (const auto& line : HelpLines(film_)) console.WriteLine(line);
   WaitForKey(screen_);

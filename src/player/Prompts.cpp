@@ -10,15 +10,13 @@ namespace filmview {
 
 namespace {
 
-constexpr int kLabelColour = 10;
-constexpr int kValueColour = 13;
 constexpr int kEventWaitMs = 10;  // one wait for window events between two looks at the keys
 
 }  // namespace
 
 std::string ReadPromptLine(TextConsole& console, Keyboard& keyboard, std::string_view label,
                            std::string_view offered) {
-  console.TextColor(kLabelColour);
+  console.TextColor(kQuestionColour);
   console.Write(AlignPromptLabel(label) + "? ");
   console.TextColor(kValueColour);
   console.Write("[" + std::string(offered) + "]");

@@ -8,7 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Colour.hpp"
+
 namespace filmview {
+
+/// The text screens' colours: the dialog's and the help screen's.
+inline constexpr Colour kTextScreenBackground = Colour::Blue;
+inline constexpr Colour kHeadingColour = Colour::Yellow;       // the first line, the help text
+inline constexpr Colour kQuestionColour = Colour::LightGreen;  // prompt labels and questions
+inline constexpr Colour kValueColour = Colour::LightMagenta;   // offered values and echoes
 
 class Keyboard;
 class Screen;
@@ -18,8 +26,8 @@ class TextConsole;
 template <typename T>
 using Acceptable = std::function<bool(T)>;
 
-/// Writes the label (right-aligned, colour 10), "? " and "[offered]" (colour 13), then reads
-/// one line with its echo after the bracket.
+/// Writes the label (right-aligned, kQuestionColour), "? " and "[offered]" (kValueColour), then
+/// reads one line with its echo after the bracket.
 std::string ReadPromptLine(TextConsole& console, Keyboard& keyboard, std::string_view label,
                            std::string_view offered);
 

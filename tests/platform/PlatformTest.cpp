@@ -183,8 +183,8 @@ class SilentWindow final : public Backend {
   void PumpEvents(Keyboard&) override {}
   void WaitForEvents(Keyboard&, int) override {}
   void SetTitle(const std::string&) override {}
-  void SetBorderColour(int) override {}
-  int BorderColour() const override { return 0; }
+  void SetBorderColour(Colour) override {}
+  Colour BorderColour() const override { return Colour::Black; }
   void ToggleFullScreen() override {}
 };
 

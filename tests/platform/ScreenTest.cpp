@@ -236,21 +236,22 @@ TEST(ScreenPresenting, Unseen_OnlyFlipsPresented) {
   screen.InitScreen();
   screen.ClearBothPages();
   screen.DrawOnShownPage();
-  graphics.SetFillStyle(4);
+  graphics.SetFillStyle(Colour::Red);
   graphics.Bar(0, 0, 0, 0);  // drawn where a window would show it at once
   keyboard.KeyPressed();
   screen.Delay(10);
   screen.CloseGraph();
-  console.TextBackground(1);
+  console.TextBackground(Colour::Blue);
   console.ClrScr();
   keyboard.KeyPressed();
   screen.InitScreen();
   screen.DrawOnHiddenPage();
-  graphics.SetFillStyle(2);
+  graphics.SetFillStyle(Colour::Green);
   graphics.Bar(0, 0, 0, 0);  // on page 1, shown by the flip
   screen.FlipPages();
-  EXPECT_EQ(backend.presents, (std::vector<RecordingBackend::Shown>{
-                                  {0, T::Retrace}, {15, T::Retrace}, {2, T::Retrace}}));
+  EXPECT_EQ(backend.presents, (std::vector<RecordingBackend::Shown>{{Colour::Black, T::Retrace},
+                                                                    {Colour::White, T::Retrace},
+                                                                    {Colour::Green, T::Retrace}}));
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(TextConsoleWrite, CellsKeepTheColoursTheyWereWrittenIn) {
   console.Write("A");
   console.TextColor(Colour::LightGreen);
   console.Write("B");
-  console.TextColor(13 + 16);  // a palette index as a number: only the low four bits count
+  console.TextColor(
+      ColourOf(13 + 16));  // a palette index as a number: only the low four bits count
   console.Write("C");
   constexpr Colour kBlue = Colour::Blue;
   EXPECT_EQ(console.Cell(0, 0), (ConsoleCell{'A', Colour::Yellow, kBlue}));

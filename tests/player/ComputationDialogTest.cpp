@@ -85,10 +85,10 @@ TEST_F(ComputationDialogTest, EnterEverywhere_OfferedValuesReturned) {
     const DialogAnswers answers = Ask(c.kind, keys);
     EXPECT_EQ(console().RowText(0), "Berechnung einer Simulation des harmonischen Oszillators");
     EXPECT_EQ(Prompts(), prompts);
-    EXPECT_EQ(console().Cell(0, 0).foreground, 14);
-    EXPECT_EQ(console().Cell(0, 0).background, 1);
-    EXPECT_EQ(console().Cell(20, 3).foreground, 10);
-    EXPECT_EQ(console().Cell(32, 3).foreground, 13);
+    EXPECT_EQ(console().Cell(0, 0).foreground, Colour::Yellow);
+    EXPECT_EQ(console().Cell(0, 0).background, Colour::Blue);
+    EXPECT_EQ(console().Cell(20, 3).foreground, Colour::LightGreen);
+    EXPECT_EQ(console().Cell(32, 3).foreground, Colour::LightMagenta);
     EXPECT_EQ(answers.kind, c.kind);
     EXPECT_EQ(answers.alpha.re, 1);
     EXPECT_EQ(answers.alpha.im, 1);
@@ -175,7 +175,7 @@ TEST_F(ComputationDialogTest, ExistingFile_TakenOnlyAfterJ) {
   EXPECT_EQ(console().RowText(8),
             "Datei old.osz existiert. \x9A"
             "berschreiben (J/N)?");
-  EXPECT_EQ(console().Cell(0, 8).foreground, 10);
+  EXPECT_EQ(console().Cell(0, 8).foreground, Colour::LightGreen);
   EXPECT_EQ(console().RowText(9), "                     Dateiname? [squeeze1.osz] neu");
   EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "old{Enter}j").fileName, "old.osz");
   offered_.fileName = "old.osz";
