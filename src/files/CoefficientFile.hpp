@@ -58,7 +58,7 @@ struct CoefficientText {
   std::optional<UnreadableNumber> unreadable;  // set when reading stopped early
 };
 
-/// Reads the text of a coefficient file as the old reader did, without computing anything:
+/// Reads the text of a coefficient file without computing anything:
 /// numbers separated by anything at or below the blank, the rest of a line skipped after its
 /// last number, numbers missing at the end read as 0, the text ending at its end or at 0x1A.
 /// Reading goes on over every coefficient line and stops at the first unreadable number.
@@ -83,7 +83,7 @@ FilmCounts FilmCountsFor(const CoefficientText& file, std::uint16_t lastFrame);
 std::string CoefficientFileText(const StateRecord& state);
 
 /// Writes the state as a coefficient file named name, + ".ber" when name has no extension;
-/// an old file is replaced only by a complete new one, and a failure names the file.
+/// an existing file is replaced only by a complete new one, and a failure names the file.
 Status SaveCoefficientFile(const StateRecord& state, std::string_view name,
                            SystemCalls& calls = RealSystemCalls());
 

@@ -4,8 +4,8 @@
 
 #include "files/CoefficientFile.hpp"
 #include "files/FileSystem.hpp"  // FileExists, FSplit, ResolveExisting, ReadFilePrefix
-#include "files/FilmFile.hpp"  // FilmFileName
-#include "files/NewFilm.hpp"   // ComputeAndSaveFilm
+#include "files/FilmFile.hpp"    // FilmFileName
+#include "files/NewFilm.hpp"     // ComputeAndSaveFilm
 #include "files/NumberFormat.hpp"
 
 namespace filmview {
@@ -15,8 +15,9 @@ namespace {
 constexpr std::size_t kLargestText = 16u << 20;  // far beyond any real coefficient file
 constexpr std::size_t kTitleLength = 255;
 
-// The old text input over a file's bytes: numbers separated by blanks, tabs and line ends,
-// lines ended by CR LF (or a lone CR or LF), the text ending at its end or at a 0x1A byte.
+// The text of a coefficient file, read number by number: numbers separated by blanks, tabs and
+// line ends, lines ended by CR LF, a lone CR or a lone LF, whichever the file's editor wrote,
+// the text ending at its end or at a 0x1A byte.
 class TextReader {
  public:
   explicit TextReader(std::string_view text) : text_(text.substr(0, text.find('\x1A'))) {}
@@ -94,8 +95,9 @@ class NumberReader {
     }
     return static_cast<T>(*value);
   }
-  // Beyond the lines a film takes only the squares count (for the norm), and a number too
-  // small for them is not rounded exactly: a file of such numbers took a minute to read.
+  // Beyond the lines a film takes only the squares count (for the norm), so a number too
+  // small for them is not rounded exactly, which would make a file of many such numbers slow
+  // to read.
   long double Real(CoefficientField field) {
     if (coefficientLine_ > kMaxCoefficientIndex)
       return Read<long double>(field, ParseRealForSquare);
@@ -112,8 +114,8 @@ class NumberReader {
   int coefficientLine_ = -1;  // coefficient line being read, -1 in the head lines
 };
 
-// Whether reading stopped at a number the film would use; the old reader never read the lines
-// after those a film takes, so a number there that cannot be read does not matter.
+// Whether reading stopped at a number the film would use; the lines after those a film takes
+// give it nothing, so a number there that cannot be read does not refuse the file.
 bool StoppedWhereUsed(const CoefficientText& file) {
   return file.unreadable && file.unreadable->coefficientLine <= kMaxCoefficientIndex;
 }

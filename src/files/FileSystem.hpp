@@ -1,5 +1,6 @@
 // The file-system operations of the system: existence tests and directory searches that
-// ignore case as the old disks did, and the split of a name into directory, base name and
+// ignore case, so that a name typed or listed as "KOHAER.OSZ" finds kohaer.osz on the disk,
+// and the split of a name into directory, base name and
 // extension. Names given and returned are CP437 text, with "/" or "\" between directories;
 // names on disk are UTF-8.
 #pragma once

@@ -14,7 +14,7 @@ namespace filmview {
 namespace {
 
 constexpr std::size_t kLineLength = 255;  // characters of a start-list line that are used
-constexpr char kEndOfText = '\x1A';       // old editors ended text files with Ctrl-Z
+constexpr char kEndOfText = '\x1A';       // Ctrl-Z: some editors end a text file with it
 
 // A start list that is not a regular file is not read at all: a named pipe would never end.
 // One byte more than is used tells a list that goes on beyond it.
@@ -106,7 +106,7 @@ CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view l
     const std::string name = parts.dir + parts.name + ".osz";
     if (noEntry.contains(name)) return true;
     // Only a file of the line's own name can be read, so "*" and "?" are not matched against
-    // whole directories, which took milliseconds a line.
+    // whole directories, which would cost milliseconds a line.
     const auto file = ResolveExisting(name, listings);
     if (!file || noEntry.contains(*file)) {
       noEntry.insert(name);

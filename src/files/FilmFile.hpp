@@ -1,5 +1,6 @@
-// Film files (".osz"): one computed film in the binary layout the old system wrote, byte for
-// byte — signature, counts, kind block, reals as 80-bit extended, frames, shapes, statistics.
+// Film files (".osz"): one computed film in one fixed binary layout, byte for byte, so that
+// every stored film keeps opening — signature, counts, kind block, reals as 80-bit extended,
+// frames, shapes, statistics.
 // Films are written to and read from the current directory under their base name + ".osz"
 // (a film named on the command line is read from its path); the bytes of any film file can be
 // parsed into its fields.
@@ -76,8 +77,8 @@ std::size_t FilmFileSize(std::uint8_t maxCoefficient, std::uint8_t maxFrame, std
                          StateKind kind);
 
 /// Sets fileName from name and writes the film to that file in the current directory (an
-/// existing file whose name differs only in case is the one replaced). An old file is replaced
-/// only by a complete new one; on failure it stays as it was and the result says so.
+/// existing file whose name differs only in case is the one replaced). The existing file is
+/// replaced only by a complete new one; on failure it stays as it was and the result says so.
 Status SaveFilm(Film& film, std::string_view name, SystemCalls& calls = RealSystemCalls());
 
 /// Replaces the film by the film file for name, all or nothing: a file that is missing,

@@ -14,7 +14,8 @@ namespace filmview {
 
 namespace {
 
-// Without a working vsync a flip still takes one refresh of the old 60 Hz display.
+// A flip takes at least one refresh of a 60 Hz display, with or without a working vsync, so
+// that a film plays at the same pace on every display.
 constexpr std::uint32_t kRefreshMs = 16;
 
 // The keypad's cursor block counts only without NumLock; with it, digits come as text.

@@ -1,5 +1,6 @@
-// The window back end: the 640×350 picture in a resizable desktop window, scaled to the
-// old screen's 4:3 shape and letterboxed in the border colour; keys from the window.
+// The window back end: the 640×350 picture in a resizable desktop window, scaled to a 4:3
+// shape (its pixels taller than wide, so that the panels keep their proportions) and
+// letterboxed in the border colour; keys from the window.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,6 @@
-// Where the 640×350 picture sits in a window: the old screen's 4:3 shape, as large as the
-// window allows, centred, the rest of the window in the border colour.
+// Where the 640×350 picture sits in a window: a 4:3 shape, in which its pixels are taller than
+// wide and the panels keep their proportions, as large as the window allows, centred, the rest
+// of the window in the border colour.
 #pragma once
 
 namespace filmview {

@@ -1,4 +1,4 @@
-// filmview's command line: the optional coefficient file of the classic program, and the
+// filmview's command line: the optional coefficient file to compute the first film from, and the
 // options (all beginning with "--") for running without a window, typing keys from a script,
 // exporting pictures and inspecting film files.
 #pragma once

@@ -1,6 +1,6 @@
 // Case folding of code page 437 text: command keys are told apart in upper case, file names
-// are matched ignoring case as the old system matched them, and extensions typed on the
-// command line are recognised in either case.
+// are matched ignoring case (umlauts included), so that a film listed or typed in any case is
+// found, and extensions typed on the command line are recognised in either case.
 #pragma once
 
 #include <cstdint>

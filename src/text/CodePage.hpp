@@ -1,5 +1,6 @@
-// Code page 437, the character set of the old screens and files, in which the system holds
-// all its text; the terminal, window titles, key scripts and file names on disk are UTF-8.
+// Code page 437, the character set of the screen's fonts and of the texts stored in film and
+// coefficient files, in which the system holds all its text; the terminal, window titles, key
+// scripts and file names on disk are UTF-8.
 // These conversions sit at that edge, and the console font draws its glyphs from the same table.
 #pragma once
 
