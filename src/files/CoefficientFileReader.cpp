@@ -132,12 +132,12 @@ std::string LimitsMessage(const FilmCounts& counts, const std::string& name) {
   return changed.empty() ? changed : name + ": Werte begrenzt:" + changed;
 }
 
-// Why the state cannot become a film, or an empty text.
-std::string Refusal(const CoefficientText& file, const FilmCounts& counts,
-                    const std::string& name) {
-  if (counts.count == 0) return name + " enth\x84lt keine Koeffizienten";
+// Whether the state can become a film; refused with the line saying why not.
+Status CheckUsable(const CoefficientText& file, const FilmCounts& counts, const std::string& name) {
+  if (counts.count == 0) return Status::Failed(name + " enth\x84lt keine Koeffizienten");
   if (!std::isfinite(file.xmax) || file.xmax <= 0) {
-    return name + " Zeile " + FormatInteger(file.xmaxLine) + ": ung\x81ltige Bildbreite";
+    return Status::Failed(name + " Zeile " + FormatInteger(file.xmaxLine) +
+                          ": ung\x81ltige Bildbreite");
   }
   long double norm = 0;
   bool allZero = true;
@@ -145,9 +145,10 @@ std::string Refusal(const CoefficientText& file, const FilmCounts& counts,
     norm += file.coefficients[n].AbsSquared();
     allZero = allZero && file.coefficients[n].re == 0 && file.coefficients[n].im == 0;
   }
-  if (allZero) return name + ": alle Koeffizienten sind 0";
-  if (!std::isfinite(norm) || norm <= 0) return name + ": Koeffizienten nicht normierbar";
-  return {};
+  if (allZero) return Status::Failed(name + ": alle Koeffizienten sind 0");
+  if (!std::isfinite(norm) || norm <= 0)
+    return Status::Failed(name + ": Koeffizienten nicht normierbar");
+  return Status();
 }
 
 void StoreState(Film& film, const CoefficientText& file, const FilmCounts& counts,
@@ -240,8 +241,8 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
     return result;
   }
   const FilmCounts counts = FilmCountsFor(file, film.maxBuffer);
-  if (const std::string refusal = Refusal(file, counts, *fileName); !refusal.empty()) {
-    result.messages.push_back(refusal);
+  if (const Status usable = CheckUsable(file, counts, *fileName); !usable) {
+    result.messages.push_back(usable.message());
     return result;
   }
   if (std::string limits = LimitsMessage(counts, *fileName); !limits.empty()) {

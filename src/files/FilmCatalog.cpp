@@ -138,9 +138,8 @@ CatalogMessages FilmCatalog::AddFilmFile(std::string_view name) {
   // A name with "*" or "?" counts only as the file of that very name: matching it against a
   // directory of long names would cost seconds and could not name the file to read.
   if (count_ >= kMaxCatalogEntries || !ResolveExisting(name)) return {};
-  std::string message;
-  const std::optional<FilmHeader> header = ReadFilmHeader(name, &message);
-  if (!header) return message.empty() ? CatalogMessages{} : CatalogMessages{message};
+  const Result<FilmHeader> header = ReadFilmHeader(name);
+  if (!header) return CatalogMessages{header.message()};
 
   CatalogEntry entry;
   entry.fileName = name;

@@ -261,7 +261,8 @@ void StoreFilm(Film& film, const FilmFileContent& content) {
 
 // Reads the film file at path into the film, all or nothing; messages name the path.
 Status LoadFilmFile(Film& film, const std::string& path) {
-  const std::size_t largest = FilmFileSize(kMaxCoefficientIndex, 255, kMaxSampleIndex, Kind::CoefficientFile);
+  const std::size_t largest =
+      FilmFileSize(kMaxCoefficientIndex, 255, kMaxSampleIndex, Kind::CoefficientFile);
   const Result<std::string> file = ReadFileBytes(path, largest);
   if (!file) return file.status();
   const FilmFileContent content = ParseFilmFile(*file, film.maxBuffer);
@@ -366,17 +367,13 @@ std::optional<FilmHeader> ParseFilmHeader(std::string_view bytes, FilmFileFault*
   return header;
 }
 
-std::optional<FilmHeader> ReadFilmHeader(std::string_view path, std::string* message) {
+Result<FilmHeader> ReadFilmHeader(std::string_view path) {
   const std::string name(path);
   const Result<std::string> file = ReadFileBytes(name, kFilmHeaderLimit);
-  std::string problem = file.message();
-  if (file) {
-    FilmFileFault fault = FilmFileFault::None;
-    if (auto header = ParseFilmHeader(*file, &fault)) return header;
-    problem = FaultMessage(fault, name);
-  }
-  if (message != nullptr) *message = problem;
-  return std::nullopt;
+  if (!file) return Result<FilmHeader>::Failed(file.status());
+  FilmFileFault fault = FilmFileFault::None;
+  if (auto header = ParseFilmHeader(*file, &fault)) return *std::move(header);
+  return Result<FilmHeader>::Failed(FaultMessage(fault, name));
 }
 
 }  // namespace filmview

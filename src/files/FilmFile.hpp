@@ -99,9 +99,9 @@ std::optional<FilmHeader> ParseFilmHeader(std::string_view bytes, FilmFileFault*
 /// The number of bytes from the start of a film file that ParseFilmHeader may need.
 inline constexpr std::size_t kFilmHeaderLimit = 35 + 256 + 2;
 
-/// Reads the header of the film file at path (used as given, case ignored); nullopt when the
-/// file is missing, unreadable, a directory, not a film file or shorter than its header, with
-/// the console line for it in *message when message is given.
-std::optional<FilmHeader> ReadFilmHeader(std::string_view path, std::string* message = nullptr);
+/// Reads the header of the film file at path (used as given, case ignored); refused, with the
+/// console line for it, when the file is missing, unreadable, a directory, not a film file or
+/// shorter than its header.
+Result<FilmHeader> ReadFilmHeader(std::string_view path);
 
 }  // namespace filmview

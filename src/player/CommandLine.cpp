@@ -16,18 +16,19 @@ std::optional<int> ReadMilliseconds(const std::string& text) {
   return value;
 }
 
-std::string CheckCombination(const CommandLine& line) {
-  if (line.json && !line.info) return "--json goes with --info";
-  if (line.info && line.files.empty()) return "--info needs at least one file";
+// Whether the options go together; refused with the line naming those that do not.
+Status CheckCombination(const CommandLine& line) {
+  if (line.json && !line.info) return Status::Failed("--json goes with --info");
+  if (line.info && line.files.empty()) return Status::Failed("--info needs at least one file");
   if (line.info && (line.exportPath || line.keys))
-    return "--info does not go with --export or --keys";
+    return Status::Failed("--info does not go with --export or --keys");
   if (line.frameMs && !(line.exportPath && EndsWithIgnoringCase(*line.exportPath, ".gif")))
-    return "--frame-ms goes with --export OUT.gif";
+    return Status::Failed("--frame-ms goes with --export OUT.gif");
   if (line.exportPath && !EndsWithIgnoringCase(*line.exportPath, ".gif") &&
       !EndsWithIgnoringCase(*line.exportPath, ".png"))
-    return "--export writes a .gif or a .png file: " + *line.exportPath;
-  if (line.exportPath && line.keys) return "--export does not go with --keys";
-  return {};
+    return Status::Failed("--export writes a .gif or a .png file: " + *line.exportPath);
+  if (line.exportPath && line.keys) return Status::Failed("--export does not go with --keys");
+  return Status();
 }
 
 }  // namespace
@@ -75,8 +76,8 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
     }
   }
   if (!line.files.empty()) line.coefficientFile = line.files.front();
-  if (const auto error = CheckCombination(line); !error.empty())
-    return Result<CommandLine>::Failed(error);
+  if (const Status combination = CheckCombination(line); !combination)
+    return Result<CommandLine>::Failed(combination);
   return line;
 }
 

@@ -13,6 +13,7 @@
 #include "files/FilmFile.hpp"         // ParseFilmFile
 #include "film/Film.hpp"
 #include "numerics/ComplexMath.hpp"  // kPi
+#include "system/Result.hpp"         // Result: the facts of a file, or why there are none
 #include "text/CodePage.hpp"         // Cp437ToShownUtf8, ShownUtf8
 #include "text/Utf8.hpp"             // CharacterCount, Utf8Length
 
@@ -27,11 +28,9 @@ struct CoefficientFacts {
   std::vector<std::string> notes;  // how the player would refuse or limit the file
 };
 
-struct Failure {
-  std::string reason;  // UTF-8
-};
-
-using Facts = std::variant<FilmFileContent, CoefficientFacts, Failure>;
+// What a file is; refused with the reason (UTF-8) when it is neither kind of file.
+using Facts = std::variant<FilmFileContent, CoefficientFacts>;
+using Inspected = Result<Facts>;
 
 // ---- numbers --------------------------------------------------------------------------------
 
@@ -96,25 +95,21 @@ bool HasAlpha(const FilmHeader& film) {
 // Larger than any film file (67990 bytes at most) and any sensible coefficient file.
 constexpr std::size_t kLargestFile = 16u << 20;
 
-struct FileBytes {
-  std::optional<std::string> bytes;
-  std::string problem;  // why there are no bytes
-};
-
 // The file as named on the command line, read directly: --info looks at any path, not only at
 // film files of the current directory.
-FileBytes ReadWholeFile(const std::string& path) {
+Result<std::string> ReadWholeFile(const std::string& path) {
+  using Bytes = Result<std::string>;
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return {std::nullopt, "is a directory"};
+  if (std::filesystem::is_directory(path, error)) return Bytes::Failed("is a directory");
   // A named pipe would be waited on until something writes to it.
   if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
-    return {std::nullopt, "is not a regular file"};
+    return Bytes::Failed("is not a regular file");
   // Read without waiting, should a pipe have taken the file's place since it was looked at.
   auto bytes = ReadFilePrefix(path, kLargestFile + 1);
-  if (!bytes) return {std::nullopt, "cannot be read"};
+  if (!bytes) return Bytes::Failed("cannot be read");
   if (bytes->size() > kLargestFile)
-    return {std::nullopt, "is too large for a film file or a coefficient file"};
-  return {std::move(bytes), {}};
+    return Bytes::Failed("is too large for a film file or a coefficient file");
+  return *std::move(bytes);
 }
 
 std::string Counted(std::size_t have, std::size_t need) {
@@ -149,10 +144,10 @@ std::string FaultReason(const FilmFileContent& film, std::size_t size) {
 }
 
 // The film file's fields, checked as the player checks them before it loads a film.
-Facts ReadFilm(std::string_view bytes) {
+Inspected ReadFilm(std::string_view bytes) {
   FilmFileContent film = ParseFilmFile(bytes);
-  if (film.fault != FilmFileFault::None) return Failure{FaultReason(film, bytes.size())};
-  return film;
+  if (film.fault != FilmFileFault::None) return Inspected::Failed(FaultReason(film, bytes.size()));
+  return Facts(std::move(film));
 }
 
 const char* FieldName(CoefficientField field) {
@@ -191,34 +186,36 @@ void AddNotes(CoefficientFacts& facts) {
 }
 
 // The coefficient file's fields as the player reads them, every coefficient line counted.
-Facts ReadCoefficients(std::string_view bytes) {
+Inspected ReadCoefficients(std::string_view bytes) {
   if (bytes.substr(0, bytes.find('\x1A')).find('\0') != std::string_view::npos)
-    return Failure{"not a text file"};
+    return Inspected::Failed("not a text file");
   const CoefficientText text = ParseCoefficientText(bytes);
   if (const auto& number = text.unreadable)
-    return Failure{"line " + std::to_string(number->line) + ": " + FieldName(number->field) +
-                   " \"" + Cp437ToShownUtf8(number->token) + "\" is not a number"};
-  if (text.count == 0) return Failure{"no coefficient lines"};
+    return Inspected::Failed("line " + std::to_string(number->line) + ": " +
+                             FieldName(number->field) + " \"" + Cp437ToShownUtf8(number->token) +
+                             "\" is not a number");
+  if (text.count == 0) return Inspected::Failed("no coefficient lines");
   CoefficientFacts facts{text, std::sqrt(text.normSquared), {}};
   AddNotes(facts);
-  return facts;
+  return Facts(std::move(facts));
 }
 
 // A file is a film file when it starts with the whole signature; a file that only starts with
 // its first letter is still read as a film (the player accepts it) unless it reads as a
 // coefficient file.
-Facts Inspect(const std::string& path) {
-  const FileBytes file = ReadWholeFile(path);
-  if (!file.bytes) return Failure{file.problem};
-  const std::string_view bytes = *file.bytes;
-  if (bytes.empty()) return Failure{"is empty: neither a film file nor a coefficient file"};
+Inspected Inspect(const std::string& path) {
+  const Result<std::string> file = ReadWholeFile(path);
+  if (!file) return Inspected::Failed(file.status());
+  const std::string_view bytes = *file;
+  if (bytes.empty())
+    return Inspected::Failed("is empty: neither a film file nor a coefficient file");
   if (HasFilmSignature(bytes)) return ReadFilm(bytes);
-  Facts coefficients = ReadCoefficients(bytes);
-  if (!std::holds_alternative<Failure>(coefficients)) return coefficients;
-  Facts film = ReadFilm(bytes);
-  if (!std::holds_alternative<Failure>(film)) return film;
-  return Failure{"is neither a film file (no film signature) nor a coefficient file (" +
-                 std::get<Failure>(coefficients).reason + ")"};
+  Inspected coefficients = ReadCoefficients(bytes);
+  if (coefficients) return coefficients;
+  Inspected film = ReadFilm(bytes);
+  if (film) return film;
+  return Inspected::Failed("is neither a film file (no film signature) nor a coefficient file (" +
+                           coefficients.message() + ")");
 }
 
 // ---- text -----------------------------------------------------------------------------------
@@ -389,12 +386,8 @@ std::string CoefficientJson(const std::string& path, const CoefficientFacts& fac
       .Text();
 }
 
-std::string FailureJson(const std::string& path, const Failure& failure) {
-  return JsonObject()
-      .String("file", path)
-      .String("type", "error")
-      .String("error", failure.reason)
-      .Text();
+std::string FailureJson(const std::string& path, const std::string& reason) {
+  return JsonObject().String("file", path).String("type", "error").String("error", reason).Text();
 }
 
 void Describe(const std::string& path, const Facts& facts, InfoFormat format, std::ostream& out) {
@@ -456,16 +449,16 @@ int RunInfo(const std::vector<std::string>& files, InfoFormat format, std::ostre
   int status = 0;
   bool first = true;
   for (const std::string& path : files) {
-    const Facts facts = Inspect(path);
-    if (const auto* failure = std::get_if<Failure>(&facts)) {
-      err << ShownUtf8(path) << ": " << failure->reason << '\n';
-      if (format == InfoFormat::Json) out << FailureJson(path, *failure) << '\n';
+    const Inspected facts = Inspect(path);
+    if (!facts) {
+      err << ShownUtf8(path) << ": " << facts.message() << '\n';
+      if (format == InfoFormat::Json) out << FailureJson(path, facts.message()) << '\n';
       status = 1;
       continue;
     }
     if (format == InfoFormat::Text && !first) out << '\n';
     first = false;
-    Describe(path, facts, format, out);
+    Describe(path, *facts, format, out);
   }
   return status;
 }

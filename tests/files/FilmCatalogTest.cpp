@@ -355,7 +355,7 @@ TEST_F(FilmCatalogTest, NamesOfTheLongestLengthAndOfAnyBytesAreListedAndRead) {
     const auto names = Names(catalog_);
     EXPECT_NE(std::find(names.begin(), names.end(), f.shown), names.end()) << f.shown;
     const auto header = ReadFilmHeader(f.shown);
-    ASSERT_TRUE(header.has_value()) << f.shown;
+    ASSERT_TRUE(header.ok()) << f.shown;
     EXPECT_EQ(header->alpha.re, 2);
   }
 

@@ -536,10 +536,9 @@ TEST_F(FilmFileTest, RefusesToSaveAFilmLargerThanItsPool) {
 TEST_F(FilmFileTest, ReadsHeadersForTheCatalog) {
   auto squeezed = SmallFilm(Kind::Squeezed);
   ASSERT_TRUE(SaveFilm(*squeezed, "s").ok());
-  std::string message = "unchanged";
-  const auto header = ReadFilmHeader("S.OSZ", &message);
-  ASSERT_TRUE(header.has_value());
-  EXPECT_EQ(message, "unchanged");
+  const auto header = ReadFilmHeader("S.OSZ");
+  ASSERT_TRUE(header.ok());
+  EXPECT_EQ(header.message(), "");
   EXPECT_EQ(header->kind, Kind::Squeezed);
   EXPECT_EQ(header->maxPoint, 1);
   EXPECT_EQ(header->alpha.re, 6);
@@ -550,14 +549,14 @@ TEST_F(FilmFileTest, ReadsHeadersForTheCatalog) {
   auto titled = SmallFilm(Kind::CoefficientFile);
   ASSERT_TRUE(SaveFilm(*titled, "t").ok());
   const auto titleHeader = ReadFilmHeader("t.osz");
-  ASSERT_TRUE(titleHeader.has_value());
+  ASSERT_TRUE(titleHeader.ok());
   EXPECT_EQ(titleHeader->title, "Test");
   EXPECT_TRUE(titleHeader->showTimePanel);
 
   // Only the header needs to be there.
   const std::string bytes = ReadBytes("t.osz");
   WriteBytes("h.osz", bytes.substr(0, 35 + 258));
-  EXPECT_TRUE(ReadFilmHeader("h.osz").has_value());
+  EXPECT_TRUE(ReadFilmHeader("h.osz").ok());
 }
 
 TEST_F(FilmFileTest, RefusesHeadersWithAMessage) {
@@ -579,15 +578,16 @@ TEST_F(FilmFileTest, RefusesHeadersWithAMessage) {
   };
   for (const auto& c : cases) {
     WriteBytes(c.name, c.content);
-    std::string message;
-    EXPECT_FALSE(ReadFilmHeader(c.name, &message).has_value()) << c.name;
-    EXPECT_EQ(message, c.message);
+    const auto header = ReadFilmHeader(c.name);
+    EXPECT_FALSE(header.ok()) << c.name;
+    EXPECT_EQ(header.message(), c.message);
   }
-  std::string message;
-  EXPECT_FALSE(ReadFilmHeader("d.osz", &message).has_value());
-  EXPECT_EQ(message, "d.osz keine Harmonischer Oszillator Film Datei");
-  EXPECT_FALSE(ReadFilmHeader("none.osz", &message).has_value());
-  EXPECT_EQ(message, "none.osz nicht gefunden");
+  const auto directory = ReadFilmHeader("d.osz");
+  EXPECT_FALSE(directory.ok());
+  EXPECT_EQ(directory.message(), "d.osz keine Harmonischer Oszillator Film Datei");
+  const auto missing = ReadFilmHeader("none.osz");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_EQ(missing.message(), "none.osz nicht gefunden");
 }
 
 TEST_F(FilmFileTest, ParsesBytesFromAnywhereIntoTheirFields) {
@@ -753,10 +753,9 @@ TEST_F(FilmFileTest, ANamedPipeIsNoFilm) {
   const Status result = WithoutWaitingOnPipe("pipe.osz", [&] { return LoadFilm(*film, "pipe"); });
   EXPECT_FALSE(result.ok());
   EXPECT_EQ(result.message(), "pipe.osz keine Harmonischer Oszillator Film Datei");
-  std::string message;
-  EXPECT_FALSE(
-      WithoutWaitingOnPipe("pipe.osz", [&] { return ReadFilmHeader("pipe.osz", &message); }));
-  EXPECT_EQ(message, "pipe.osz keine Harmonischer Oszillator Film Datei");
+  const auto header = WithoutWaitingOnPipe("pipe.osz", [] { return ReadFilmHeader("pipe.osz"); });
+  EXPECT_FALSE(header.ok());
+  EXPECT_EQ(header.message(), "pipe.osz keine Harmonischer Oszillator Film Datei");
 }
 
 }  // namespace
