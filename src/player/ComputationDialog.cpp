@@ -10,10 +10,9 @@
 #include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
 #include "player/DialogInput.hpp"
-#include "player/Player.hpp"       // kFirstWidth, the width a film falls back on
-#include "player/PlayerState.hpp"  // UpCase
 #include "player/Prompts.hpp"
-#include "text/Case.hpp"  // UpCase: "j" answers as "J"
+#include "player/StartUpValues.hpp"  // kFirstWidth, the width a film falls back on
+#include "text/Case.hpp"             // UpCase: "j" answers as "J"
 
 namespace filmview {
 

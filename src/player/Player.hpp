@@ -7,22 +7,15 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "files/FilmCatalog.hpp"
 #include "film/Film.hpp"
 #include "platform/Screen.hpp"
 #include "player/PlayerState.hpp"
+#include "player/StartUpValues.hpp"  // the values the owner creates the film with
 
 namespace filmview {
-
-/// The first film's dimensions that start-up passes on with the panel rectangles of the layout.
-inline constexpr long double kFirstWidth = 6.0L;
-inline constexpr std::uint8_t kFirstMaxCoefficient = 59;
-inline constexpr std::uint8_t kFirstMaxFrame = 15;
-inline constexpr std::uint16_t kFirstMaxPoint = 127;
-inline constexpr std::string_view kDefaultFilmName = "squeeze1";
 
 class Player {
  public:
