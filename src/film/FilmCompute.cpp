@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "film/States.hpp"        // NormSquared, Normalise
 #include "numerics/OscEigen.hpp"  // PhiUpTo
 #include "numerics/SplitReal.hpp"
 
@@ -89,7 +90,9 @@ void SumPair(const Coefficients& a, Row phi0, Row phi1, int n, const DensitySink
 
 // ψ at sample j and at its mirror image P − j, where φ_k changes by (−1)^k: each product is
 // formed once and added to one sum, added to or subtracted from the other, which is exactly
-// what adding the mirror's own product would give.
+// what adding the mirror's own product would give. The last even term repeats the loop's first
+// half on purpose: sharing it through a lambda keeps the four sums out of the coprocessor's
+// registers and makes the largest film a quarter slower.
 template <class Coefficients, class Row>
 void SumMirrored(const Coefficients& a, Row phi, int n, const DensitySink& out, int j, int mirror) {
   long double re0 = 0, im0 = 0, re1 = 0, im1 = 0;
@@ -261,18 +264,10 @@ ComputeStatus CheckDomain(const Film& film, bool numberStates) {
   if (film.maxPoint == 0 || film.maxPoint > kMaxSampleIndex) return ComputeStatus::BadPointCount;
   if (film.maxFrame > film.maxBuffer) return ComputeStatus::TooManyFrames;
   if (!numberStates) {
-    long double sum = 0;
-    for (int n = 0; n <= film.maxCoefficient; ++n) sum = sum + film.coefficients[n].AbsSquared();
+    const long double sum = NormSquared(film);
     if (!(sum > 0) || !std::isfinite(sum)) return ComputeStatus::ZeroNorm;
   }
   return ComputeStatus::Done;
-}
-
-void Normalise(Film& film) {
-  long double sum = 0;
-  for (int n = 0; n <= film.maxCoefficient; ++n) sum = sum + film.coefficients[n].AbsSquared();
-  const long double f = 1 / std::sqrt(sum);
-  for (int n = 0; n <= film.maxCoefficient; ++n) film.coefficients[n].Scale(f);
 }
 
 void SetUnitVector(Film& film, int frame) {

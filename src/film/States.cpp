@@ -60,9 +60,17 @@ void MakeSqueezedState(StateRecord& state) {
     c[n].Scale(1 / std::sqrt(static_cast<long double>(n)));
   }
 
+  Normalise(state);
+}
+
+long double NormSquared(const StateRecord& state) {
   long double sum = 0;
-  for (int n = 0; n <= LastIndex(state); ++n) sum = sum + c[n].AbsSquared();
-  ScaleToUnitNorm(state, sum);
+  for (int n = 0; n <= LastIndex(state); ++n) sum = sum + state.coefficients[n].AbsSquared();
+  return sum;
+}
+
+void Normalise(StateRecord& state) {
+  ScaleToUnitNorm(state, NormSquared(state));
 }
 
 void CopyToSaved(StateRecord& state) {

@@ -14,6 +14,12 @@ void MakeCoherentState(StateRecord& state);
 /// 0..N (c_1 is written even when N = 0).
 void MakeSqueezedState(StateRecord& state);
 
+/// Returns Σ |c_n|² over n = 0..N, summed in order.
+long double NormSquared(const StateRecord& state);
+
+/// Scales c_0..c_N to unit norm; their norm must be positive and finite.
+void Normalise(StateRecord& state);
+
 /// Copies all 81 coefficients into savedCoefficients.
 void CopyToSaved(StateRecord& state);
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "files/FileSystem.hpp"      // FileExists
-#include "film/States.hpp"           // MakeCoherentState, MakeSqueezedState
+#include "film/States.hpp"           // MakeCoherentState, MakeSqueezedState, NormSquared
 #include "numerics/ComplexMath.hpp"  // SinH, CosH
 #include "platform/Keyboard.hpp"
 #include "platform/Screen.hpp"
@@ -31,8 +31,7 @@ bool StateIsComputable(StateKind kind, GeneratorRecord trial) {
   if (trial.maxCoefficient > kMaxCoefficientIndex) trial.maxCoefficient = kMaxCoefficientIndex;
   if (kind == Kind::Coherent) MakeCoherentState(trial);
   if (kind == Kind::Squeezed) MakeSqueezedState(trial);
-  long double norm = 0;
-  for (int n = 0; n <= trial.maxCoefficient; ++n) norm += trial.coefficients[n].AbsSquared();
+  const long double norm = NormSquared(trial);
   return std::isfinite(norm) && norm > 0;
 }
 
