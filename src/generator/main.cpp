@@ -25,6 +25,15 @@ void Coherent(GeneratorRecord& state, long double a) {
   MakeCoherentState(state);
 }
 
+// The normalised sum of the squeezed state of α = 3 and the state second makes.
+template <class MakeSecond>
+void SqueezedPlus(GeneratorRecord& state, MakeSecond second) {
+  Squeezed(state, 3, 0);
+  CopyToSaved(state);
+  second(state);
+  AddSavedAndNormalise(state);
+}
+
 // Writes the state under name + ".ber"; a failure is named on standard error.
 bool Write(const GeneratorRecord& state, const char* name) {
   const Status result = SaveCoefficientFile(state, name);
@@ -42,17 +51,11 @@ int main() {
   GeneratorRecord state(6, 59, 127, 127);
   bool allWritten = true;
 
-  Squeezed(state, 3, 0);
-  CopyToSaved(state);
-  Squeezed(state, -3, 0);
-  AddSavedAndNormalise(state);
+  SqueezedPlus(state, [](GeneratorRecord& s) { Squeezed(s, -3, 0); });
   state.title = "2 gequetschte Zust\x84nde d\xE8=180";
   allWritten = Write(state, "2squ") && allWritten;
 
-  Squeezed(state, 3, 0);
-  CopyToSaved(state);
-  Coherent(state, 3);
-  AddSavedAndNormalise(state);
+  SqueezedPlus(state, [](GeneratorRecord& s) { Coherent(s, 3); });
   state.showTimePanel = true;
   state.showPhasePanel = true;
   state.title = "gequetschter und koh\x84renter Zustand gemischt";
@@ -60,17 +63,11 @@ int main() {
   state.showTimePanel = false;
   state.showPhasePanel = false;
 
-  Squeezed(state, 3, 0);
-  CopyToSaved(state);
-  Coherent(state, -3);
-  AddSavedAndNormalise(state);
+  SqueezedPlus(state, [](GeneratorRecord& s) { Coherent(s, -3); });
   state.title = "gequetschter & koh\x84renter Zustand gegenphasig";
   allWritten = Write(state, "squkoh2") && allWritten;
 
-  Squeezed(state, 3, 0);
-  CopyToSaved(state);
-  Squeezed(state, -3, 180);
-  AddSavedAndNormalise(state);
+  SqueezedPlus(state, [](GeneratorRecord& s) { Squeezed(s, -3, 180); });
   state.title = "2 gequetschte Zust\x84nde gegenphasig, d\xE8=180";
   allWritten = Write(state, "2squ2") && allWritten;
 
