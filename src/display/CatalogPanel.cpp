@@ -39,9 +39,7 @@ void DrawCatalog(Graphics& graphics, const FilmCatalog& catalog) {
 
 bool ScrollPage(Screen& screen, FilmCatalog& catalog, int direction) {
   if (!catalog.ScrollPage(direction)) return false;
-  DrawCatalog(screen.graphics(), catalog);
-  screen.FlipPages();
-  DrawCatalog(screen.graphics(), catalog);
+  screen.DrawOnBothPages([&catalog](Graphics& graphics) { DrawCatalog(graphics, catalog); });
   return true;
 }
 

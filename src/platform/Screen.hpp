@@ -46,6 +46,14 @@ class Screen {
   void DrawAndShowSamePage();
   /// Draws on the hidden page while the shown page stays on the display.
   void DrawOnHiddenPage();
+  /// Runs draw(graphics) on the drawn page, flips, and runs it again on the page drawn now, so
+  /// that the static panels look the same whichever page is shown.
+  template <class Draw>
+  void DrawOnBothPages(Draw draw) {
+    draw(graphics_);
+    FlipPages();
+    draw(graphics_);
+  }
   /// Fills both pages with the fill colour (white after InitScreen), flipping twice; the drawn
   /// page is the hidden one afterwards.
   void ClearBothPages();

@@ -98,15 +98,11 @@ void Player::ComputeDefaultFilm() {
   film_.maxPoint = defaults.maxPoint;
   film_.fileName = kDefaultFilmName;
 
-  Graphics& graphics = screen_.graphics();
-  const auto announce = [&graphics] {
+  screen_.DrawOnBothPages([](Graphics& graphics) {
     graphics.SetTextStyle(kTitleTextSize);
     graphics.SetColor(Colour::Black);
     graphics.OutTextXY(0, 0, "Bitte warten, ich rechne");
-  };
-  announce();
-  screen_.FlipPages();
-  announce();
+  });
   MakeSqueezedState(film_);
   ComputeAndSave(before);
 }
@@ -122,14 +118,11 @@ void Player::RunComputationDialog(StateKind kind) {
   StoreAnswers(answers, film_);
   if (kind == Kind::Coherent) MakeCoherentState(film_);
   if (kind == Kind::Squeezed) MakeSqueezedState(film_);
-  DrawNewFilmPanels();
-  screen_.FlipPages();
-  DrawNewFilmPanels();
+  screen_.DrawOnBothPages([this](Graphics& graphics) { DrawNewFilmPanels(graphics); });
   ComputeAndSave(before);
 }
 
-void Player::DrawNewFilmPanels() {
-  Graphics& graphics = screen_.graphics();
+void Player::DrawNewFilmPanels(Graphics& graphics) {
   DrawCoefficientPanel(graphics, film_);
   DrawTitleLine(graphics, film_);
   DrawDensityAxes(graphics, film_);
@@ -306,9 +299,7 @@ void Player::ToggleReIm() {
 
 void Player::NewFileList() {
   Report(catalog_.ScanFilmFiles());
-  DrawCatalog(screen_.graphics(), catalog_);
-  screen_.FlipPages();
-  DrawCatalog(screen_.graphics(), catalog_);
+  screen_.DrawOnBothPages([this](Graphics& graphics) { DrawCatalog(graphics, catalog_); });
 }
 
 void Player::WhiteScreen() {
@@ -328,8 +319,7 @@ void Player::ComputeDialogKey(StateKind kind) {
   RedrawPanels();
 }
 
-void Player::DrawStaticPanels() {
-  Graphics& graphics = screen_.graphics();
+void Player::DrawStaticPanels(Graphics& graphics) {
   DrawTimePanel(graphics, film_);
   DrawPhasePanel(graphics, film_);
   DrawCoefficientPanel(graphics, film_);
@@ -340,9 +330,7 @@ void Player::DrawStaticPanels() {
 
 void Player::RedrawPanels() {
   screen_.DrawOnHiddenPage();
-  DrawStaticPanels();
-  screen_.FlipPages();
-  DrawStaticPanels();
+  screen_.DrawOnBothPages([this](Graphics& graphics) { DrawStaticPanels(graphics); });
 }
 
 void Player::DrawOverlay() {

@@ -83,9 +83,9 @@ class Player {
   void NewFileList();
   void WhiteScreen();
   void ComputeDialogKey(StateKind kind);
-  void DrawNewFilmPanels();
+  void DrawNewFilmPanels(Graphics& graphics);
   void FinishStartUp();
-  void DrawStaticPanels();
+  void DrawStaticPanels(Graphics& graphics);
   void UpdateTitle();
 
   Screen& screen_;          // both pages, the console and the keyboard
