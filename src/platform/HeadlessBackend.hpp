@@ -18,8 +18,8 @@ class HeadlessBackend final : public Backend {
   void PumpEvents(Keyboard&) override {}
   void WaitForEvents(Keyboard&, int) override {}
   void SetTitle(const std::string& utf8) override { title_ = utf8; }
-  void SetBorderColour(Colour colour) override { borderColour_ = PaletteIndex(colour); }
-  Colour BorderColour() const override { return ColourOf(borderColour_); }
+  void SetBorderColour(Colour colour) override { borderColour_ = colour; }
+  Colour BorderColour() const override { return borderColour_; }
   void ToggleFullScreen() override {}
 
   const std::string& Title() const { return title_; }
@@ -27,9 +27,9 @@ class HeadlessBackend final : public Backend {
   int RetracePresents() const { return retracePresents_; }
 
  private:
-  std::string title_ = "filmview";  // what a window would carry as its title
-  int borderColour_ = 0;            // the colour around the picture
-  int retracePresents_ = 0;         // page flips presented
+  std::string title_ = "filmview";       // what a window would carry as its title
+  Colour borderColour_ = Colour::Black;  // the colour around the picture
+  int retracePresents_ = 0;              // page flips presented
 };
 
 }  // namespace filmview

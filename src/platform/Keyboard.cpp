@@ -18,16 +18,19 @@ std::uint64_t NowMs() {
 }  // namespace
 
 std::string CommandKeyCodes(CommandKey key) {
-  auto extended = [](std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; };
+  const auto plain = [](std::uint8_t code) { return std::string(1, static_cast<char>(code)); };
+  const auto extended = [](std::uint8_t scan) {
+    return std::string{static_cast<char>(keys::kExtended), static_cast<char>(scan)};
+  };
   switch (key) {
     case CommandKey::Enter:
-      return std::string(1, static_cast<char>(keys::kEnter));
+      return plain(keys::kEnter);
     case CommandKey::Esc:
-      return std::string(1, static_cast<char>(keys::kEsc));
+      return plain(keys::kEsc);
     case CommandKey::Backspace:
-      return std::string(1, static_cast<char>(keys::kBackspace));
+      return plain(keys::kBackspace);
     case CommandKey::Tab:
-      return std::string(1, static_cast<char>(keys::kTab));
+      return plain(keys::kTab);
     case CommandKey::Up:
       return extended(keys::kScanUp);
     case CommandKey::Down:

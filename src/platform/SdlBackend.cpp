@@ -141,10 +141,10 @@ class SdlBackend final : public Backend {
   void SetTitle(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
 
   void SetBorderColour(Colour colour) override {
-    borderColour_ = PaletteIndex(colour);
+    borderColour_ = colour;
     Show();
   }
-  Colour BorderColour() const override { return ColourOf(borderColour_); }
+  Colour BorderColour() const override { return borderColour_; }
 
   void ToggleFullScreen() override {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -169,7 +169,7 @@ class SdlBackend final : public Backend {
 
   // Draws the last picture letterboxed in the border colour and presents it.
   void Show() {
-    std::uint32_t rgb = kEgaPalette[borderColour_];
+    std::uint32_t rgb = kEgaPalette[PaletteIndex(borderColour_)];
     SDL_SetRenderDrawColor(renderer_, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, 0xFF);
     SDL_RenderClear(renderer_);
     int width = 0, height = 0;
@@ -212,12 +212,12 @@ class SdlBackend final : public Backend {
     }
   }
 
-  SDL_Window* window_ = nullptr;        // the one window
-  SDL_Renderer* renderer_ = nullptr;    // draws into it, vsync-paced where the driver can
-  SDL_Texture* texture_ = nullptr;      // the 640×350 picture in RGB
-  int borderColour_ = 0;                // colour around the picture
-  bool hasPicture_ = false;             // texture_ holds a picture
-  std::uint32_t lastRetraceTicks_ = 0;  // when the last page flip was shown
+  SDL_Window* window_ = nullptr;         // the one window
+  SDL_Renderer* renderer_ = nullptr;     // draws into it, vsync-paced where the driver can
+  SDL_Texture* texture_ = nullptr;       // the 640×350 picture in RGB
+  Colour borderColour_ = Colour::Black;  // colour around the picture
+  bool hasPicture_ = false;              // texture_ holds a picture
+  std::uint32_t lastRetraceTicks_ = 0;   // when the last page flip was shown
 };
 
 }  // namespace

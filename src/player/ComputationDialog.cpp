@@ -47,32 +47,31 @@ bool IsPositiveNumber(long double value) {
   return std::isfinite(value) && value > 0;
 }
 
+/// The fields the dialog asks for, which DialogAnswers and StateRecord name alike; copied in
+/// either direction.
+template <class From, class To>
+void CopyAnswerFields(const From& from, To& to) {
+  to.kind = from.kind;
+  to.alpha = from.alpha;
+  to.squeezeDegree = from.squeezeDegree;
+  to.squeezeAngle = from.squeezeAngle;
+  to.xmax = from.xmax;
+  to.maxFrame = from.maxFrame;
+  to.maxPoint = from.maxPoint;
+  to.maxCoefficient = from.maxCoefficient;
+  to.fileName = from.fileName;
+}
+
 }  // namespace
 
 DialogAnswers OfferedAnswers(const StateRecord& state) {
   DialogAnswers offered;
-  offered.kind = state.kind;
-  offered.alpha = state.alpha;
-  offered.squeezeDegree = state.squeezeDegree;
-  offered.squeezeAngle = state.squeezeAngle;
-  offered.xmax = state.xmax;
-  offered.maxFrame = state.maxFrame;
-  offered.maxPoint = state.maxPoint;
-  offered.maxCoefficient = state.maxCoefficient;
-  offered.fileName = state.fileName;
+  CopyAnswerFields(state, offered);
   return offered;
 }
 
 void StoreAnswers(const DialogAnswers& answers, StateRecord& state) {
-  state.kind = answers.kind;
-  state.alpha = answers.alpha;
-  state.squeezeDegree = answers.squeezeDegree;
-  state.squeezeAngle = answers.squeezeAngle;
-  state.xmax = answers.xmax;
-  state.maxFrame = answers.maxFrame;
-  state.maxPoint = answers.maxPoint;
-  state.maxCoefficient = answers.maxCoefficient;
-  state.fileName = answers.fileName;
+  CopyAnswerFields(answers, state);
 }
 
 DialogAnswers ComputationDialog::Ask(StateKind kind, const DialogAnswers& offered,
