@@ -88,15 +88,10 @@ void Player::ComputeDefaultFilm() {
   // Earlier attempts leave the film unchanged, but the default film is always made from the
   // start-up values.
   const StateRecord before = film_.KeepState();
-  const GeneratorRecord defaults(kFirstWidth, kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
-  film_.alpha = defaults.alpha;
-  film_.squeezeDegree = defaults.squeezeDegree;
-  film_.squeezeAngle = defaults.squeezeAngle;
-  film_.xmax = defaults.xmax;
-  film_.maxCoefficient = defaults.maxCoefficient;
-  film_.maxFrame = defaults.maxFrame;
-  film_.maxPoint = defaults.maxPoint;
-  film_.fileName = kDefaultFilmName;
+  DialogAnswers defaults = OfferedAnswers(
+      GeneratorRecord(kFirstWidth, kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint));
+  defaults.fileName = kDefaultFilmName;
+  StoreAnswers(defaults, film_);
 
   screen_.DrawOnBothPages([](Graphics& graphics) {
     graphics.SetTextStyle(kTitleTextSize);
