@@ -41,7 +41,7 @@ struct TypistCase {
   const char* trace;
 };
 
-TEST(KeyboardTypist, KeysArriveOnlyAfterALookThatFoundNothing) {
+TEST(KeyboardTypist, EmptyLook_NextKeyArrives) {
   const TypistCase cases[] = {
       {"one key per empty look", "ab", "prpprpp", "p1 r97 p0 p1 r98 p0 Q"},
       {"a waiting key stays waiting", "ab", "pprr", "p1 p1 r97 r98"},
@@ -66,11 +66,11 @@ TEST(KeyboardTypist, KeysArriveOnlyAfterALookThatFoundNothing) {
   }
 }
 
-TEST(KeyboardTypist, WindowKeepsWaitingWhenTheScriptEnds) {
+TEST(KeyboardTypist, ScriptEndsInWindow_Waits) {
   EXPECT_EQ(Trace("a", "prppp", WhenScriptEnds::WaitForKeyboard), "p1 r97 p0 p0 p0");
 }
 
-TEST(KeyboardTypist, SnapshotsThatFailAreRemembered) {
+TEST(KeyboardTypist, FailedShot_Remembered) {
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
   keyboard.SetScript(KeyScript(*ParseKeyScript("{shot a.png}{shot b.png}x")));
   keyboard.SetSnapshotWriter([](const std::string& file) { return file == "a.png"; });
@@ -78,7 +78,7 @@ TEST(KeyboardTypist, SnapshotsThatFailAreRemembered) {
   EXPECT_EQ(keyboard.FailedSnapshots(), std::vector<std::string>{"b.png"});
 }
 
-TEST(KeyboardQueue, ClosingTheWindowEndsTheNextLook) {
+TEST(KeyboardQueue, WindowClosed_NextLookEnds) {
   Keyboard keyboard(nullptr, WhenScriptEnds::WaitForKeyboard);
   keyboard.PushKey('a');
   keyboard.RequestQuit();
@@ -87,7 +87,7 @@ TEST(KeyboardQueue, ClosingTheWindowEndsTheNextLook) {
   EXPECT_THROW(keyboard.ThrowIfQuit(), QuitRequested);
 }
 
-TEST(KeyboardQueue, RealKeysComeBeforeTheScriptsNextKey) {
+TEST(KeyboardQueue, RealKey_BeforeScriptKey) {
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
   keyboard.SetScript(KeyScript(*ParseKeyScript("s")));
   keyboard.PushKey('k');
@@ -95,12 +95,22 @@ TEST(KeyboardQueue, RealKeysComeBeforeTheScriptsNextKey) {
   EXPECT_EQ(keyboard.ReadKey(), 's');
 }
 
+// The codes a keyboard without a script hands out after push has queued them.
+template <class Push>
+std::string QueuedCodes(Push push) {
+  Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
+  push(keyboard);
+  std::string got;
+  while (keyboard.Waiting() > 0) got += static_cast<char>(keyboard.ReadKey());
+  return got;
+}
+
 struct TextCase {
   const char* utf8;
   std::string codes;
 };
 
-TEST(KeyboardQueue, TextBecomesCodePage437Codes) {
+TEST(KeyboardQueue, Text_BecomesCp437Codes) {
   const TextCase cases[] = {
       {"a", "a"},
       {"\xC3\xA4", "\x84"},                          // ä
@@ -110,15 +120,12 @@ TEST(KeyboardQueue, TextBecomesCodePage437Codes) {
       {"\xFF", ""},                                  // not UTF-8: dropped
   };
   for (const TextCase& c : cases) {
-    Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
-    keyboard.PushText(c.utf8);
-    std::string got;
-    while (keyboard.Waiting() > 0) got += static_cast<char>(keyboard.ReadKey());
-    EXPECT_EQ(got, c.codes) << c.utf8;
+    EXPECT_EQ(QueuedCodes([&](Keyboard& keyboard) { keyboard.PushText(c.utf8); }), c.codes)
+        << c.utf8;
   }
 }
 
-TEST(KeyboardQueue, CommandKeysGiveTheirPcCodes) {
+TEST(KeyboardQueue, CommandKeys_GivePcCodes) {
   const std::pair<CommandKey, std::string> cases[] = {
       {CommandKey::Enter, "\r"},
       {CommandKey::Esc, "\x1B"},
@@ -139,11 +146,8 @@ TEST(KeyboardQueue, CommandKeysGiveTheirPcCodes) {
       {CommandKey::F10, std::string{'\0', '\x44'}},
   };
   for (const auto& [key, codes] : cases) {
-    Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
-    keyboard.PushCommandKey(key);
-    std::string got;
-    while (keyboard.Waiting() > 0) got += static_cast<char>(keyboard.ReadKey());
-    EXPECT_EQ(got, codes) << static_cast<int>(key);
+    EXPECT_EQ(QueuedCodes([key](Keyboard& keyboard) { keyboard.PushCommandKey(key); }), codes)
+        << static_cast<int>(key);
   }
 }
 

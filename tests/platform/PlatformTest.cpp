@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>  // umask
-#include <unistd.h>    // getpid for a private directory
 
 #include <filesystem>
 #include <fstream>
 
 #include "FailingCalls.hpp"
+#include "ScratchDirectory.hpp"  // ScratchDirectory, DirectoryNames
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Png.hpp"
 
@@ -19,20 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PlatformSnapshot : public ::testing::Test {
+// The headless platform in a fresh working directory per test.
+class Snapshot : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("platform-test-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string File(const char* name) const { return (dir_ / name).string(); }
 
+  ScratchDirectory scratch_{"platform"};
+  const fs::path& dir_ = scratch_.Path();  // where this test's snapshots go
   Platform platform_{std::make_unique<HeadlessBackend>()};
-  fs::path dir_;
 };
 
 // A picture that tells the pages apart: page 1 gets colour bars, page 0 stays white.
@@ -43,7 +37,7 @@ void DrawBars(Graphics& g) {
   }
 }
 
-TEST_F(PlatformSnapshot, GraphicsSnapshotIsTheVisualPage) {
+TEST_F(Snapshot, Graphics_IsTheVisualPage) {
   Screen& screen = platform_.screen();
   screen.InitScreen();
   screen.ClearBothPages();
@@ -66,7 +60,7 @@ TEST_F(PlatformSnapshot, GraphicsSnapshotIsTheVisualPage) {
   }
 }
 
-TEST_F(PlatformSnapshot, TextSnapshotIsTheRenderedConsole) {
+TEST_F(Snapshot, Text_IsTheRenderedConsole) {
   Screen& screen = platform_.screen();
   TextConsole& console = platform_.console();
   screen.InitScreen();
@@ -85,7 +79,7 @@ TEST_F(PlatformSnapshot, TextSnapshotIsTheRenderedConsole) {
   EXPECT_EQ((*got)[349 * 640 + 639], PaletteIndex(Colour::Blue));  // the background
 }
 
-TEST_F(PlatformSnapshot, ScriptedShotsAreWrittenAtTheirLook) {
+TEST_F(Snapshot, Scripted_WrittenAtItsLook) {
   Screen& screen = platform_.screen();
   screen.InitScreen();
   screen.ClearBothPages();
@@ -103,48 +97,45 @@ TEST_F(PlatformSnapshot, ScriptedShotsAreWrittenAtTheirLook) {
   EXPECT_EQ(*shot, platform_.graphics().PagePixels(1));
 }
 
-TEST_F(PlatformSnapshot, UnwritableSnapshotFailsWithoutLeavingAFile) {
+TEST_F(Snapshot, Unwritable_FailsLeavingNothing) {
   Screen& screen = platform_.screen();
   screen.InitScreen();
   fs::create_directories(dir_ / "taken.png");  // a directory where the file should go
   const std::string targets[] = {File("missing-dir/x.png"), File("taken.png")};
   for (const std::string& target : targets) EXPECT_FALSE(WriteSnapshot(screen, target)) << target;
   EXPECT_TRUE(fs::is_directory(dir_ / "taken.png"));
-  std::size_t entries = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
-  EXPECT_EQ(entries, 1u);  // no temporary file left behind
-  platform_.keyboard().SetScript(KeyScript(*ParseKeyScript("{shot " + targets[0] + "}x")));
-  EXPECT_TRUE(platform_.keyboard().KeyPressed());
-  EXPECT_EQ(platform_.keyboard().FailedSnapshots(), std::vector<std::string>{targets[0]});
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"taken.png"}) << "no temporary left";
 }
 
-TEST_F(PlatformSnapshot, FailingStepDuringShot_NoFileReported) {
+TEST_F(Snapshot, UnwritableScripted_Remembered) {
+  platform_.screen().InitScreen();
+  const std::string target = File("missing-dir/x.png");
+  platform_.keyboard().SetScript(KeyScript(*ParseKeyScript("{shot " + target + "}x")));
+  EXPECT_TRUE(platform_.keyboard().KeyPressed());
+  EXPECT_EQ(platform_.keyboard().FailedSnapshots(), std::vector<std::string>{target});
+}
+
+TEST_F(Snapshot, FailingStep_NoFileReported) {
   const std::string target = File("shot.png");
-  const struct {
-    Failing failing;
-    bool written;
-  } cases[] = {
-      {Failing::Nothing, true},       {Failing::Create, false}, {Failing::FirstWrite, false},
-      {Failing::WriteHalfway, false}, {Failing::Sync, false},   {Failing::Close, false},
-      {Failing::Rename, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.failing));
+  for (const Failing step : kNothingOrEveryFailingStep) {
+    SCOPED_TRACE(static_cast<int>(step));
+    const bool written = step == Failing::Nothing;
     Platform platform(std::make_unique<HeadlessBackend>());
     platform.screen().InitScreen();
-    FailingCalls disk(c.failing);
+    FailingCalls disk(step);
     Keyboard& keyboard = platform.keyboard();
     keyboard.SetSnapshotWriter(
         [&](const std::string& path) { return WriteSnapshot(platform.screen(), path, disk); });
     keyboard.SetScript(KeyScript(*ParseKeyScript("{shot " + target + "}")));
     EXPECT_THROW(keyboard.KeyPressed(), QuitRequested);  // the shot, then the script's end
-    EXPECT_EQ(keyboard.FailedSnapshots().empty(), c.written);
-    EXPECT_EQ(ReadPng(target).has_value(), c.written);
-    EXPECT_EQ(fs::is_empty(dir_), !c.written) << "no temporary left";
+    EXPECT_EQ(keyboard.FailedSnapshots().empty(), written);
+    EXPECT_EQ(ReadPng(target).has_value(), written);
+    EXPECT_EQ(DirectoryNames().empty(), !written) << "no temporary left";
     fs::remove(target);
   }
 }
 
-TEST_F(PlatformSnapshot, ShotMode_KeptOrAsEveryNewFile) {
+TEST_F(Snapshot, ShotMode_KeptOrAsEveryNewFile) {
   Screen& screen = platform_.screen();
   screen.InitScreen();
   const mode_t before = ::umask(022);
@@ -166,7 +157,7 @@ TEST_F(PlatformSnapshot, ShotMode_KeptOrAsEveryNewFile) {
   ::umask(before);
 }
 
-TEST(PlatformHeadless, EndsWhenTheScriptEnds) {
+TEST(PlatformHeadless, ScriptEnd_Quits) {
   Platform platform(std::make_unique<HeadlessBackend>());
   platform.keyboard().SetScript(KeyScript(*ParseKeyScript("x")));
   EXPECT_EQ(platform.keyboard().ReadKey(), 'x');

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -12,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>  // getpid, for a directory of this run's own
+#include <unistd.h>  // geteuid
 
-#include "Unprivileged.hpp"  // RunUnprivileged, kUnprivilegedId
+#include "ScratchDirectory.hpp"  // ScratchDirectory, WriteBytes, ReadBytes, DirectoryNames
+#include "Unprivileged.hpp"      // kOwnedFiles, PlaceOwnedFile, WrittenUnprivileged
 #include "platform/Graphics.hpp"
 
 namespace filmview {
@@ -23,26 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory per test, removed afterwards.
+// A fresh working directory per test, removed afterwards.
 class PngFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("pngtest-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
-    return names;
-  }
 
-  fs::path dir_;  // where this test's files live
+  ScratchDirectory scratch_{"png"};
+  const fs::path& dir_ = scratch_.Path();  // where this test's files live
 };
 
 // A page using every colour, with lines one pixel apart so that scaling faults show.
@@ -54,16 +41,6 @@ std::unique_ptr<Page> Pattern() {
     }
   }
   return page;
-}
-
-std::vector<char> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::uint32_t Crc32(const std::string& data) {
@@ -81,14 +58,13 @@ std::string BigEndian(std::uint32_t v) {
 }
 
 // A PNG signature and header chunk claiming the given size, with no picture data after it.
-std::vector<char> HeaderOnlyPng(std::uint32_t width, std::uint32_t height) {
+std::string HeaderOnlyPng(std::uint32_t width, std::uint32_t height) {
   std::string chunk =
       "IHDR" + BigEndian(width) + BigEndian(height) + std::string("\x08\x02\0\0\0", 5);
-  std::string file = "\x89PNG\r\n\x1a\n" + BigEndian(13) + chunk + BigEndian(Crc32(chunk));
-  return {file.begin(), file.end()};
+  return "\x89PNG\r\n\x1a\n" + BigEndian(13) + chunk + BigEndian(Crc32(chunk));
 }
 
-TEST_F(PngFiles, SnapshotAtScreenSizeDecodesToTheSamePage) {
+TEST_F(PngFiles, ScreenSize_DecodesToSamePage) {
   const auto page = Pattern();
   ASSERT_TRUE(WritePng(Path("shot.png"), *page));
   const std::optional<Page> back = ReadPng(Path("shot.png"));
@@ -101,7 +77,7 @@ TEST_F(PngFiles, SnapshotAtScreenSizeDecodesToTheSamePage) {
   for (std::size_t i = 0; i < page->size(); i += 97) {
     EXPECT_EQ(rgb->pixels[i], kEgaPalette[(*page)[i]]) << i;
   }
-  EXPECT_EQ(Files(), std::vector<std::string>{"shot.png"});
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"shot.png"});
 }
 
 TEST_F(PngFiles, ScaledPicture_NearestScreenPixel) {
@@ -131,7 +107,7 @@ TEST_F(PngFiles, ScaledPicture_NearestScreenPixel) {
 TEST_F(PngFiles, FailedWrite_NothingLeftBehind) {
   const auto page = Pattern();
   ASSERT_TRUE(WritePng(Path("keep.png"), *page));
-  const std::vector<char> kept = Bytes(Path("keep.png"));
+  const std::string kept = ReadBytes(Path("keep.png"));
   struct Case {
     std::string path;
     int width, height;
@@ -147,69 +123,50 @@ TEST_F(PngFiles, FailedWrite_NothingLeftBehind) {
   for (const Case& c : cases) {
     EXPECT_FALSE(WritePngRgb(c.path, PageToRgb(*page, c.width, c.height))) << c.path;
   }
-  EXPECT_EQ(Bytes(Path("keep.png")), kept);
-  std::vector<std::string> files = Files();
-  std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"adir", "keep.png"}));
+  EXPECT_EQ(ReadBytes(Path("keep.png")), kept);
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"adir", "keep.png"}));
   EXPECT_TRUE(fs::exists(dir_ / "adir" / "inner"));
   EXPECT_FALSE(WritePngRgb(Path("bad.png"), RgbImage{2, 2, {1, 2, 3}}));  // too few pixels
   EXPECT_FALSE(fs::exists(Path("bad.png")));
 }
 
-TEST_F(PngFiles, PicturesItMayNotWriteAreLeftAsTheyAre) {
+TEST_F(PngFiles, OthersOrReadOnly_Refused) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can hand files to another user";
   const auto page = Pattern();
   fs::permissions(dir_, fs::perms(0777));  // everyone may write here, as in /tmp without +t
-  const struct {
-    const char* name;
-    fs::perms perms;
-    bool ownedByWriter;
-    bool written;
-  } cases[] = {
-      {"mine.png", fs::perms(0644), true, true},
-      {"readonly.png", fs::perms(0444), true, false},
-      {"others.png", fs::perms(0644), false, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::ofstream(Path(c.name)) << "old";
-    fs::permissions(Path(c.name), c.perms);
-    const uid_t owner = c.ownedByWriter ? kUnprivilegedId : 0;
-    ASSERT_EQ(::chown(Path(c.name).c_str(), owner, owner), 0);
-    const auto written = RunUnprivileged(
-        [&] { return std::string(WritePng(Path(c.name), *page) ? "written" : "refused"); });
+  for (const OwnedFile& file : kOwnedFiles) {
+    const std::string name = file.stem + std::string(".png");
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(PlaceOwnedFile(Path(name), file));
+    const auto written = WrittenUnprivileged([&] { return WritePng(Path(name), *page).ok(); });
     ASSERT_TRUE(written.has_value()) << "the child could not run unprivileged";
-    EXPECT_EQ(*written, c.written ? "written" : "refused");
-    const std::vector<char> bytes = Bytes(Path(c.name));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()) == "old", !c.written);
+    EXPECT_EQ(*written, file.replaceable ? "written" : "refused");
+    EXPECT_EQ(ReadBytes(Path(name)) == "old", !file.replaceable);
   }
-  EXPECT_EQ(Files().size(), 3u) << "no temporary left";
+  EXPECT_EQ(DirectoryNames().size(), std::size(kOwnedFiles)) << "no temporary left";
 }
 
 // The temporary file is a new one of its own: a file whose name it might have had is not touched.
-TEST_F(PngFiles, WritingNeverTouchesAnotherFileBesideTheTarget) {
+TEST_F(PngFiles, Write_NeighboursUntouched) {
   const auto page = Pattern();
   for (const char* neighbour : {"shot.png.part", "shot.png.tmp", "shot.png~"}) {
     std::ofstream(Path(neighbour)) << "someone's notes";
   }
   ASSERT_TRUE(WritePng(Path("shot.png"), *page));
   ASSERT_TRUE(WritePng(Path("shot.png"), *page));  // and over an existing picture
-  std::vector<std::string> files = Files();
-  std::sort(files.begin(), files.end());
-  EXPECT_EQ(files,
+  EXPECT_EQ(DirectoryNames(),
             (std::vector<std::string>{"shot.png", "shot.png.part", "shot.png.tmp", "shot.png~"}));
   for (const char* neighbour : {"shot.png.part", "shot.png.tmp", "shot.png~"}) {
-    const std::vector<char> bytes = Bytes(Path(neighbour));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "someone's notes") << neighbour;
+    EXPECT_EQ(ReadBytes(Path(neighbour)), "someone's notes") << neighbour;
   }
   EXPECT_EQ(ReadPng(Path("shot.png")), *page);
 }
 
-TEST_F(PngFiles, BrokenOrForeignFilesAreRefused) {
+TEST_F(PngFiles, BrokenOrForeign_Refused) {
   const auto page = Pattern();
   ASSERT_TRUE(WritePng(Path("good.png"), *page));
-  const std::vector<char> good = Bytes(Path("good.png"));
-  std::vector<char> flipped = good;
+  const std::string good = ReadBytes(Path("good.png"));
+  std::string flipped = good;
   flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x55);
   RgbImage offPalette{640, 350, std::vector<std::uint32_t>(640 * 350, 0x000000)};
   offPalette.pixels[1234] = 0x123456;
@@ -217,13 +174,13 @@ TEST_F(PngFiles, BrokenOrForeignFilesAreRefused) {
 
   struct Case {
     std::string name;
-    std::vector<char> bytes;
+    std::string bytes;
   };
   const std::vector<Case> cases = {
-      {"empty.png", {}},
-      {"text.png", {'h', 'e', 'l', 'l', 'o'}},
-      {"signature.png", {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'}},
-      {"half.png", std::vector<char>(good.begin(), good.begin() + good.size() / 2)},
+      {"empty.png", ""},
+      {"text.png", "hello"},
+      {"signature.png", "\x89PNG\r\n\x1a\n"},
+      {"half.png", good.substr(0, good.size() / 2)},
       {"flipped.png", flipped},
       {"huge.png", HeaderOnlyPng(100000, 100000)},
       {"zero.png", HeaderOnlyPng(0, 350)},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Keyboard.hpp"
@@ -27,6 +28,13 @@ bool AllOf(const Page& page, Colour colour) {
                      [colour](std::uint8_t c) { return c == PaletteIndex(colour); });
 }
 
+// The page operations by their letter in a RoleCase.
+const std::map<char, void (Screen::*)()> kOperations = {
+    {'f', &Screen::FlipPages},           {'s', &Screen::DrawOnShownPage},
+    {'b', &Screen::DrawAndShowSamePage}, {'h', &Screen::DrawOnHiddenPage},
+    {'c', &Screen::ClearBothPages},
+};
+
 // The page roles after a sequence of operations: S shown page, A active, V visual.
 struct RoleCase {
   const char* what;
@@ -35,7 +43,7 @@ struct RoleCase {
   int shown, active, visual;
 };
 
-TEST(ScreenPages, OperationsKeepThePageRoles) {
+TEST(ScreenPages, Operations_KeepPageRoles) {
   const RoleCase cases[] = {
       {"after set-up", "", 0, 1, 0},
       {"one flip", "f", 1, 0, 1},
@@ -53,32 +61,14 @@ TEST(ScreenPages, OperationsKeepThePageRoles) {
     Rig rig;
     rig.screen.InitScreen();
     rig.screen.ClearBothPages();
-    for (const char* op = c.operations; *op; ++op) {
-      switch (*op) {
-        case 'f':
-          rig.screen.FlipPages();
-          break;
-        case 's':
-          rig.screen.DrawOnShownPage();
-          break;
-        case 'b':
-          rig.screen.DrawAndShowSamePage();
-          break;
-        case 'h':
-          rig.screen.DrawOnHiddenPage();
-          break;
-        case 'c':
-          rig.screen.ClearBothPages();
-          break;
-      }
-    }
+    for (const char* op = c.operations; *op; ++op) (rig.screen.*kOperations.at(*op))();
     EXPECT_EQ(rig.screen.ShownPage(), c.shown) << c.what;
     EXPECT_EQ(rig.graphics.ActivePage(), c.active) << c.what;
     EXPECT_EQ(rig.graphics.VisualPage(), c.visual) << c.what;
   }
 }
 
-TEST(ScreenPages, ClearBothPagesWhitensBothWhicheverPageIsShown) {
+TEST(ScreenPages, ClearBoth_BothPagesWhite) {
   for (int flipsBefore : {0, 1}) {
     Rig rig;
     rig.screen.InitScreen();
@@ -93,7 +83,7 @@ TEST(ScreenPages, ClearBothPagesWhitensBothWhicheverPageIsShown) {
   }
 }
 
-TEST(ScreenPages, ShownPageSurvivesATextInterlude) {
+TEST(ScreenPages, TextInterlude_ShownPageKept) {
   Rig rig;
   rig.screen.InitScreen();
   rig.screen.ClearBothPages();
@@ -115,12 +105,17 @@ TEST(ScreenPages, ShownPageSurvivesATextInterlude) {
   EXPECT_TRUE(AllOf(rig.graphics.PagePixels(1), Colour::White));
 }
 
-TEST(ScreenSetUp, InitScreenReadsTheSizeAndWhitensTheBorder) {
+TEST(ScreenSetUp, InitScreen_GraphicsOf640x350) {
   Rig rig;
   EXPECT_FALSE(rig.screen.InGraphics());
   rig.screen.InitScreen();
   EXPECT_EQ(rig.screen.ScreenMaxX(), 639);
   EXPECT_EQ(rig.screen.ScreenMaxY(), 349);
+}
+
+TEST(ScreenSetUp, Graphics_BorderWhiteTextBlack) {
+  Rig rig;
+  rig.screen.InitScreen();
   EXPECT_EQ(rig.backend.BorderColour(), Colour::White);
   rig.screen.CloseGraph();
   EXPECT_EQ(rig.backend.BorderColour(), Colour::Black);
@@ -128,7 +123,7 @@ TEST(ScreenSetUp, InitScreenReadsTheSizeAndWhitensTheBorder) {
   EXPECT_EQ(rig.backend.BorderColour(), Colour::White);
 }
 
-TEST(ScreenTiming, FlipsAreShownAtARetraceAndHeadlessNeverWaits) {
+TEST(ScreenTiming, Headless_FlipsAtRetraceNoWait) {
   Rig rig;
   rig.screen.InitScreen();
   rig.screen.ClearBothPages();
@@ -140,7 +135,7 @@ TEST(ScreenTiming, FlipsAreShownAtARetraceAndHeadlessNeverWaits) {
   rig.screen.Delay(100000);  // returns at once without a window
 }
 
-TEST(ScreenPicture, ShowsTheVisualPageOrTheTextScreen) {
+TEST(ScreenPicture, Shown_VisualPageOrTextScreen) {
   Rig rig;
   rig.screen.InitScreen();
   rig.screen.ClearBothPages();
@@ -188,14 +183,22 @@ class RecordingBackend final : public Backend {
   bool shows_ = true;  // somebody looks at what is presented
 };
 
-TEST(ScreenPresenting, WhatBecameVisibleIsShownBeforeTheNextWait) {
-  using T = PresentTiming;
+// The screen on a recording window, with a script whose first looks find no key.
+struct RecordingRig {
+  explicit RecordingRig(bool shows) : backend(shows) {
+    keyboard.SetScript(KeyScript(*ParseKeyScript("{idle 3}")));
+  }
   RecordingBackend backend;
   Graphics graphics;
   TextConsole console;
   Keyboard keyboard{&backend, WhenScriptEnds::Quit};
   Screen screen{backend, graphics, console, keyboard};
-  keyboard.SetScript(KeyScript(*ParseKeyScript("{idle 3}")));
+};
+
+TEST(ScreenPresenting, Visible_ShownAtNextWait) {
+  using T = PresentTiming;
+  RecordingRig rig(/*shows=*/true);
+  auto& [backend, graphics, console, keyboard, screen] = rig;
   screen.InitScreen();
   screen.ClearBothPages();  // its first flip shows the page not yet whitened
   EXPECT_EQ(backend.presents, (std::vector<RecordingBackend::Shown>{{Colour::Black, T::Retrace},
@@ -227,12 +230,8 @@ TEST(ScreenPresenting, WhatBecameVisibleIsShownBeforeTheNextWait) {
 
 TEST(ScreenPresenting, Unseen_OnlyFlipsPresented) {
   using T = PresentTiming;
-  RecordingBackend backend(/*shows=*/false);
-  Graphics graphics;
-  TextConsole console;
-  Keyboard keyboard{&backend, WhenScriptEnds::Quit};
-  Screen screen{backend, graphics, console, keyboard};
-  keyboard.SetScript(KeyScript(*ParseKeyScript("{idle 3}")));
+  RecordingRig rig(/*shows=*/false);
+  auto& [backend, graphics, console, keyboard, screen] = rig;
   screen.InitScreen();
   screen.ClearBothPages();
   screen.DrawOnShownPage();

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -58,6 +60,38 @@ std::optional<std::string> RunUnprivileged(Work work) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return text;
+}
+
+/// A file that an unprivileged writer finds in a directory everyone may write, and whether it
+/// may be replaced there: the rename would need no right on the file itself.
+struct OwnedFile {
+  const char* stem;              // the name without its extension
+  std::filesystem::perms perms;  // the file's mode
+  bool ownedByWriter;            // the writer's own, else root's
+  bool replaceable;              // a safe write by the unprivileged writer replaces it
+};
+
+/// Files of every kind of owner and mode that matters to a safe write.
+inline constexpr OwnedFile kOwnedFiles[] = {
+    {"mine", std::filesystem::perms(0644), true, true},
+    {"readonly", std::filesystem::perms(0444), true, false},
+    {"others", std::filesystem::perms(0644), false, false},
+    {"shared", std::filesystem::perms(0666), false, true},
+};
+
+/// Writes "old" as the file at path with the mode and owner of file; whether the owner was set.
+inline bool PlaceOwnedFile(const std::string& path, const OwnedFile& file) {
+  std::ofstream(path) << "old";
+  std::filesystem::permissions(path, file.perms);
+  const uid_t owner = file.ownedByWriter ? kUnprivilegedId : 0;
+  return ::chown(path.c_str(), owner, owner) == 0;
+}
+
+/// "written" or "refused", as write returned in a child without privileges; nullopt when the
+/// child could not run so.
+template <typename Write>
+std::optional<std::string> WrittenUnprivileged(Write write) {
+  return RunUnprivileged([&] { return std::string(write() ? "written" : "refused"); });
 }
 
 }  // namespace filmview

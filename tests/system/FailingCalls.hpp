@@ -18,6 +18,11 @@ inline constexpr Failing kEveryFailingStep[] = {Failing::Create,       Failing::
                                                 Failing::WriteHalfway, Failing::Sync,
                                                 Failing::Close,        Failing::Rename};
 
+/// No failing step and then every step that can fail: only the first lets a write through.
+inline constexpr Failing kNothingOrEveryFailingStep[] = {
+    Failing::Nothing, Failing::Create, Failing::FirstWrite, Failing::WriteHalfway,
+    Failing::Sync,    Failing::Close,  Failing::Rename};
+
 /// The real calls, except the one chosen to fail.
 class FailingCalls : public SystemCalls {
  public:

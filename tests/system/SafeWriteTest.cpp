@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>  // umask
-#include <unistd.h>    // F_OK, W_OK, chown, geteuid
+#include <unistd.h>    // F_OK, W_OK, geteuid
 
 #include <filesystem>
 #include <string>
@@ -13,7 +13,7 @@
 
 #include "FailingCalls.hpp"
 #include "ScratchDirectory.hpp"  // ScratchDirectory, WriteBytes, ReadBytes, DirectoryNames
-#include "Unprivileged.hpp"      // RunUnprivileged, kUnprivilegedId
+#include "Unprivileged.hpp"      // kOwnedFiles, PlaceOwnedFile, WrittenUnprivileged
 
 namespace filmview {
 
@@ -27,37 +27,35 @@ bool RefusedNaming(const Status& status, const std::string& target) {
 }
 
 TEST(SafeWrite, FailingStep_OldOrNoFileKept) {
-  const struct {
-    Failing failing;
-    bool written;
-  } cases[] = {
-      {Failing::Nothing, true},       {Failing::Create, false}, {Failing::FirstWrite, false},
-      {Failing::WriteHalfway, false}, {Failing::Sync, false},   {Failing::Close, false},
-      {Failing::Rename, false},
-  };
   const std::string content(5000, 'n');
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.failing));
+  for (const Failing step : kNothingOrEveryFailingStep) {
+    SCOPED_TRACE(static_cast<int>(step));
+    const bool written = step == Failing::Nothing;
     ScratchDirectory scratch("system");
     WriteBytes("film.osz", "old film");
-    FailingCalls replacing(c.failing);
+    FailingCalls replacing(step);
     const Status replaced = WriteFileSafely("film.osz", content, replacing);
-    EXPECT_EQ(replaced.ok(), c.written);
-    EXPECT_TRUE(c.written || RefusedNaming(replaced, "film.osz")) << replaced.message();
-    EXPECT_EQ(ReadBytes("film.osz"), c.written ? content : "old film");
-    FailingCalls creating(c.failing);
-    EXPECT_EQ(WriteFileSafely("new.osz", content, creating).ok(), c.written);
-    EXPECT_EQ(fs::exists("new.osz"), c.written);
-    EXPECT_EQ(DirectoryNames().size(), c.written ? 2u : 1u) << "no temporary left";
+    EXPECT_EQ(replaced.ok(), written);
+    EXPECT_TRUE(written || RefusedNaming(replaced, "film.osz")) << replaced.message();
+    EXPECT_EQ(ReadBytes("film.osz"), written ? content : "old film");
+    FailingCalls creating(step);
+    EXPECT_EQ(WriteFileSafely("new.osz", content, creating).ok(), written);
+    EXPECT_EQ(fs::exists("new.osz"), written);
+    EXPECT_EQ(DirectoryNames().size(), written ? 2u : 1u) << "no temporary left";
   }
 }
 
-TEST(SafeWrite, NewOrUnusableName_WrittenOrRefused) {
+TEST(SafeWrite, NewName_Written) {
   ScratchDirectory scratch("system");
   EXPECT_TRUE(WriteFileSafely("new.ber", "abc"));
   EXPECT_EQ(ReadBytes("new.ber"), "abc");
   EXPECT_TRUE(WriteFileSafely("new.ber", ""));
   EXPECT_EQ(ReadBytes("new.ber"), "");
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"new.ber"});
+}
+
+TEST(SafeWrite, UnusableName_Refused) {
+  ScratchDirectory scratch("system");
   fs::create_directory("dir.osz");
   EXPECT_TRUE(RefusedNaming(WriteFileSafely("dir.osz", "abc"), "dir.osz"));
   EXPECT_TRUE(fs::is_directory("dir.osz"));
@@ -66,7 +64,7 @@ TEST(SafeWrite, NewOrUnusableName_WrittenOrRefused) {
   EXPECT_FALSE(WriteFileSafely(std::string("a\0.osz", 6), "abc")) << "no name holds a NUL";
   EXPECT_EQ(ReadBytes("a"), "not to be touched");
   fs::remove("a");
-  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"dir.osz", "new.ber"}));
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"dir.osz"});
 }
 
 TEST(SafeWrite, ReplacedFile_KeepsItsMode) {
@@ -118,30 +116,17 @@ TEST(SafeWrite, OthersFileOrReadOnly_Refused) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can hand files to another user";
   ScratchDirectory scratch("system");
   fs::permissions(".", fs::perms(0777));
-  const struct {
-    const char* name;
-    fs::perms perms;
-    bool ownedByWriter;
-    bool written;
-  } cases[] = {
-      {"mine.osz", fs::perms(0644), true, true},
-      {"readonly.osz", fs::perms(0444), true, false},
-      {"others.osz", fs::perms(0644), false, false},
-      {"shared.osz", fs::perms(0666), false, true},
-  };
-  for (const auto& c : cases) {
-    WriteBytes(c.name, "old");
-    fs::permissions(c.name, c.perms);
-    const uid_t owner = c.ownedByWriter ? kUnprivilegedId : 0;
-    ASSERT_EQ(::chown(c.name, owner, owner), 0);
+  for (const OwnedFile& file : kOwnedFiles) {
+    const std::string name = file.stem + std::string(".osz");
+    ASSERT_TRUE(PlaceOwnedFile(name, file));
   }
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto written = RunUnprivileged(
-        [&] { return std::string(WriteFileSafely(c.name, "new") ? "written" : "refused"); });
+  for (const OwnedFile& file : kOwnedFiles) {
+    const std::string name = file.stem + std::string(".osz");
+    SCOPED_TRACE(name);
+    const auto written = WrittenUnprivileged([&] { return WriteFileSafely(name, "new").ok(); });
     ASSERT_TRUE(written.has_value()) << "the child could not run unprivileged";
-    EXPECT_EQ(*written, c.written ? "written" : "refused");
-    EXPECT_EQ(ReadBytes(c.name), c.written ? "new" : "old");
+    EXPECT_EQ(*written, file.replaceable ? "written" : "refused");
+    EXPECT_EQ(ReadBytes(name), file.replaceable ? "new" : "old");
   }
   EXPECT_EQ(DirectoryNames(),
             (std::vector<std::string>{"mine.osz", "others.osz", "readonly.osz", "shared.osz"}))
@@ -154,7 +139,7 @@ class KnownProcess : public SystemCalls {
   pid_t ProcessId() override { return 7; }
 };
 
-TEST(SafeWrite, TemporaryNamesTaken_OthersFilesUntouched) {
+TEST(SafeWrite, TempNamesTaken_OthersUntouched) {
   const struct {
     int taken;
     bool written;
@@ -181,7 +166,7 @@ class ModeRefused : public SystemCalls {
   bool ChangeMode(int, mode_t) override { return false; }
 };
 
-TEST(SafeWrite, ModeCannotBeKept_ContentStillWritten) {
+TEST(SafeWrite, ModeRefused_ContentWritten) {
   ScratchDirectory scratch("system");
   const mode_t before = ::umask(022);
   WriteBytes("shared.osz", "old");
@@ -193,7 +178,7 @@ TEST(SafeWrite, ModeCannotBeKept_ContentStillWritten) {
   ::umask(before);
 }
 
-TEST(SafeWrite, TargetInSubdirectory_WrittenBesideIt) {
+TEST(SafeWrite, InSubdirectory_WrittenBesideIt) {
   ScratchDirectory scratch("system");
   fs::create_directory("sub");
   EXPECT_TRUE(WriteFileSafely("sub/a.ber", "abc"));
@@ -201,7 +186,7 @@ TEST(SafeWrite, TargetInSubdirectory_WrittenBesideIt) {
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"sub"});
 }
 
-TEST(SafeWrite, LongestNameADirectoryAllows_Written) {
+TEST(SafeWrite, LongestName_Written) {
   ScratchDirectory scratch("system");
   for (const std::size_t length : {200u, 240u, 255u}) {
     const std::string name = std::string(length - 4, 'n') + ".osz";
