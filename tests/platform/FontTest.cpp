@@ -77,7 +77,7 @@ std::string Hex(unsigned char c) {
   return std::string("0x") + digits[c >> 4] + digits[c & 15];
 }
 
-TEST(StrokeFontCoverage, EveryCharacterWrittenDrawsInsideItsCell) {
+TEST(FontCoverage, Glyphs_DrawInsideTheirCell) {
   for (const int size : {4, 6}) {
     const int cell = StrokeCellHeight(size);
     for (const unsigned char code : CoveredCodes()) {
@@ -93,12 +93,15 @@ TEST(StrokeFontCoverage, EveryCharacterWrittenDrawsInsideItsCell) {
       EXPECT_LE(e.right, kX + TextWidthAt(text, size));
     }
   }
+}
+
+TEST(FontCoverage, Space_BlankWithWidth) {
   EXPECT_TRUE(TextPixels(" ", 4).empty());
   EXPECT_GT(TextWidthAt(" ", 4), 2);
   EXPECT_EQ(TextWidthAt("", 6), 0);
 }
 
-TEST(StrokeFontCoverage, CodesWithoutAGlyphDrawTheReplacementBox) {
+TEST(FontCoverage, NoGlyph_ReplacementBox) {
   const Pixels box = TextPixels("\x01", 4);
   EXPECT_FALSE(box.empty());
   for (const unsigned char code : {0x00, 0x01, 0x1F, 0x7F, 0x80, 0xC5, 0xFF}) {
@@ -107,7 +110,7 @@ TEST(StrokeFontCoverage, CodesWithoutAGlyphDrawTheReplacementBox) {
   }
 }
 
-TEST(StrokeFontCoverage, ComposedCharactersDifferFromTheirBases) {
+TEST(FontCoverage, Composed_DifferFromBase) {
   const std::pair<unsigned char, char> pairs[] = {
       {0x84, 'a'}, {0x94, 'o'}, {0x81, 'u'},       {0x8E, 'A'}, {0x99, 'O'},
       {0x9A, 'U'}, {0xE1, 'B'}, {0xE0, 'a'},       {0xE8, 'O'}, {0xE9, 'O'},
@@ -121,7 +124,7 @@ TEST(StrokeFontCoverage, ComposedCharactersDifferFromTheirBases) {
   }
 }
 
-TEST(StrokeFontCoverage, UmlautDotsStandApartAboveTheLetter) {
+TEST(FontCoverage, UmlautDots_ApartAboveLetter) {
   for (const int size : {4, 6}) {
     for (const unsigned char code : {0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A}) {
       SCOPED_TRACE(Hex(code) + " at size " + std::to_string(size));
@@ -141,15 +144,24 @@ TEST(StrokeFontCoverage, UmlautDotsStandApartAboveTheLetter) {
   }
 }
 
-TEST(StrokeFontMetrics, SizeFourFitsATenPixelRowAndSizeSixIsFiveThirdsOfIt) {
+TEST(FontMetrics, CellHeights_FitTenAndTwentyRows) {
   EXPECT_LE(StrokeCellHeight(4), 10);
   EXPECT_LE(StrokeCellHeight(6), 20);
-  EXPECT_NEAR(StrokeCellHeight(6) - 1, (StrokeCellHeight(4) - 1) * 5.0 / 3.0, 1.0);
+}
+
+TEST(FontMetrics, TallestStroke_FillsCellFromY) {
   // The tallest strokes fill the cell from its top row, so text hangs from y.
   EXPECT_EQ(ExtentOf(TextPixels("|", 4)).top, kY);
   EXPECT_EQ(ExtentOf(TextPixels("|", 4)).Rows(), StrokeCellHeight(4));
   EXPECT_EQ(ExtentOf(TextPixels("|", 6)).Rows(), StrokeCellHeight(6));
-  EXPECT_EQ(ExtentOf(TextPixels("E", 4)).Rows(), 7);  // capitals about 7 pixels
+}
+
+TEST(FontMetrics, SizeFour_CapitalsSevenPixels) {
+  EXPECT_EQ(ExtentOf(TextPixels("E", 4)).Rows(), 7);
+}
+
+TEST(FontMetrics, SizeSix_FiveThirdsOfSizeFour) {
+  EXPECT_NEAR(StrokeCellHeight(6) - 1, (StrokeCellHeight(4) - 1) * 5.0 / 3.0, 1.0);
   for (const std::string text : {"E", "H", "p(E)", "g", "0", "\xE8", "Var(N)"}) {
     const int span4 = ExtentOf(TextPixels(text, 4)).Rows() - 1;
     const int span6 = ExtentOf(TextPixels(text, 6)).Rows() - 1;
@@ -159,7 +171,7 @@ TEST(StrokeFontMetrics, SizeFourFitsATenPixelRowAndSizeSixIsFiveThirdsOfIt) {
   EXPECT_NEAR(TextWidthAt(line, 6), TextWidthAt(line, 4) * 5.0 / 3.0, 2.0);
 }
 
-TEST(StrokeFontMetrics, PanelTextsFitTheirPlaces) {
+TEST(FontMetrics, PanelTexts_FitTheirPlaces) {
   struct Case {
     int size;
     std::string text;
@@ -180,7 +192,7 @@ TEST(StrokeFontMetrics, PanelTextsFitTheirPlaces) {
   for (const Case& c : cases) EXPECT_LE(TextWidthAt(c.text, c.size), c.room) << c.text;
 }
 
-TEST(StrokeFontDrawing, StrokesAreOnePixelWideInTheCurrentColourAtAnyLineThickness) {
+TEST(FontDrawing, AnyThickness_OnePixelStrokes) {
   for (const std::string text : {"Hilfe", "\xE8\xE9\xE0", "|"}) {
     EXPECT_EQ(TextPixels(text, 4, LineThickness::Thick, Colour::Red),
               TextPixels(text, 4, LineThickness::Normal, Colour::Red))
@@ -191,7 +203,7 @@ TEST(StrokeFontDrawing, StrokesAreOnePixelWideInTheCurrentColourAtAnyLineThickne
   EXPECT_EQ(bar.left, bar.right);
 }
 
-TEST(StrokeFontDrawing, TextIsClippedAtThePageEdge) {
+TEST(FontDrawing, PageEdge_TextClipped) {
   auto g = std::make_unique<Graphics>();
   g->SetTextStyle(6);
   g->OutTextXY(630, 340, "WWWW");

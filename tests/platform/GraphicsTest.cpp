@@ -69,7 +69,7 @@ const Segment kOctants[] = {
     {320, 175, 327, 176}, {320, 175, 321, 168}, {10, 10, 10, 10},
 };
 
-TEST(GraphicsBar, FillsCornersIncludedClippedAndInTheFillColour) {
+TEST(GraphicsBar, Box_FilledInFillColourClipped) {
   struct Case {
     int x1, y1, x2, y2;
     int bx1, by1, bx2, by2;  // expected filled box; bx2 < bx1 when nothing is filled
@@ -102,7 +102,7 @@ TEST(GraphicsBar, FillsCornersIncludedClippedAndInTheFillColour) {
   }
 }
 
-TEST(GraphicsLine, ThinLinesAreConnectedBresenhamLinesWithBothEnds) {
+TEST(GraphicsLine, Thin_ConnectedWithBothEnds) {
   for (const Segment& s : kOctants) {
     const Pixels p = LinePixels(s.x1, s.y1, s.x2, s.y2);
     const int adx = std::abs(s.x2 - s.x1);
@@ -125,7 +125,7 @@ TEST(GraphicsLine, ThinLinesAreConnectedBresenhamLinesWithBothEnds) {
   }
 }
 
-TEST(GraphicsLine, KnownPixelsAndReversedLinesCoverTheSamePixels) {
+TEST(GraphicsLine, KnownLines_KnownPixels) {
   // Halfway steps round away from the end with the smaller major coordinate.
   const Pixels expected{{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}};
   EXPECT_EQ(LinePixels(0, 0, 4, 2), expected);
@@ -134,13 +134,16 @@ TEST(GraphicsLine, KnownPixelsAndReversedLinesCoverTheSamePixels) {
   EXPECT_EQ(horizontal.size(), 187u);
   EXPECT_EQ(horizontal.begin()->first, 17);
   EXPECT_EQ(horizontal.rbegin()->first, 203);
+}
+
+TEST(GraphicsLine, Reversed_SamePixels) {
   for (const Segment& s : kOctants) {
     EXPECT_EQ(LinePixels(s.x1, s.y1, s.x2, s.y2), LinePixels(s.x2, s.y2, s.x1, s.y1))
         << s.x1 << "," << s.y1 << " -> " << s.x2 << "," << s.y2;
   }
 }
 
-TEST(GraphicsLine, ThickLinesAddNeighboursAcrossTheMajorDirectionOnly) {
+TEST(GraphicsLine, Thick_NeighboursAcrossMajor) {
   for (const Segment& s : kOctants) {
     const Pixels thin = LinePixels(s.x1, s.y1, s.x2, s.y2);
     const Pixels thick = LinePixels(s.x1, s.y1, s.x2, s.y2, LineThickness::Thick);
@@ -162,7 +165,7 @@ TEST(GraphicsLine, ThickLinesAddNeighboursAcrossTheMajorDirectionOnly) {
   EXPECT_EQ(bar, box);
 }
 
-TEST(GraphicsLine, ClippingKeepsTheVisiblePixelsOfTheWholeLine) {
+TEST(GraphicsLine, Clipped_VisiblePixelsKept) {
   // A line shifted partly off the page shows exactly the shifted pixels of the unshifted line.
   struct Case {
     Segment s;
@@ -187,7 +190,7 @@ TEST(GraphicsLine, ClippingKeepsTheVisiblePixelsOfTheWholeLine) {
   }
 }
 
-TEST(GraphicsLine, WildCoordinatesDrawOnlyTheVisiblePartOfTheTrueLine) {
+TEST(GraphicsLine, HugeCoordinates_VisiblePart) {
   const Segment cases[] = {
       {0, 0, 2000000000, -2000000000},
       {-2000000000, 5, 2000000000, 5},
@@ -222,7 +225,7 @@ TEST(GraphicsLine, WildCoordinatesDrawOnlyTheVisiblePartOfTheTrueLine) {
   EXPECT_EQ(LinePixels(640, -3, 640, 400, LineThickness::Thick).size(), 350u);
 }
 
-TEST(GraphicsState, CurrentPointFollowsMoveToAndLineTo) {
+TEST(GraphicsState, LineTo_MovesCurrentPoint) {
   auto g = std::make_unique<Graphics>();
   EXPECT_EQ(std::pair(g->GetX(), g->GetY()), std::pair(0, 0));
   g->MoveTo(10, 20);
@@ -241,7 +244,7 @@ TEST(GraphicsState, CurrentPointFollowsMoveToAndLineTo) {
   EXPECT_EQ(std::pair(g->GetX(), g->GetY()), std::pair(-5000, 41));
 }
 
-TEST(GraphicsState, DrawingGoesToTheActivePageOnly) {
+TEST(GraphicsState, Drawing_OnActivePageOnly) {
   auto g = std::make_unique<Graphics>();
   g->SetActivePage(1);
   g->SetVisualPage(0);
@@ -259,13 +262,18 @@ TEST(GraphicsState, DrawingGoesToTheActivePageOnly) {
   g->Line(0, 349, 639, 349);
   EXPECT_EQ(Painted(*g, 0).size(), 640u);
   EXPECT_EQ(Painted(*g, 1).size(), 14u);
+}
+
+TEST(GraphicsState, PixelOffPage_Black) {
   // Reading outside the page gives black rather than a neighbour's pixel.
+  auto g = std::make_unique<Graphics>();
+  g->Line(0, 349, 639, 349);
   EXPECT_EQ(g->Pixel(0, 640, 348), Colour::Black);
   EXPECT_EQ(g->Pixel(0, -1, 349), Colour::Black);
   EXPECT_EQ(g->Pixel(0, 0, 350), Colour::Black);
 }
 
-TEST(GraphicsState, ResetRestoresTheStartStateButKeepsThePixels) {
+TEST(GraphicsState, Reset_StartStatePixelsKept) {
   auto g = std::make_unique<Graphics>();
   g->SetColor(Colour::Red);
   g->SetFillStyle(Colour::Blue);
@@ -286,7 +294,7 @@ TEST(GraphicsState, ResetRestoresTheStartStateButKeepsThePixels) {
   EXPECT_EQ(g->Pixel(0, 30, 30), Colour::White);
 }
 
-TEST(GraphicsPalette, HoldsTheSixteenEgaColours) {
+TEST(GraphicsPalette, Colours_TheSixteenOfEga) {
   const struct {
     Colour colour;
     std::uint32_t rgb;

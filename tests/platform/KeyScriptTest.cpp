@@ -24,7 +24,7 @@ struct ParseCase {
   std::vector<ScriptStep> steps;
 };
 
-TEST(KeyScriptParse, CharactersAndTokensBecomeSteps) {
+TEST(KeyScriptParse, CharsAndTokens_BecomeSteps) {
   const std::string up{'\0', '\x48'};
   const ParseCase cases[] = {
       {"", {}},
@@ -58,7 +58,7 @@ struct RefusalCase {
   const char* messagePart;  // the error must name what was wrong
 };
 
-TEST(KeyScriptParse, RefusesWhatHasNoKey) {
+TEST(KeyScriptParse, KeylessText_Refused) {
   const RefusalCase cases[] = {
       {"ab\xE2\x82\xAC", "\xE2\x82\xAC"},  // the euro sign has no CP437 code
       {"\xE2\x82\xAC", "U+20AC"},

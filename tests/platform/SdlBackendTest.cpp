@@ -48,7 +48,7 @@ class SdlWindow : public ::testing::Test {
   std::unique_ptr<Platform> platform_;
 };
 
-TEST_F(SdlWindow, TextEventsBecomeCodePage437Codes) {
+TEST_F(SdlWindow, TextEvents_BecomeCp437Codes) {
   const std::pair<const char*, std::string> cases[] = {
       {"a", "a"},           {"Z", "Z"},           {"1", "1"},           {" ", " "},
       {"\xC3\xA4", "\x84"}, {"\xC3\xB6", "\x94"}, {"\xC3\xBC", "\x81"}, {"\xC3\x84", "\x8E"},
@@ -60,7 +60,7 @@ TEST_F(SdlWindow, TextEventsBecomeCodePage437Codes) {
   }
 }
 
-TEST_F(SdlWindow, KeyEventsBecomeCommandCodes) {
+TEST_F(SdlWindow, KeyEvents_BecomeCommandCodes) {
   const std::pair<SDL_Keycode, std::string> cases[] = {
       {SDLK_RETURN, "\r"},
       {SDLK_KP_ENTER, "\r"},
@@ -92,7 +92,7 @@ TEST_F(SdlWindow, KeyEventsBecomeCommandCodes) {
   EXPECT_EQ(DrainCodes(platform_->keyboard()), "");
 }
 
-TEST_F(SdlWindow, FullScreenTogglesGiveNoKey) {
+TEST_F(SdlWindow, FullScreenToggles_GiveNoKey) {
   for (int round = 0; round < 2; ++round) {
     PushKey(SDLK_RETURN, KMOD_LALT);
     PushKey(SDLK_F11);
@@ -101,7 +101,7 @@ TEST_F(SdlWindow, FullScreenTogglesGiveNoKey) {
   }
 }
 
-TEST_F(SdlWindow, ClosingTheWindowEndsTheNextLookOrDelay) {
+TEST_F(SdlWindow, Closed_NextLookOrDelayEnds) {
   for (int where = 0; where < 3; ++where) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -121,7 +121,7 @@ TEST_F(SdlWindow, ClosingTheWindowEndsTheNextLookOrDelay) {
   }
 }
 
-TEST_F(SdlWindow, ClosingWhileFramesAreShownTakesEffectAtTheNextLook) {
+TEST_F(SdlWindow, ClosedInFlips_EndsAtNextLook) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   ASSERT_EQ(SDL_PushEvent(&quit), 1);
@@ -133,7 +133,7 @@ TEST_F(SdlWindow, ClosingWhileFramesAreShownTakesEffectAtTheNextLook) {
   EXPECT_THROW(platform_->keyboard().KeyPressed(), QuitRequested);
 }
 
-TEST_F(SdlWindow, LineInputReadsTypedText) {
+TEST_F(SdlWindow, LineInput_ReadsTypedText) {
   Screen& screen = platform_->screen();
   screen.CloseGraph();
   platform_->console().Write("Dateiname? ");
@@ -145,16 +145,22 @@ TEST_F(SdlWindow, LineInputReadsTypedText) {
   EXPECT_EQ(platform_->console().ReadLine(platform_->keyboard()), "t\x81");
 }
 
-TEST_F(SdlWindow, WindowAndScriptShareOneQueueAndTheWindowOutlivesTheScript) {
+TEST_F(SdlWindow, WindowKeys_BeforeScriptKeys) {
   Keyboard& keyboard = platform_->keyboard();
   keyboard.SetScript(KeyScript(*ParseKeyScript("s")));
   PushText("w");
   EXPECT_EQ(keyboard.ReadKey(), 'w');  // what the window delivered at the first look
   EXPECT_EQ(keyboard.ReadKey(), 's');
+}
+
+TEST_F(SdlWindow, ScriptEnd_WindowTakesOver) {
+  Keyboard& keyboard = platform_->keyboard();
+  keyboard.SetScript(KeyScript(*ParseKeyScript("s")));
+  EXPECT_EQ(keyboard.ReadKey(), 's');
   EXPECT_FALSE(keyboard.KeyPressed());  // no QuitRequested: the window takes over
 }
 
-TEST(SdlNoDisplay, SaysSoAndNamesHeadless) {
+TEST(SdlNoDisplay, Window_RefusedNamingHeadless) {
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
   unsetenv("DISPLAY");

@@ -19,7 +19,7 @@ struct WriteCase {
   int column, row;                // the cursor afterwards
 };
 
-TEST(TextConsoleWrite, WrapsBreaksAndReturnsLikeATerminal) {
+TEST(ConsoleWrite, Text_WrapsLikeATerminal) {
   const WriteCase cases[] = {
       {"plain", "abc", {"abc"}, 3, 0},
       {"LF starts a line", "ab\ncd", {"ab", "cd"}, 2, 1},
@@ -55,7 +55,7 @@ TEST(TextConsoleWrite, WrapsBreaksAndReturnsLikeATerminal) {
   }
 }
 
-TEST(TextConsoleWrite, ScrollsAtTheBottomInTheCurrentColours) {
+TEST(ConsoleWrite, Bottom_ScrollsInTheColours) {
   TextConsole console;
   console.TextBackground(Colour::Blue);
   console.ClrScr();
@@ -76,7 +76,7 @@ TEST(TextConsoleWrite, ScrollsAtTheBottomInTheCurrentColours) {
   EXPECT_EQ(console.CursorColumn(), 0);
 }
 
-TEST(TextConsoleWrite, CellsKeepTheColoursTheyWereWrittenIn) {
+TEST(ConsoleWrite, Cells_KeepTheirColours) {
   TextConsole console;
   console.TextBackground(Colour::Blue);
   console.TextColor(Colour::Yellow);
@@ -106,7 +106,7 @@ struct ReadCase {
   int column, row;
 };
 
-TEST(TextConsoleReadLine, EchoesEditsAndEnds) {
+TEST(ConsoleReadLine, Typing_EchoesAndEdits) {
   const ReadCase cases[] = {
       {"typing", "? ", "abc{Enter}", "abc", {"? abc", ""}, 0, 1},
       {"empty line", "? ", "{Enter}", "", {"?"}, 0, 1},
@@ -149,7 +149,7 @@ TEST(TextConsoleReadLine, EchoesEditsAndEnds) {
   }
 }
 
-TEST(TextConsoleReadLine, TakesAtMost255Characters) {
+TEST(ConsoleReadLine, LongInput_AtMost255Chars) {
   std::string keys = std::string(300, 'x') + "{Backspace}y{Enter}";
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
   keyboard.SetScript(KeyScript(*ParseKeyScript(keys)));
@@ -159,7 +159,7 @@ TEST(TextConsoleReadLine, TakesAtMost255Characters) {
   EXPECT_EQ(console.RowText(3), std::string(14, 'x') + "y");  // 3 full rows, then 15 characters
 }
 
-TEST(TextConsoleReadLine, ShowsTheCursorWhileWaiting) {
+TEST(ConsoleReadLine, Waiting_CursorShown) {
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
   keyboard.SetScript(KeyScript(*ParseKeyScript("ab{Enter}")));
   TextConsole console;
@@ -182,7 +182,7 @@ TEST(TextConsoleReadLine, ShowsTheCursorWhileWaiting) {
             PaletteIndex(Colour::Blue));  // hidden after Enter
 }
 
-TEST(TextConsoleReadLine, ClosingTheWindowEndsTheInput) {
+TEST(ConsoleReadLine, WindowClosed_InputEnds) {
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
   keyboard.SetScript(KeyScript(*ParseKeyScript("ab")));
   TextConsole console;
@@ -190,7 +190,7 @@ TEST(TextConsoleReadLine, ClosingTheWindowEndsTheInput) {
   EXPECT_FALSE(console.CursorVisible());
 }
 
-TEST(TextConsoleRender, CellsShowTheirGlyphInTheirColours) {
+TEST(ConsoleRender, Cells_GlyphInTheirColours) {
   TextConsole console;
   console.TextBackground(Colour::Blue);
   console.TextColor(Colour::Yellow);
@@ -218,7 +218,7 @@ int InkOf(std::uint8_t code) {
   return ink;
 }
 
-TEST(TextConsoleRender, EveryCodeHasItsOwnGlyph) {
+TEST(ConsoleRender, EveryCode_HasOwnGlyph) {
   for (int code = 0; code < 256; ++code) {
     bool blank = code == 0 || code == ' ' || code == 0xFF;
     EXPECT_EQ(InkOf(code) == 0, blank) << "code " << code;

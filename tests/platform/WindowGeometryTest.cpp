@@ -7,7 +7,7 @@ namespace filmview {
 
 namespace {
 
-TEST(WindowGeometry, FirstSizeIsTheLargest4To3UpTo1280x960) {
+TEST(WindowGeometry, FirstSize_4By3UpTo1280x960) {
   const std::pair<WindowRect, WindowRect> cases[] = {
       {{0, 0, 1920, 1080}, {0, 0, 1280, 960}}, {{0, 0, 1280, 1024}, {0, 0, 1280, 960}},
       {{0, 0, 1280, 960}, {0, 0, 1280, 960}},  {{0, 0, 1024, 768}, {0, 0, 1024, 768}},
@@ -20,7 +20,7 @@ TEST(WindowGeometry, FirstSizeIsTheLargest4To3UpTo1280x960) {
   }
 }
 
-TEST(WindowGeometry, PictureIsLetterboxedAndCentred) {
+TEST(WindowGeometry, Picture_LetterboxedCentred) {
   const std::pair<WindowRect, WindowRect> cases[] = {
       {{0, 0, 1280, 960}, {0, 0, 1280, 960}},   {{0, 0, 1000, 600}, {100, 0, 800, 600}},
       {{0, 0, 1280, 1024}, {0, 32, 1280, 960}}, {{0, 0, 640, 350}, {87, 0, 466, 350}},
