@@ -105,9 +105,9 @@ struct FilmCase {
   bool fastEigenfunctions;  // every φ_k(x_j) lies within the range of doubles
 };
 
-class FilmAgainstDirectEvaluation : public ::testing::TestWithParam<FilmCase> {};
+class FilmVsDirect : public ::testing::TestWithParam<FilmCase> {};
 
-TEST_P(FilmAgainstDirectEvaluation, IsBitForBitTheSame) {
+TEST_P(FilmVsDirect, Computed_SameBitForBit) {
   const FilmCase& c = GetParam();
   auto film = PlayerFilm();
   c.prepare(*film);
@@ -123,7 +123,7 @@ TEST_P(FilmAgainstDirectEvaluation, IsBitForBitTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, FilmAgainstDirectEvaluation,
+    Table, FilmVsDirect,
     ::testing::Values(
         FilmCase{"DefaultSqueezed", [](Film& f) { MakeSqueezedState(f); }, false, true},
         FilmCase{"CoherentAllIndices",
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The sampled eigenfunctions the film keeps are those evaluated at each sample, the samples
 // whose rows were formed as mirror images included.
-TEST(EigenfunctionSamples, AreTheEigenfunctionsAtEverySample) {
+TEST(EigenSamples, EverySample_EqualsPhiUpTo) {
   struct Case {
     int n, points;
     long double xmax;
@@ -202,40 +202,60 @@ TEST(EigenfunctionSamples, AreTheEigenfunctionsAtEverySample) {
   }
 }
 
-TEST(NumberStateFilm, HasTheKnownShapesLevelsAndStatistics) {
-  auto film = PlayerFilm();
+// The player's default film computed as number states, with the levels each frame was
+// previewed with.
+struct NumberStates {
+  NumberStates() {
+    status = Compute(*film, true, [&](const FrameBuffer& f) { preview.push_back(f.levels); });
+  }
+  std::unique_ptr<Film> film = PlayerFilm();
   std::vector<std::array<std::uint8_t, 256>> preview;
-  ASSERT_EQ(Compute(*film, true, [&](const FrameBuffer& f) { preview.push_back(f.levels); }),
-            ComputeStatus::Done);
+  ComputeStatus status;
+};
 
-  const FrameBuffer& first = *film->frames[0];
+TEST(NumberStateFilm, Default_KnownLevels) {
+  const NumberStates computed;
+  ASSERT_EQ(computed.status, ComputeStatus::Done);
+  const Film& film = *computed.film;
+  const FrameBuffer& first = *film.frames[0];
   EXPECT_EQ(first.densities[63], first.densities[64]);
   EXPECT_NEAR(first.densities[63], 0.5629317f, 1e-7f);
-  EXPECT_NEAR(X(*film, 63), -0.0472441L, 1e-7L);
-  ASSERT_EQ(preview.size(), 16u);
-  EXPECT_EQ(preview[0][63], 72);
+  EXPECT_NEAR(X(film, 63), -0.0472441L, 1e-7L);
+  ASSERT_EQ(computed.preview.size(), 16u);
+  EXPECT_EQ(computed.preview[0][63], 72);
   const std::vector<int> centre = {229, 242, 250, 255, 255, 250, 242, 229};
   for (int j = 60; j <= 67; ++j) EXPECT_EQ(first.levels[j], centre[j - 60]) << j;
+}
 
+TEST(NumberStateFilm, Default_KnownShapes) {
+  const NumberStates computed;
+  ASSERT_EQ(computed.status, ComputeStatus::Done);
+  const Film& film = *computed.film;
   const std::vector<std::array<int, 3>> shapes = {
       {110, 126, 145}, {93, 106, 117}, {82, 94, 104}, {73, 84, 93}, {65, 76, 85}, {58, 68, 77},
       {52, 62, 70},    {46, 56, 64},   {41, 50, 58},  {36, 46, 53}, {31, 40, 48}, {27, 36, 43},
       {22, 32, 39},    {18, 28, 34},   {14, 22, 30},  {10, 18, 26}};
   for (int i = 0; i <= 15; ++i) {
-    const FrameShape& s = film->shapes[i];
+    const FrameShape& s = film.shapes[i];
     EXPECT_EQ((std::array<int, 3>{s.left, s.peak, s.right}), shapes[i]) << "frame " << i;
-    EXPECT_EQ(film->frames[i]->maxPoint, 127);
+    EXPECT_EQ(film.frames[i]->maxPoint, 127);
   }
-  EXPECT_EQ(film->extremePeakFrame, 15);
-  EXPECT_EQ(film->extremeWidthFrame, 0);
-  EXPECT_EQ(film->meanN, 15);
-  EXPECT_EQ(film->varN, 0);
-  EXPECT_EQ(film->kind, Kind::NumberStates);
-  EXPECT_EQ(film->coefficients[15].re, 1);
-  EXPECT_EQ(film->coefficients[14].re, 0);
+  EXPECT_EQ(film.extremePeakFrame, 15);
+  EXPECT_EQ(film.extremeWidthFrame, 0);
 }
 
-TEST(NumberStateFilm, FramesBeyondTheCoefficientsAreEmpty) {
+TEST(NumberStateFilm, Default_KnownStatistics) {
+  const NumberStates computed;
+  ASSERT_EQ(computed.status, ComputeStatus::Done);
+  const Film& film = *computed.film;
+  EXPECT_EQ(film.meanN, 15);
+  EXPECT_EQ(film.varN, 0);
+  EXPECT_EQ(film.kind, Kind::NumberStates);
+  EXPECT_EQ(film.coefficients[15].re, 1);
+  EXPECT_EQ(film.coefficients[14].re, 0);
+}
+
+TEST(NumberStateFilm, FramesBeyondN_Empty) {
   struct Case {
     int n, frames;
   };
@@ -257,24 +277,41 @@ TEST(NumberStateFilm, FramesBeyondTheCoefficientsAreEmpty) {
   }
 }
 
-TEST(CoherentFilm, PeakFollowsTheClassicalMotion) {
-  struct Case {
-    Complex alpha;
-    int frames;
-  };
-  for (const Case& c : {Case{{2, 1}, 15}, Case{{-1.5L, 2}, 40}, Case{{0.5L, 0}, 7}}) {
-    auto film = PlayerFilm();
-    SetCounts(*film, 59, c.frames, 127);
-    film->alpha = c.alpha;
-    MakeCoherentState(*film);
-    ASSERT_EQ(Compute(*film, false), ComputeStatus::Done);
+// Coherent films of amplitudes that move differently, with their frame counts.
+struct MovingCase {
+  Complex alpha;
+  int frames;
+};
+const MovingCase kMoving[] = {{{2, 1}, 15}, {{-1.5L, 2}, 40}, {{0.5L, 0}, 7}};
+
+// The computed coherent film of c.
+std::unique_ptr<Film> CoherentFilmOf(const MovingCase& c) {
+  auto film = PlayerFilm();
+  SetCounts(*film, 59, c.frames, 127);
+  film->alpha = c.alpha;
+  MakeCoherentState(*film);
+  EXPECT_EQ(Compute(*film, false), ComputeStatus::Done);
+  return film;
+}
+
+TEST(CoherentFilm, Peak_FollowsClassicalMotion) {
+  for (const MovingCase& c : kMoving) {
+    const auto film = CoherentFilmOf(c);
     for (int i = 0; i <= c.frames; ++i) {
       const long double t = kTwoPi * i / (c.frames + 1);
       const long double classical =
           std::sqrt(2.0L) * (c.alpha.re * std::cos(t) + c.alpha.im * std::sin(t));
+      EXPECT_NEAR(PositionX(*film, film->shapes[i].peak), classical, 0.1L) << i;
+    }
+  }
+}
+
+TEST(CoherentFilm, Packet_KeepsItsWidth) {
+  for (const MovingCase& c : kMoving) {
+    const auto film = CoherentFilmOf(c);
+    for (int i = 0; i <= c.frames; ++i) {
+      // Half width of a coherent state is √(ln 2) ≈ 0.83.
       const FrameShape& s = film->shapes[i];
-      EXPECT_NEAR(PositionX(*film, s.peak), classical, 0.1L) << i;
-      // The packet keeps its shape: half width of a coherent state is √(ln 2) ≈ 0.83.
       EXPECT_NEAR(PositionX(*film, s.right) - PositionX(*film, s.left),
                   2 * std::sqrt(std::log(2.0L)), 0.1L)
           << i;
@@ -282,14 +319,24 @@ TEST(CoherentFilm, PeakFollowsTheClassicalMotion) {
   }
 }
 
-TEST(CoherentFilm, StatisticsArePoissonian) {
+// A coherent film of every index and few samples, whose mean number is 2.
+std::unique_ptr<Film> SmallCoherentFilm() {
   auto film = PlayerFilm();
   SetCounts(*film, 80, 3, 31);
   film->alpha = Complex(1, 1);
   MakeCoherentState(*film);
-  ASSERT_EQ(Compute(*film, false), ComputeStatus::Done);
+  EXPECT_EQ(Compute(*film, false), ComputeStatus::Done);
+  return film;
+}
+
+TEST(CoherentFilm, Statistics_Poissonian) {
+  const auto film = SmallCoherentFilm();
   EXPECT_NEAR(film->meanN, 2, 1e-15L);
   EXPECT_NEAR(film->varN, 2, 1e-15L);
+}
+
+TEST(CoherentFilm, Compute_NormalisesVector) {
+  const auto film = SmallCoherentFilm();
   long double norm = 0;
   for (int n = 0; n <= 80; ++n) norm += film->coefficients[n].AbsSquared();
   EXPECT_NEAR(norm, 1, 1e-17L);
@@ -302,9 +349,9 @@ struct RefusalCase {
   ComputeStatus expected;
 };
 
-class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+class ComputeRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(Refusals, ChangeNothing) {
+TEST_P(ComputeRefusal, Refused_NothingChanged) {
   const RefusalCase& c = GetParam();
   auto film = PlayerFilm([free = std::size_t{20000 + 10 * sizeof(FrameBuffer)}]() mutable {
     const std::size_t now = free;
@@ -334,7 +381,7 @@ TEST_P(Refusals, ChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Refusals,
+    Table, ComputeRefusal,
     ::testing::Values(RefusalCase{"ZeroVector",
                                   [](Film& f) {
                                     for (Complex& c : f.coefficients) c = Complex(0, 0);
@@ -370,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   ComputeStatus::TooManyCoefficients}),
     [](const auto& info) { return info.param.name; });
 
-TEST(NumberStateFilm, ZeroCoefficientsNeedNoNormalisation) {
+TEST(NumberStateFilm, ZeroVector_StillComputed) {
   auto film = PlayerFilm();
   for (Complex& c : film->coefficients) c = Complex(0, 0);
   ASSERT_EQ(Compute(*film, true), ComputeStatus::Done);
@@ -378,7 +425,7 @@ TEST(NumberStateFilm, ZeroCoefficientsNeedNoNormalisation) {
   EXPECT_EQ(film->meanN, 15);
 }
 
-TEST(HalfHeight, HumpAtTheLeftEdgeFallingBeforeTheSecondSample) {
+TEST(HalfHeight, EdgeHump_RightAtCrossing) {
   struct Case {
     long double xmax, alphaRe;
     int n, points;
@@ -404,7 +451,7 @@ TEST(HalfHeight, HumpAtTheLeftEdgeFallingBeforeTheSecondSample) {
   }
 }
 
-TEST(HalfHeight, CurveAboveHalfHeightEverywhereSpansTheScale) {
+TEST(HalfHeight, AllAboveHalf_SpansScale) {
   struct Case {
     int points;
     long double xmax;
@@ -420,7 +467,7 @@ TEST(HalfHeight, CurveAboveHalfHeightEverywhereSpansTheScale) {
   }
 }
 
-TEST(PreviewLevels, HoldAtTheTopForStronglySqueezedStates) {
+TEST(PreviewLevels, StrongSqueeze_HeldAtTop) {
   auto film = PlayerFilm();
   SetCounts(*film, 80, 15, 127);
   film->alpha = Complex(0, 0);

@@ -28,7 +28,7 @@ FreeMemoryQuery ShrinkingHeap(std::size_t initial) {
   };
 }
 
-TEST(FilmRecord, StartsEmptyWithTheDefaults) {
+TEST(FilmRecord, New_EmptyWithDefaults) {
   const Film film = PlayerFilm();
   EXPECT_EQ(film.kind, Kind::None);
   EXPECT_TRUE(film.fileName.empty());
@@ -50,7 +50,7 @@ TEST(FilmRecord, StartsEmptyWithTheDefaults) {
   EXPECT_EQ(film.maxPoint, 127);
 }
 
-TEST(FilmRecord, AdjustsTheFirstThreeRectanglesOnly) {
+TEST(FilmRecord, Rectangles_FirstThreeAdjusted) {
   const Film film = PlayerFilm();
   struct Case {
     const char* name;
@@ -66,7 +66,7 @@ TEST(FilmRecord, AdjustsTheFirstThreeRectanglesOnly) {
   for (const Case& c : cases) EXPECT_TRUE(Same(c.actual, c.expected)) << c.name;
 }
 
-TEST(FramePool, TakesBuffersWhileMoreThanTheReserveIsFree) {
+TEST(FramePool, AboveReserve_BuffersTaken) {
   struct Case {
     const char* name;
     FreeMemoryQuery freeMemory;
@@ -94,20 +94,20 @@ TEST(FramePool, TakesBuffersWhileMoreThanTheReserveIsFree) {
   }
 }
 
-TEST(FramePool, RefusesToStartWithoutASingleBuffer) {
+TEST(FramePool, NoBuffer_Refused) {
   for (std::size_t free : {std::size_t{0}, std::size_t{19999}, std::size_t{20000}}) {
     EXPECT_THROW(PlayerFilm([free] { return free; }), std::runtime_error) << free;
   }
 }
 
-TEST(FramePool, BuffersCarryTheLowByteOfThePointCount) {
+TEST(FramePool, Buffers_LowByteOfPointCount) {
   const Film film({}, {}, {}, {}, {}, 6.0L, 59, 15, 255);
   EXPECT_EQ(film.frames[0]->maxPoint, 255);
   const Film wide({}, {}, {}, {}, {}, 6.0L, 59, 15, 256 + 7);
   EXPECT_EQ(wide.frames[254]->maxPoint, 7);
 }
 
-TEST(GeneratorRecord, HoldsTheStateFieldsWithoutAPool) {
+TEST(GeneratorRecord, New_StateFieldsNoPool) {
   const GeneratorRecord record(6.0L, 59, 127, 127);
   EXPECT_EQ(record.maxBuffer, 0);
   EXPECT_EQ(record.kind, Kind::None);

@@ -38,7 +38,7 @@ struct VectorCase {
 
 class StateVectors : public ::testing::TestWithParam<VectorCase> {};
 
-TEST_P(StateVectors, MatchTheKnownCoefficients) {
+TEST_P(StateVectors, State_KnownCoefficients) {
   const VectorCase& c = GetParam();
   const GeneratorRecord r = c.make();
   EXPECT_EQ(r.kind, c.kind);
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0.5645316551583756L, 0}, {0.8254114188234524L, 0}}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(CoherentState, AmplitudesArePoissonWeightsTimesPhase) {
+TEST(CoherentState, Amplitudes_PoissonTimesPhase) {
   const Complex alpha(1.25L, -0.75L);
   const GeneratorRecord r = Coherent(40, alpha);
   const std::complex<long double> a(alpha.re, alpha.im);
@@ -124,7 +124,7 @@ TEST(CoherentState, AmplitudesArePoissonWeightsTimesPhase) {
   EXPECT_EQ(r.coefficients[41].re, 99);  // beyond N nothing is written
 }
 
-TEST(SqueezedState, VacuumRatioAndParityHoldForEveryLength) {
+TEST(SqueezedState, Vacuum_RatioParityAnyLength) {
   for (int n : {2, 3, 10, 59, 80}) {
     const GeneratorRecord r = Squeezed(n, {0, 0}, 1, 0);
     ExpectClose(r.coefficients[2].re / r.coefficients[0].re, -0.5385283921883663L,
@@ -139,7 +139,7 @@ TEST(SqueezedState, VacuumRatioAndParityHoldForEveryLength) {
   }
 }
 
-TEST(SqueezedState, QuarterAngleTurnsTheEvenCoefficients) {
+TEST(SqueezedState, QuarterAngle_TurnsEvenOnes) {
   const GeneratorRecord r = Squeezed(4, {0, 0}, 1, kPi / 4);
   ExpectClose(r.coefficients[0].re, 0.8403141816474311L, "c0");
   ExpectClose(r.coefficients[2].im, -0.4525330451756739L, "c2.im");
@@ -148,13 +148,13 @@ TEST(SqueezedState, QuarterAngleTurnsTheEvenCoefficients) {
   EXPECT_NEAR(r.coefficients[4].im, 0, 1e-18L);
 }
 
-TEST(SqueezedState, SingleCoefficientStillWritesTheSecond) {
+TEST(SqueezedState, OneCoefficient_SecondWritten) {
   const GeneratorRecord r = Squeezed(0, {1, 0}, 0.5L, 0);
   EXPECT_NE(r.coefficients[1].re, 99);
   EXPECT_EQ(r.coefficients[2].re, 99);
 }
 
-TEST(Superposition, OppositeAmplitudesCancelEveryOddCoefficient) {
+TEST(Superposition, OppositeAlphas_OddOnesCancel) {
   GeneratorRecord r = Squeezed(59, {3, 0}, 0.5L, 0);
   CopyToSaved(r);
   r.alpha = Complex(-3, 0);
@@ -172,7 +172,7 @@ TEST(Superposition, OppositeAmplitudesCancelEveryOddCoefficient) {
   EXPECT_NEAR(norm, 1, 1e-17L);
 }
 
-TEST(Superposition, WithItselfGivesTheVectorNormalised) {
+TEST(Superposition, WithItself_VectorNormalised) {
   GeneratorRecord r = Coherent(6, {1, 0.5L});  // truncated, so not normalised on its own
   const auto original = r.coefficients;
   CopyToSaved(r);
@@ -186,7 +186,7 @@ TEST(Superposition, WithItselfGivesTheVectorNormalised) {
   }
 }
 
-TEST(Superposition, RefusesVectorsThatCancelEntirely) {
+TEST(Superposition, CancelEntirely_Refused) {
   GeneratorRecord r = Coherent(5, {1, 1});
   CopyToSaved(r);
   for (int n = 0; n <= 5; ++n) r.coefficients[n].Scale(-1);
@@ -196,7 +196,7 @@ TEST(Superposition, RefusesVectorsThatCancelEntirely) {
   for (int n = 0; n <= 5; ++n) EXPECT_EQ(r.coefficients[n].re, before[n].re) << n;
 }
 
-TEST(StateRecords, CountsBeyondTheArrayStayInsideIt) {
+TEST(StateRecords, CountBeyondArray_StaysInside) {
   GeneratorRecord r = Record(200, {1, 0});
   MakeSqueezedState(r);
   MakeCoherentState(r);

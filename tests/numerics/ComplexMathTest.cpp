@@ -27,7 +27,7 @@ Bits BitsOf(long double v) {
   return b;
 }
 
-TEST(ComplexConstants, PiAndTwoPiCarryTheCorrectlyRoundedMantissa) {
+TEST(ComplexConstants, PiTwoPi_RoundedMantissa) {
   struct Case {
     const char* name;
     long double value;
@@ -49,7 +49,7 @@ struct OperationCase {
 
 class ComplexOperations : public ::testing::TestWithParam<OperationCase> {};
 
-TEST_P(ComplexOperations, GiveExactResults) {
+TEST_P(ComplexOperations, Operation_ExactResult) {
   const OperationCase& c = GetParam();
   Complex z = c.z;
   c.apply(z);
@@ -114,21 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"SelfAssign", {1.5L, -2}, [](Complex& z) { z.Assign(z); }, {1.5L, -2}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ComplexOperations, DivideCaseDiffersFromTheShortcut) {
+TEST(ComplexOperations, DivideRow_NotShortcut) {
   // Guards the table entry above: a division by the real part alone would pass it otherwise.
   EXPECT_NE((kR * kCosHalf) / (kCosHalf * kCosHalf), kR / kCosHalf);
 }
 
-TEST(ComplexOperations, AbsSquaredAndCisOfQuarterTurn) {
+TEST(ComplexOperations, AbsSquared_SumOfSquares) {
   EXPECT_EQ(Complex(3, 4).AbsSquared(), 25);
   EXPECT_EQ(Complex(-3, 4).AbsSquared(), 25);
+}
+
+TEST(ComplexOperations, CisQuarterTurn_IsI) {
   Complex z;
   z.SetCis(kPi / 2);
   EXPECT_NEAR(z.re, 0, 1e-18L);
   EXPECT_EQ(z.im, 1);
 }
 
-TEST(ComplexOperations, CisAgreesWithTheLibraryToTheLastBits) {
+TEST(ComplexOperations, Cis_AgreesWithLibrary) {
   std::vector<long double> angles = {0.0L, 1e-30L,  kPi / 4,     -kPi / 4, 0.7853981634L, kPi / 2,
                                      kPi,  -kPi,    3 * kPi / 2, 2 * kPi,  100.0L,        -502.4L,
                                      1e6L, -2.1e9L, 0x1p31L + 1, 1e30L};
@@ -148,7 +151,7 @@ TEST(ComplexOperations, CisAgreesWithTheLibraryToTheLastBits) {
   EXPECT_TRUE(std::isnan(z.re) && std::isnan(z.im));
 }
 
-TEST(HyperbolicFunctions, FollowTheExponentialFormula) {
+TEST(Hyperbolic, SinhCosh_ExponentialFormula) {
   for (long double x : {0.0L, 0.5L, 1.0L, -2.0L, 3.25L, 20.0L}) {
     EXPECT_EQ(SinH(x), (std::exp(x) - std::exp(-x)) / 2) << x;
     EXPECT_EQ(CosH(x), (std::exp(x) + std::exp(-x)) / 2) << x;

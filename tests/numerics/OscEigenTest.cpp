@@ -28,7 +28,7 @@ void ExpectRelative(long double actual, long double expected, long double tolera
       << "actual " << static_cast<double>(actual) << " expected " << static_cast<double>(expected);
 }
 
-TEST_F(OscEigen, LowRowsHoldTheNormalisedHermiteCoefficients) {
+TEST_F(OscEigen, LowRows_NormalisedHermite) {
   const long double r2 = std::sqrt(2.0L);
   const long double r48 = std::sqrt(48.0L);
   struct Row {
@@ -49,7 +49,7 @@ TEST_F(OscEigen, LowRowsHoldTheNormalisedHermiteCoefficients) {
   }
 }
 
-TEST_F(OscEigen, EveryRowHasOneParityAndTheLeadingEntry) {
+TEST_F(OscEigen, EveryRow_OneParityKnownLead) {
   long double factorial = 1;
   for (int n = 0; n <= kHermiteMaxRow; ++n) {
     if (n > 0) factorial *= n;
@@ -62,12 +62,12 @@ TEST_F(OscEigen, EveryRowHasOneParityAndTheLeadingEntry) {
   }
 }
 
-TEST_F(OscEigen, ScaleAfterStartUp) {
+TEST_F(OscEigen, StartUp_UnitScale) {
   EXPECT_EQ(LengthScale(), 1);
   ExpectRelative(PhiNorm(), 0.7511255444649425L, 1e-15L);
 }
 
-TEST_F(OscEigen, PowerSeriesValues) {
+TEST_F(OscEigen, PowerSeries_KnownValues) {
   struct Case {
     int n;
     long double x, expected, tolerance;
@@ -87,7 +87,7 @@ TEST_F(OscEigen, PowerSeriesValues) {
   }
 }
 
-TEST_F(OscEigen, SeriesBranchIsHornersRuleOverTheTable) {
+TEST_F(OscEigen, SeriesBranch_HornerOverTable) {
   for (int n : {0, 5, 38, 59, 70}) {
     for (long double x : {-6.0L, -0.3L, 0.0L, 2.5L, 7.0L}) {
       long double p = HermiteTable()[n][n];
@@ -98,7 +98,7 @@ TEST_F(OscEigen, SeriesBranchIsHornersRuleOverTheTable) {
   }
 }
 
-TEST_F(OscEigen, ParityIsExact) {
+TEST_F(OscEigen, Parity_Exact) {
   for (int n = 0; n <= kEigenMaxIndex; ++n) {
     for (long double x : {0.125L, 1.0L, 3.3L, 6.0L, 7.77L, 11.0L}) {
       const long double sign = n % 2 == 0 ? 1 : -1;
@@ -110,7 +110,7 @@ TEST_F(OscEigen, ParityIsExact) {
 
 // Values of the normalised eigenfunctions computed independently with 60-digit arithmetic
 // from H_n(x) e^{−x²/2} / √(2^n n! √π).
-TEST_F(OscEigen, HighIndicesMatchHighPrecisionValues) {
+TEST_F(OscEigen, HighIndices_HighPrecisionValues) {
   struct Case {
     int n;
     long double x, expected;
@@ -138,7 +138,7 @@ TEST_F(OscEigen, HighIndicesMatchHighPrecisionValues) {
   for (int n : {71, 73, 75, 77, 79}) EXPECT_EQ(Phi(static_cast<std::uint8_t>(n), 0), 0) << n;
 }
 
-TEST_F(OscEigen, PhiUpToEqualsPhiBitForBit) {
+TEST_F(OscEigen, PhiUpTo_EqualsPhiBitForBit) {
   for (int maxN : {0, 1, 2, 3, 4, 7, 59, 70, 71, 72, 80}) {
     for (long double x : {-6.0L, -5.905511811023622L, -0.047244L, -0.0L, 0.0L, 1e-3000L, 1.0L, 6.0L,
                           40.0L, 1e80L}) {
@@ -152,7 +152,7 @@ TEST_F(OscEigen, PhiUpToEqualsPhiBitForBit) {
   }
 }
 
-TEST_F(OscEigen, LengthScaleStretchesTheCoordinate) {
+TEST_F(OscEigen, LengthScale_StretchesCoordinate) {
   // φ evaluated with scale λ at x is √λ times the unscaled φ at λx.
   struct Case {
     int n;

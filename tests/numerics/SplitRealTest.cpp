@@ -10,7 +10,7 @@ namespace filmview {
 
 namespace {
 
-TEST(SplitReal, RestoresEveryBitOrRefuses) {
+TEST(SplitReal, Value_RestoredOrRefused) {
   struct Case {
     long double v;
     bool splits;
