@@ -128,31 +128,12 @@ std::string Counts(const Film& film) {
          (film.showTimePanel ? 'T' : 't') + (film.showPhasePanel ? 'P' : 'p');
 }
 
-// Every field of the film, to see that a refusal changed nothing.
-std::string Fields(const Film& film) {
-  std::string s = film.fileName + '|' + film.title + '|';
-  s += std::to_string(film.kind) + ' ' + std::to_string(film.maxCoefficient) + ' ' +
-       std::to_string(film.maxFrame) + ' ' + std::to_string(film.maxPoint) + ' ' +
-       std::to_string(film.showTimePanel) + std::to_string(film.showPhasePanel);
-  const auto add = [&s](const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); };
-  for (const auto& c : film.coefficients) {
-    add(&c.re, 10);
-    add(&c.im, 10);
-  }
-  add(&film.xmax, 10);
-  add(&film.meanN, 10);
-  add(&film.varN, 10);
-  add(film.shapes.data(), sizeof film.shapes);
-  for (int i = 0; i <= film.maxBuffer; ++i) add(film.frames[i]->levels.data(), 256);
-  return s;
-}
-
-class CoefficientFileTest : public ::testing::Test {
+class CoefficientFile : public ::testing::Test {
  protected:
   ScratchDirectory scratch_;
 };
 
-TEST_F(CoefficientFileTest, ReadsFilesAsTheOldReaderDid) {
+TEST_F(CoefficientFile, OldFiles_ReadAsBefore) {
   for (const auto& c : AcceptedCases()) {
     SCOPED_TRACE(c.what);
     WriteBytes("f.ber", c.text);
@@ -177,23 +158,23 @@ TEST_F(CoefficientFileTest, ReadsFilesAsTheOldReaderDid) {
   }
 }
 
-TEST_F(CoefficientFileTest, RefusesFilesAndLeavesTheFilmAsItWas) {
+TEST_F(CoefficientFile, Refused_FilmAsItWas) {
   for (const auto& c : RefusedCases()) {
     SCOPED_TRACE(c.what);
     WriteBytes("f.ber", c.text);
     auto film = MakeFilm(20);
     film->fileName = "previous.osz";
-    const std::string before = Fields(*film);
+    const std::string before = FilmSnapshot(*film);
     const CoefficientLoad result = LoadCoefficientFile(*film, "f");
     EXPECT_TRUE(result.found);
     EXPECT_FALSE(result.computed);
     EXPECT_EQ(result.messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(Fields(*film), before);
+    EXPECT_EQ(FilmSnapshot(*film), before);
     EXPECT_FALSE(std::filesystem::exists("f.osz"));
   }
 }
 
-TEST_F(CoefficientFileTest, ChoosesTheFileByName) {
+TEST_F(CoefficientFile, Name_ChoosesFileAndFilm) {
   std::filesystem::create_directory("sub");
   const std::string file = kHead + "1 0\r\n";
   WriteBytes("2squ.ber", file);
@@ -218,27 +199,27 @@ TEST_F(CoefficientFileTest, ChoosesTheFileByName) {
   EXPECT_FALSE(std::filesystem::exists("sub/other.osz"));
 }
 
-TEST_F(CoefficientFileTest, IgnoresMissingFilesSilently) {
+TEST_F(CoefficientFile, Missing_IgnoredSilently) {
   auto film = MakeFilm();
-  const std::string before = Fields(*film);
+  const std::string before = FilmSnapshot(*film);
   const CoefficientLoad result = LoadCoefficientFile(*film, "nothing");
   EXPECT_FALSE(result.found);
   EXPECT_FALSE(result.computed);
   EXPECT_TRUE(result.messages.empty());
-  EXPECT_EQ(Fields(*film), before);
+  EXPECT_EQ(FilmSnapshot(*film), before);
 }
 
-TEST_F(CoefficientFileTest, ReportsFilesThatCannotBeRead) {
+TEST_F(CoefficientFile, Unreadable_Reported) {
   std::filesystem::create_directory("dir.ber");
   auto film = MakeFilm();
-  const std::string before = Fields(*film);
+  const std::string before = FilmSnapshot(*film);
   const CoefficientLoad result = LoadCoefficientFile(*film, "dir");
   EXPECT_TRUE(result.found);
   EXPECT_EQ(result.messages, std::vector<std::string>{"dir.ber nicht lesbar"});
-  EXPECT_EQ(Fields(*film), before);
+  EXPECT_EQ(FilmSnapshot(*film), before);
 }
 
-TEST_F(CoefficientFileTest, ReportsAFilmThatCannotBeSaved) {
+TEST_F(CoefficientFile, FilmNotSaved_Reported) {
   WriteBytes("f.ber", kHead + "1 0\r\n");
   std::filesystem::create_directory("f.osz");
   auto film = MakeFilm();
@@ -259,7 +240,7 @@ GeneratorRecord SmallRecord() {
   return record;
 }
 
-TEST_F(CoefficientFileTest, WritesTheOldTextForm) {
+TEST_F(CoefficientFile, Write_OldTextForm) {
   const std::string expected =
       "koh\x84rent\r\n"
       " 6.00000000000000E+0000 127 127\r\n"
@@ -280,7 +261,7 @@ TEST_F(CoefficientFileTest, WritesTheOldTextForm) {
   }
 }
 
-TEST_F(CoefficientFileTest, NamesAFileThatCannotBeWritten) {
+TEST_F(CoefficientFile, NotWritable_Named) {
   std::filesystem::create_directory("busy.ber");
   WriteBytes("old.ber", "old");
   const Status result = SaveCoefficientFile(SmallRecord(), "busy");
@@ -291,7 +272,7 @@ TEST_F(CoefficientFileTest, NamesAFileThatCannotBeWritten) {
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"busy.ber", "old.ber"}));
 }
 
-TEST_F(CoefficientFileTest, AWriteThatFailsAtAnyStepKeepsTheOldFileByteForByte) {
+TEST_F(CoefficientFile, FailingStep_OldFileKept) {
   for (const Failing step : kEveryFailingStep) {
     SCOPED_TRACE(static_cast<int>(step));
     ScratchDirectory scratch;
@@ -306,7 +287,7 @@ TEST_F(CoefficientFileTest, AWriteThatFailsAtAnyStepKeepsTheOldFileByteForByte) 
   }
 }
 
-TEST_F(CoefficientFileTest, ReadsBackWhatItWrote) {
+TEST_F(CoefficientFile, Written_ReadsBack) {
   GeneratorRecord record(4.5L, 9, 20, 64);
   record.title =
       "R\x81"
@@ -335,7 +316,7 @@ TEST_F(CoefficientFileTest, ReadsBackWhatItWrote) {
   }
 }
 
-TEST_F(CoefficientFileTest, ParsesTheTextWithoutComputing) {
+TEST_F(CoefficientFile, Parse_CountsEveryLine) {
   std::string ninety = kHead;
   for (int n = 0; n < 90; ++n) ninety += n == 80 ? "0 2\r\n" : "1 0\r\n";
   const CoefficientText many = ParseCoefficientText(ninety);
@@ -343,7 +324,9 @@ TEST_F(CoefficientFileTest, ParsesTheTextWithoutComputing) {
   EXPECT_EQ(many.count, 90);
   EXPECT_EQ(many.normSquared, 93);
   EXPECT_EQ(many.coefficients[80].im, 2);
+}
 
+TEST_F(CoefficientFile, Parse_HeaderFieldsAsWritten) {
   const CoefficientText text =
       ParseCoefficientText("Titel\r\n6 300 $10080\r\n257 0\r\n3 0\r\n0 4\r\n\r\n");
   EXPECT_FALSE(text.unreadable.has_value());
@@ -357,7 +340,7 @@ TEST_F(CoefficientFileTest, ParsesTheTextWithoutComputing) {
   EXPECT_EQ(text.normSquared, 25);
 }
 
-TEST_F(CoefficientFileTest, TinyNumbersKeepTheirValueWhereAFilmTakesThem) {
+TEST_F(CoefficientFile, Tiny_ValueKeptInFilmLines) {
   // Rounding a number of the subnormal range exactly takes a long division; a file of such
   // numbers beyond the 81st line took a minute, where only their squares (0) counted.
   const std::string tiny = "4333333330000000000000000000000014760069857652594000E-5001";
@@ -375,7 +358,7 @@ TEST_F(CoefficientFileTest, TinyNumbersKeepTheirValueWhereAFilmTakesThem) {
   EXPECT_EQ(file.coefficients[kMaxCoefficientIndex].im, exact);
 }
 
-TEST_F(CoefficientFileTest, ParsingStopsAtTheFirstUnreadableNumber) {
+TEST_F(CoefficientFile, Unreadable_ParseStopsThere) {
   const struct {
     const char* what;
     std::string text;
@@ -403,7 +386,7 @@ TEST_F(CoefficientFileTest, ParsingStopsAtTheFirstUnreadableNumber) {
   }
 }
 
-TEST_F(CoefficientFileTest, AFilmTakesNoMoreThanItsLimits) {
+TEST_F(CoefficientFile, Counts_HeldToFilmLimits) {
   const struct {
     long long frames, points;
     int count;
@@ -430,7 +413,7 @@ TEST_F(CoefficientFileTest, AFilmTakesNoMoreThanItsLimits) {
   }
 }
 
-TEST_F(CoefficientFileTest, ReadsNoFurtherThanTheLinesAFilmTakes) {
+TEST_F(CoefficientFile, LinesBeyondFilm_NotRead) {
   const struct {
     int badLine;  // coefficient line, from 0, whose real part cannot be read
     std::vector<std::string> messages;

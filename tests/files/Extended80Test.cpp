@@ -24,7 +24,7 @@ bool SameBits(long double a, long double b) {
   return MemoryBytes(a) == MemoryBytes(b);
 }
 
-TEST(Extended80, EncodesTheStoredForms) {
+TEST(Extended80, KnownValues_StoredForms) {
   const struct {
     long double value;
     Extended80Bytes bytes;
@@ -48,7 +48,7 @@ TEST(Extended80, EncodesTheStoredForms) {
   }
 }
 
-TEST(Extended80, KeepsNaNsBitForBit) {
+TEST(Extended80, NaNs_KeptBitForBit) {
   const Extended80Bytes patterns[] = {
       {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x7F},        // the quiet NaN
       {0x34, 0x12, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xFF},  // negative, with a payload
@@ -62,7 +62,7 @@ TEST(Extended80, KeepsNaNsBitForBit) {
   EXPECT_TRUE(std::isnan(DecodeExtended(patterns[0])));
 }
 
-TEST(Extended80, RoundTripsEveryMagnitudeBothWays) {
+TEST(Extended80, RandomPatterns_RoundTrip) {
   std::mt19937_64 random(3);
   for (int i = 0; i < 20000; ++i) {
     Extended80Bytes bytes{};

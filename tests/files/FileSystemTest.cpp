@@ -11,7 +11,7 @@ namespace filmview {
 
 namespace {
 
-TEST(FSplit, SplitsAtEitherSeparatorAndTheLastDot) {
+TEST(FSplit, Path_SplitAtSeparatorsAndLastDot) {
   const struct {
     const char* path;
     const char* dir;
@@ -35,7 +35,7 @@ TEST(FSplit, SplitsAtEitherSeparatorAndTheLastDot) {
   }
 }
 
-TEST(MatchesPattern, IgnoresCaseAndExpandsWildcards) {
+TEST(MatchesPattern, Wildcards_MatchIgnoringCase) {
   const struct {
     const char* name;
     const char* pattern;
@@ -61,7 +61,7 @@ TEST(MatchesPattern, IgnoresCaseAndExpandsWildcards) {
   }
 }
 
-class DirectoryTest : public ::testing::Test {
+class Directory : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"b.osz", "A.OSZ", "c.OSZ", "a.txt", "SQUEEZE1.OSZ"}) {
@@ -75,7 +75,7 @@ class DirectoryTest : public ::testing::Test {
   ScratchDirectory scratch_;
 };
 
-TEST_F(DirectoryTest, FindsEntriesSortedIgnoringCase) {
+TEST_F(Directory, FindFiles_SortedIgnoringCase) {
   const std::vector<std::string> expected = {"A.OSZ", "b.osz",           "c.OSZ",
                                              "d.osz", "koh\x84rent.osz", "SQUEEZE1.OSZ"};
   EXPECT_EQ(FindFiles("*.osz"), expected);
@@ -83,7 +83,7 @@ TEST_F(DirectoryTest, FindsEntriesSortedIgnoringCase) {
   EXPECT_TRUE(FindFiles("nothing/*.osz").empty());
 }
 
-TEST_F(DirectoryTest, FileExistsForFilesDirectoriesAndPatterns) {
+TEST_F(Directory, FileExists_FilesDirsAndPatterns) {
   const struct {
     const char* name;
     bool exists;
@@ -106,7 +106,7 @@ TEST_F(DirectoryTest, FileExistsForFilesDirectoriesAndPatterns) {
   for (const auto& c : cases) EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
 }
 
-TEST_F(DirectoryTest, ResolvesNamesToTheEntryOnDisk) {
+TEST_F(Directory, Resolve_GivesEntryOnDisk) {
   EXPECT_EQ(ResolveExisting("squeeze1.osz"), "SQUEEZE1.OSZ");
   EXPECT_EQ(ResolveExisting("films\\sub\\kohaer.ber"), "Films/Sub/KOHAER.BER");
   EXPECT_EQ(ResolveExisting("KOH\x8ERENT.osz"), "koh\xC3\xA4rent.osz");
@@ -115,14 +115,14 @@ TEST_F(DirectoryTest, ResolvesNamesToTheEntryOnDisk) {
   EXPECT_FALSE(ResolveExisting("").has_value());
 }
 
-TEST_F(DirectoryTest, PrefersTheExactNameAmongCaseVariants) {
+TEST_F(Directory, CaseVariants_ExactNameFirst) {
   WriteBytes("a.osz", "H");
   EXPECT_EQ(ResolveExisting("a.osz"), "a.osz");
   EXPECT_EQ(ResolveExisting("A.OSZ"), "A.OSZ");
   EXPECT_EQ(ResolveExisting("a.OSZ"), "A.OSZ");  // the first variant in name order
 }
 
-TEST_F(DirectoryTest, KeptListingsFindWhatTheDiskFinds) {
+TEST_F(Directory, KeptListings_FindWhatDiskFinds) {
   WriteBytes("a.osz", "H");         // beside A.OSZ: the exact name first, else the first variant
   WriteBytes("\x84rger.osz", "H");  // CP437 bytes, not UTF-8
   DirectoryListings listings;
@@ -134,20 +134,24 @@ TEST_F(DirectoryTest, KeptListingsFindWhatTheDiskFinds) {
       EXPECT_EQ(ResolveExisting(name, listings), ResolveExisting(name)) << name;
     }
   }
+}
+
+TEST_F(Directory, NameWithNul_NotFound) {
+  DirectoryListings listings;
   const std::string withNul("b.osz\0x", 7);
   EXPECT_FALSE(FileExists(withNul)) << "no name holds a NUL";
   EXPECT_FALSE(ResolveExisting(withNul, listings).has_value());
   EXPECT_FALSE(FileExists(std::string("*\0", 2)));
 }
 
-TEST_F(DirectoryTest, WritesToTheExistingEntryOrTheNameAsGiven) {
+TEST_F(Directory, PathForWrite_EntryOrNameAsGiven) {
   EXPECT_EQ(PathForWrite("squeeze1.osz"), "SQUEEZE1.OSZ");
   EXPECT_EQ(PathForWrite("New.osz"), "New.osz");
   EXPECT_EQ(PathForWrite("films\\sub\\New.ber"), "Films/Sub/New.ber");
   EXPECT_EQ(PathForWrite("Zust\x84nde.ber"), "Zust\xC3\xA4nde.ber");
 }
 
-TEST_F(DirectoryTest, ReadsPrefixesOfRegularFilesOnly) {
+TEST_F(Directory, ReadPrefix_RegularFilesOnly) {
   WriteBytes("long.bin", std::string(100000, 'x'));
   EXPECT_EQ(ReadFilePrefix("long.bin", 70000)->size(), 70000u);
   EXPECT_EQ(ReadFilePrefix("long.bin", 200000)->size(), 100000u);
@@ -158,7 +162,7 @@ TEST_F(DirectoryTest, ReadsPrefixesOfRegularFilesOnly) {
       << "a named pipe is no file to read";
 }
 
-TEST_F(DirectoryTest, TellsRegularFilesFromEverythingElse) {
+TEST_F(Directory, IsRegularFile_OnlyForFiles) {
   ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
   std::filesystem::create_symlink("b.osz", "link.osz");
   const struct {

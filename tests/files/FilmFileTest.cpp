@@ -27,42 +27,6 @@ Bytes10 Bits(long double value) {
   return bytes;
 }
 
-// Every field of the film and all of its buffers, to see that nothing changed at all.
-std::string Snapshot(const Film& film) {
-  std::string s;
-  const auto add = [&s](const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); };
-  const auto real = [&](long double v) { add(Bits(v).data(), 10); };
-  s += film.fileName + '\0' + film.title + '\0';
-  add(&film.kind, 1);
-  s += film.showTimePanel ? 'T' : 't';
-  s += film.showPhasePanel ? 'P' : 'p';
-  s += film.showReIm ? 'R' : 'r';
-  for (int n = 0; n <= kMaxCoefficientIndex; ++n) {
-    for (const Complex& c : {film.coefficients[n], film.savedCoefficients[n]}) {
-      real(c.re);
-      real(c.im);
-    }
-  }
-  add(film.shapes.data(), sizeof film.shapes);
-  add(&film.extremePeakFrame, 1);
-  add(&film.extremeWidthFrame, 1);
-  add(&film.currentFrame, 1);
-  for (long double v : {film.xmax, film.alpha.re, film.alpha.im, film.squeezeDegree,
-                        film.squeezeAngle, film.meanN, film.varN}) {
-    real(v);
-  }
-  add(&film.maxCoefficient, 1);
-  add(&film.maxFrame, 1);
-  add(&film.maxPoint, 2);
-  add(&film.maxBuffer, 2);
-  for (int i = 0; i <= film.maxBuffer; ++i) {
-    add(film.frames[i]->levels.data(), 256);
-    add(film.frames[i]->densities.data(), sizeof(float) * 256);
-    add(&film.frames[i]->maxPoint, 1);
-  }
-  return s;
-}
-
 long double RandomReal(std::mt19937_64& random) {
   using Limits = std::numeric_limits<long double>;
   const long double unusual[] = {
@@ -171,12 +135,12 @@ constexpr KindCase kEveryKind[] = {
     {255, 80, 0, 255},
 };
 
-class FilmFileTest : public ::testing::Test {
+class FilmFile : public ::testing::Test {
  protected:
   ScratchDirectory scratch_;
 };
 
-TEST_F(FilmFileTest, RoundTripsEveryKindBitForBit) {
+TEST_F(FilmFile, EveryKind_RoundTripsBitForBit) {
   unsigned seed = 1;
   for (const auto& c : kEveryKind) {
     auto film = MakeFilm();
@@ -199,7 +163,7 @@ TEST_F(FilmFileTest, RoundTripsEveryKindBitForBit) {
   }
 }
 
-TEST_F(FilmFileTest, LeavesFieldsTheFileDoesNotHold) {
+TEST_F(FilmFile, Load_LeavesFieldsNotHeld) {
   for (const StateKind kind : {Kind::None, Kind::Coherent, Kind::NumberStates}) {
     auto film = MakeFilm();
     FillFilm(*film, kind, 5, 3, 9, 40 + kind);
@@ -228,7 +192,7 @@ TEST_F(FilmFileTest, LeavesFieldsTheFileDoesNotHold) {
   }
 }
 
-TEST_F(FilmFileTest, HasTheSizesOfTheOldFiles) {
+TEST_F(FilmFile, Save_SizesOfOldFiles) {
   const struct {
     StateKind kind;
     std::size_t size;
@@ -279,7 +243,7 @@ std::unique_ptr<Film> SmallFilm(StateKind kind) {
   return film;
 }
 
-TEST_F(FilmFileTest, WritesTheLayoutOfTheOldFiles) {
+TEST_F(FilmFile, Save_LayoutOfOldFiles) {
   const std::string counts("\x00\x00\x01\x00", 4);
   const std::string tail =
       kSix + kHalf + kMinusOne + std::string("\x11\x22\x01\x02\x03\x00\x00", 7) + kZero + kOne;
@@ -302,7 +266,7 @@ TEST_F(FilmFileTest, WritesTheLayoutOfTheOldFiles) {
   }
 }
 
-TEST_F(FilmFileTest, CutsLongTitlesAndZeroesTheRestOfTheBlock) {
+TEST_F(FilmFile, Title_CutAndBlockZeroed) {
   auto film = SmallFilm(Kind::CoefficientFile);
   film->title = std::string(300, 'x');
   ASSERT_TRUE(SaveFilm(*film, "long").ok());
@@ -317,7 +281,7 @@ TEST_F(FilmFileTest, CutsLongTitlesAndZeroesTheRestOfTheBlock) {
                                                         std::string(253, '\0'));
 }
 
-TEST_F(FilmFileTest, UsesTheBaseNameInTheCurrentDirectory) {
+TEST_F(FilmFile, AnyPath_BaseNameHere) {
   std::filesystem::create_directory("sub");
   const struct {
     const char* name;
@@ -338,7 +302,7 @@ TEST_F(FilmFileTest, UsesTheBaseNameInTheCurrentDirectory) {
   EXPECT_TRUE(std::filesystem::is_empty("sub"));
 }
 
-TEST_F(FilmFileTest, FindsOldUpperCaseNamesAndReplacesThem) {
+TEST_F(FilmFile, UpperCaseName_FoundAndReplaced) {
   auto film = SmallFilm(Kind::Coherent);
   ASSERT_TRUE(SaveFilm(*film, "x").ok());
   std::filesystem::rename("x.osz", "SQUEEZE1.OSZ");
@@ -359,11 +323,11 @@ void ExpectRefused(const std::string& bytes, const std::string& message, int buf
   auto film = MakeFilm(buffers);
   FillFilm(*film, Kind::Squeezed, 7, std::min(7, buffers - 1), 9, 99);
   film->fileName = "previous.osz";
-  const std::string before = Snapshot(*film);
+  const std::string before = FilmSnapshot(*film);
   const Status result = LoadFilm(*film, "f");
   EXPECT_FALSE(result.ok());
   EXPECT_EQ(result.message(), message);
-  EXPECT_EQ(Snapshot(*film), before) << "the film changed";
+  EXPECT_EQ(FilmSnapshot(*film), before) << "the film changed";
 }
 
 std::string SavedBytes(StateKind kind, int n, int f, int p) {
@@ -375,41 +339,46 @@ std::string SavedBytes(StateKind kind, int n, int f, int p) {
   return bytes;
 }
 
-TEST_F(FilmFileTest, RefusesFilesThatAreNotFilmsOrTooLarge) {
-  const std::string notFilm = "f.osz keine Harmonischer Oszillator Film Datei";
-  const std::string tooLarge =
-      "Zu gro\xE1"
-      "er Film";
-  const std::string damaged =
-      "f.osz besch\x84"
-      "digte Harmonischer Oszillator Film Datei";
+// The messages of a refused load of f.osz.
+const std::string kNotFilm = "f.osz keine Harmonischer Oszillator Film Datei";
+const std::string kTooLarge =
+    "Zu gro\xE1"
+    "er Film";
+const std::string kDamaged =
+    "f.osz besch\x84"
+    "digte Harmonischer Oszillator Film Datei";
 
+TEST_F(FilmFile, OtherFirstByte_NotFilm) {
   std::string film = SavedBytes(Kind::Coherent, 5, 3, 9);
-  ExpectRefused("X" + film.substr(1), notFilm);
-  ExpectRefused("h" + film.substr(1), notFilm);
+  ExpectRefused("X" + film.substr(1), kNotFilm);
+  ExpectRefused("h" + film.substr(1), kNotFilm);
+}
 
+TEST_F(FilmFile, CountsAboveLimits_TooLarge) {
   std::string n81 = SavedBytes(Kind::Squeezed, 80, 2, 4);
   n81[30] = 81;
-  ExpectRefused(n81 + std::string(20, '\0'), tooLarge);
+  ExpectRefused(n81 + std::string(20, '\0'), kTooLarge);
 
   std::string p256 = SavedBytes(Kind::None, 3, 2, 255);
   p256[32] = 0;
   p256[33] = 1;
-  ExpectRefused(p256 + std::string(3, '\0'), tooLarge);
+  ExpectRefused(p256 + std::string(3, '\0'), kTooLarge);
 
   std::string f10 = SavedBytes(Kind::NumberStates, 3, 9, 4);
   f10[31] = 10;
-  ExpectRefused(f10 + std::string(5 + 3, '\0'), tooLarge, 10);
-
-  std::string peak = SavedBytes(Kind::Coherent, 2, 3, 4);
-  peak[peak.size() - 22] = 4;  // an extreme frame beyond F
-  ExpectRefused(peak, damaged);
-  std::string width = SavedBytes(Kind::Coherent, 2, 3, 4);
-  width[width.size() - 21] = static_cast<char>(200);
-  ExpectRefused(width, damaged);
+  ExpectRefused(f10 + std::string(5 + 3, '\0'), kTooLarge, 10);
 }
 
-TEST_F(FilmFileTest, LoadsFilesAtTheLimits) {
+TEST_F(FilmFile, ExtremeFrameBeyondF_Damaged) {
+  std::string peak = SavedBytes(Kind::Coherent, 2, 3, 4);
+  peak[peak.size() - 22] = 4;  // an extreme frame beyond F
+  ExpectRefused(peak, kDamaged);
+  std::string width = SavedBytes(Kind::Coherent, 2, 3, 4);
+  width[width.size() - 21] = static_cast<char>(200);
+  ExpectRefused(width, kDamaged);
+}
+
+TEST_F(FilmFile, CountsAtLimits_Loaded) {
   const struct {
     StateKind kind;
     int n, f, p, buffers;
@@ -426,7 +395,7 @@ TEST_F(FilmFileTest, LoadsFilesAtTheLimits) {
   }
 }
 
-TEST_F(FilmFileTest, ComparesOnlyTheFirstSignatureByte) {
+TEST_F(FilmFile, Signature_OnlyFirstByteCompared) {
   std::string bytes = SavedBytes(Kind::Squeezed, 4, 1, 3);
   for (int i = 1; i < 30; ++i) bytes[i] = static_cast<char>(i * 7);
   WriteBytes("f.osz", bytes);
@@ -434,7 +403,7 @@ TEST_F(FilmFileTest, ComparesOnlyTheFirstSignatureByte) {
   EXPECT_TRUE(LoadFilm(*film, "f").ok());
 }
 
-TEST_F(FilmFileTest, RefusesEveryTruncationOfEveryKind) {
+TEST_F(FilmFile, AnyTruncation_Refused) {
   const std::string shortFile = "f.osz unvollst\x84ndige Harmonischer Oszillator Film Datei";
   for (const StateKind kind :
        {Kind::None, Kind::Coherent, Kind::Squeezed, Kind::NumberStates, Kind::CoefficientFile}) {
@@ -442,7 +411,7 @@ TEST_F(FilmFileTest, RefusesEveryTruncationOfEveryKind) {
     auto film = MakeFilm();
     FillFilm(*film, Kind::Squeezed, 7, 7, 9, 99);
     film->fileName = "previous.osz";
-    const std::string before = Snapshot(*film);
+    const std::string before = FilmSnapshot(*film);
     WriteBytes("f.osz", bytes);
     for (std::size_t length = bytes.size(); length-- > 0;) {
       std::filesystem::resize_file("f.osz", length);
@@ -450,16 +419,16 @@ TEST_F(FilmFileTest, RefusesEveryTruncationOfEveryKind) {
       ASSERT_FALSE(result.ok()) << length;
       ASSERT_EQ(result.message(), shortFile) << length;
     }
-    ASSERT_EQ(Snapshot(*film), before) << "kind " << int{kind};
+    ASSERT_EQ(FilmSnapshot(*film), before) << "kind " << int{kind};
     WriteBytes("f.osz", bytes);
     EXPECT_TRUE(LoadFilm(*film, "f").ok());
   }
 }
 
-TEST_F(FilmFileTest, RefusesMissingFilesAndDirectories) {
+TEST_F(FilmFile, MissingOrDirectory_Refused) {
   auto film = MakeFilm();
   FillFilm(*film, Kind::Coherent, 3, 3, 3, 8);
-  const std::string before = Snapshot(*film);
+  const std::string before = FilmSnapshot(*film);
   const Status missing = LoadFilm(*film, "missing.ber");
   EXPECT_FALSE(missing.ok());
   EXPECT_EQ(missing.message(), "missing.osz nicht gefunden");
@@ -468,19 +437,24 @@ TEST_F(FilmFileTest, RefusesMissingFilesAndDirectories) {
   const Status empty = LoadFilm(*film, "");
   EXPECT_FALSE(empty.ok());
   EXPECT_TRUE(empty.message().empty());
-  EXPECT_EQ(Snapshot(*film), before);
+  EXPECT_EQ(FilmSnapshot(*film), before);
 }
 
-TEST_F(FilmFileTest, KeepsTheOldFileWhenASaveFails) {
+TEST_F(FilmFile, SaveIntoDirectory_Refused) {
   auto film = SmallFilm(Kind::Squeezed);
   FillFilm(*film, Kind::Squeezed, 59, 15, 127, 3);
-  WriteBytes("old.osz", "the old film");
-
   std::filesystem::create_directory("dir.osz");
   const Status intoDirectory = SaveFilm(*film, "dir");
   EXPECT_FALSE(intoDirectory.ok());
   EXPECT_EQ(intoDirectory.message(), "dir.osz konnte nicht gespeichert werden");
   EXPECT_TRUE(std::filesystem::is_directory("dir.osz"));
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"dir.osz"});
+}
+
+TEST_F(FilmFile, FullDisk_OldFileKept) {
+  auto film = SmallFilm(Kind::Squeezed);
+  FillFilm(*film, Kind::Squeezed, 59, 15, 127, 3);
+  WriteBytes("old.osz", "the old film");
 
   // A disk that fills up after 1000 bytes.
   rlimit old{};
@@ -495,13 +469,13 @@ TEST_F(FilmFileTest, KeepsTheOldFileWhenASaveFails) {
   EXPECT_FALSE(full.ok());
   EXPECT_EQ(full.message(), "old.osz konnte nicht gespeichert werden");
   EXPECT_EQ(ReadBytes("old.osz"), "the old film");
-  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"dir.osz", "old.osz"}));
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"old.osz"});
 
   ASSERT_TRUE(SaveFilm(*film, "old").ok());  // and the program goes on
   EXPECT_EQ(std::filesystem::file_size("old.osz"), 3403u);
 }
 
-TEST_F(FilmFileTest, ASaveThatFailsAtAnyStepKeepsTheOldFileByteForByte) {
+TEST_F(FilmFile, FailingStep_OldFileKept) {
   auto old = SmallFilm(Kind::Squeezed);
   FillFilm(*old, Kind::Squeezed, 59, 15, 127, 3);
   auto film = SmallFilm(Kind::Coherent);
@@ -525,7 +499,7 @@ TEST_F(FilmFileTest, ASaveThatFailsAtAnyStepKeepsTheOldFileByteForByte) {
   }
 }
 
-TEST_F(FilmFileTest, RefusesToSaveAFilmLargerThanItsPool) {
+TEST_F(FilmFile, LargerThanPool_NotSaved) {
   auto film = MakeFilm(4);
   FillFilm(*film, Kind::Coherent, 3, 3, 3, 1);
   film->maxFrame = 4;
@@ -533,7 +507,7 @@ TEST_F(FilmFileTest, RefusesToSaveAFilmLargerThanItsPool) {
   EXPECT_FALSE(std::filesystem::exists("big.osz"));
 }
 
-TEST_F(FilmFileTest, ReadsHeadersForTheCatalog) {
+TEST_F(FilmFile, Header_ReadForCatalog) {
   auto squeezed = SmallFilm(Kind::Squeezed);
   ASSERT_TRUE(SaveFilm(*squeezed, "s").ok());
   const auto header = ReadFilmHeader("S.OSZ");
@@ -559,7 +533,7 @@ TEST_F(FilmFileTest, ReadsHeadersForTheCatalog) {
   EXPECT_TRUE(ReadFilmHeader("h.osz").ok());
 }
 
-TEST_F(FilmFileTest, RefusesHeadersWithAMessage) {
+TEST_F(FilmFile, BadHeader_RefusedWithMessage) {
   auto titled = SmallFilm(Kind::CoefficientFile);
   ASSERT_TRUE(SaveFilm(*titled, "t").ok());
   const std::string bytes = ReadBytes("t.osz");
@@ -590,7 +564,7 @@ TEST_F(FilmFileTest, RefusesHeadersWithAMessage) {
   EXPECT_EQ(missing.message(), "none.osz nicht gefunden");
 }
 
-TEST_F(FilmFileTest, ParsesBytesFromAnywhereIntoTheirFields) {
+TEST_F(FilmFile, Parse_BytesIntoFields) {
   auto film = MakeFilm();
   FillFilm(*film, Kind::Squeezed, 6, 9, 40, 77);
   ASSERT_TRUE(SaveFilm(*film, "source").ok());
@@ -614,7 +588,7 @@ TEST_F(FilmFileTest, ParsesBytesFromAnywhereIntoTheirFields) {
   EXPECT_EQ(ParseFilmFile(ReadBytes("source.osz"), 9).fault, FilmFileFault::None);
 }
 
-TEST_F(FilmFileTest, ParsingNamesTheFaultAndKeepsWhatWasRead) {
+TEST_F(FilmFile, ParseFault_NamedWhatWasReadKept) {
   const std::string film = SavedBytes(Kind::Coherent, 2, 3, 4);
   std::string n81 = film;
   n81[30] = 81;
@@ -646,6 +620,10 @@ TEST_F(FilmFileTest, ParsingNamesTheFaultAndKeepsWhatWasRead) {
     EXPECT_EQ(content.header.maxCoefficient, c.maxCoefficient);
     EXPECT_EQ(content.extremePeakFrame, c.extremePeakFrame);
   }
+}
+
+TEST_F(FilmFile, HasSignature_NeedsAllThirtyBytes) {
+  const std::string film = SavedBytes(Kind::Coherent, 2, 3, 4);
   EXPECT_TRUE(HasFilmSignature(film));
   EXPECT_FALSE(HasFilmSignature(film.substr(0, 29)));
   EXPECT_FALSE(HasFilmSignature("Harmonischer Oszillator Film\x1A "));
@@ -664,11 +642,8 @@ std::string WithHalfWidth(std::string bytes, StateKind kind, long double xmax) {
   return bytes;
 }
 
-TEST_F(FilmFileTest, RefusesAHalfWidthThatIsNotAPositiveNumber) {
+TEST_F(FilmFile, NonPositiveHalfWidth_Refused) {
   using Limits = std::numeric_limits<long double>;
-  const std::string damaged =
-      "f.osz besch\x84"
-      "digte Harmonischer Oszillator Film Datei";
   const struct {
     long double xmax;
     bool loads;
@@ -696,13 +671,13 @@ TEST_F(FilmFileTest, RefusesAHalfWidthThatIsNotAPositiveNumber) {
         EXPECT_TRUE(LoadFilm(*loaded, "f").ok());
         EXPECT_EQ(Bits(loaded->xmax), Bits(c.xmax));
       } else {
-        ExpectRefused(bytes, damaged);
+        ExpectRefused(bytes, kDamaged);
       }
     }
   }
 }
 
-TEST_F(FilmFileTest, LoadsAFilmFromThePathAsGiven) {
+TEST_F(FilmFile, LoadFrom_PathAsGiven) {
   auto here = SmallFilm(Kind::Coherent);
   ASSERT_TRUE(SaveFilm(*here, "same").ok());
   auto there = MakeFilm();
@@ -736,18 +711,18 @@ TEST_F(FilmFileTest, LoadsAFilmFromThePathAsGiven) {
        "Sub/bad.osz besch\x84"
        "digte Harmonischer Oszillator Film Datei"},
   };
-  const std::string before = Snapshot(*film);
+  const std::string before = FilmSnapshot(*film);
   for (const auto& c : refused) {
     const Status result =
         WithoutWaitingOnPipe("Sub/pipe.osz", [&] { return LoadFilmFrom(*film, c.path); });
     EXPECT_FALSE(result.ok()) << c.path;
     EXPECT_EQ(result.message(), c.message);
   }
-  EXPECT_EQ(Snapshot(*film), before);
+  EXPECT_EQ(FilmSnapshot(*film), before);
   EXPECT_FALSE(LoadFilmFrom(*film, "").ok());
 }
 
-TEST_F(FilmFileTest, ANamedPipeIsNoFilm) {
+TEST_F(FilmFile, NamedPipe_NoFilm) {
   ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
   auto film = MakeFilm();
   const Status result = WithoutWaitingOnPipe("pipe.osz", [&] { return LoadFilm(*film, "pipe"); });

@@ -39,7 +39,7 @@ std::string Snapshot(const Film& film) {
   return s;
 }
 
-class NewFilmTest : public ::testing::Test {
+class NewFilm : public ::testing::Test {
  protected:
   void SetUp() override {
     InitOscEigen();
@@ -54,7 +54,7 @@ class NewFilmTest : public ::testing::Test {
   std::unique_ptr<Film> film_ = MakeFilm(20);  // frames 0..19
 };
 
-TEST_F(NewFilmTest, RefusedState_FilmAsBeforeAndWhySaid) {
+TEST_F(NewFilm, RefusedState_FilmAsBeforeAndWhySaid) {
   const struct {
     const char* what;
     std::function<void(Film&)> store;
@@ -92,7 +92,7 @@ TEST_F(NewFilmTest, RefusedState_FilmAsBeforeAndWhySaid) {
   }
 }
 
-TEST_F(NewFilmTest, SaveRefused_FilmStaysComputed) {
+TEST_F(NewFilm, SaveRefused_FilmStaysComputed) {
   std::filesystem::create_directory("new.osz");  // a directory where the film file should go
   const std::string shown = Snapshot(*film_);
   const StateRecord before = film_->KeepState();
@@ -109,7 +109,7 @@ TEST_F(NewFilmTest, SaveRefused_FilmStaysComputed) {
   EXPECT_TRUE(std::filesystem::is_directory("new.osz"));
 }
 
-TEST_F(NewFilmTest, Computed_SavedUnderItsBaseNameHere) {
+TEST_F(NewFilm, Computed_SavedUnderItsBaseNameHere) {
   std::filesystem::create_directory("sub");
   const StateRecord before = film_->KeepState();
   film_->alpha = {0, 2};
@@ -127,7 +127,7 @@ TEST_F(NewFilmTest, Computed_SavedUnderItsBaseNameHere) {
   EXPECT_EQ(Snapshot(*loaded), Snapshot(*film_));
 }
 
-TEST_F(NewFilmTest, NumberStateKind_FramesAreEigenstates) {
+TEST_F(NewFilm, NumberStateKind_FramesAreEigenstates) {
   // Frame i of a number-state film is eigenstate i, whatever the coefficients held before; the
   // same coefficients have no norm for any other kind.
   const StateRecord before = film_->KeepState();

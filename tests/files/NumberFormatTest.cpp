@@ -21,7 +21,7 @@ struct FixedCase {
   const char* expected;
 };
 
-TEST(FormatFixed, ShowsPanelAndDialogNumbers) {
+TEST(FormatFixed, PanelNumbers_WidthAndDecimals) {
   const FixedCase cases[] = {
       {2.0L, 2, 1, "2.0"},        {0.5L, 2, 1, "0.5"},
       {12.3L, 2, 1, "12.3"},      {0.0L, 3, 0, "  0"},
@@ -36,7 +36,7 @@ TEST(FormatFixed, ShowsPanelAndDialogNumbers) {
   }
 }
 
-TEST(FormatFixed, RoundsHalfUpOnExactDigits) {
+TEST(FormatFixed, ExactDigits_RoundHalfUp) {
   const FixedCase cases[] = {
       {0.5L, 0, 0, "1"},        {2.5L, 0, 0, "3"},
       {-2.5L, 0, 0, "-3"},      {0.125L, 0, 2, "0.13"},
@@ -51,7 +51,7 @@ TEST(FormatFixed, RoundsHalfUpOnExactDigits) {
   }
 }
 
-TEST(FormatFixed, NonFiniteValuesAreNamed) {
+TEST(FormatFixed, NonFinite_Named) {
   const FixedCase cases[] = {
       {std::numeric_limits<long double>::quiet_NaN(), 5, 1, "  NaN"},
       {std::numeric_limits<long double>::infinity(), 0, 2, "+Inf"},
@@ -60,7 +60,7 @@ TEST(FormatFixed, NonFiniteValuesAreNamed) {
   for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.expected);
 }
 
-TEST(FormatFixed, HugeValuesAppearInFull) {
+TEST(FormatFixed, Huge_WrittenInFull) {
   const std::string text = FormatFixed(std::numeric_limits<long double>::max(), 0, 0);
   EXPECT_EQ(text.size(), 4933u);
   EXPECT_EQ(text.substr(0, 20), "11897314953572317650");
@@ -88,7 +88,7 @@ std::string ReferenceFixed(long double value, int decimals) {
   return (value < 0 ? "-" : "") + digits;
 }
 
-TEST(FormatFixed, AgreesWithExactExpansionAcrossMagnitudes) {
+TEST(FormatFixed, AnyMagnitude_MatchesExpansion) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
   std::uniform_int_distribution<int> exponent(-70, 70);
@@ -101,7 +101,7 @@ TEST(FormatFixed, AgreesWithExactExpansionAcrossMagnitudes) {
   }
 }
 
-TEST(FormatInteger, PadsOnlyWhenAsked) {
+TEST(FormatInteger, ShortValue_PaddedToWidth) {
   const struct {
     long long value;
     int width;
@@ -111,7 +111,7 @@ TEST(FormatInteger, PadsOnlyWhenAsked) {
   for (const auto& c : cases) EXPECT_EQ(FormatInteger(c.value, c.width), c.expected);
 }
 
-TEST(FormatScientific, WritesTheCoefficientFileForm) {
+TEST(FormatScientific, Any_CoefficientFileForm) {
   const struct {
     long double value;
     const char* expected;
@@ -137,7 +137,7 @@ TEST(FormatScientific, WritesTheCoefficientFileForm) {
   }
 }
 
-TEST(ParseReal, ReadsDecimalAndScientificForms) {
+TEST(ParseReal, DecimalOrScientific_Read) {
   const struct {
     const char* text;
     long double expected;
@@ -192,7 +192,7 @@ std::string TimesHalf(std::string digits, int factor) {
   return digits;
 }
 
-TEST(ParseReal, RoundsTinyValuesToTheNearestSubnormalTiesToEven) {
+TEST(ParseReal, Tiny_NearestSubnormalTiesEven) {
   const long double quantum = std::numeric_limits<long double>::denorm_min();
   const std::string half = TimesHalf(FractionDigits(quantum), 1);  // exactly quantum / 2
   const struct {
@@ -214,7 +214,7 @@ TEST(ParseReal, RoundsTinyValuesToTheNearestSubnormalTiesToEven) {
   }
 }
 
-TEST(ParseReal, AgreesWithTheCLibraryOnRandomSubnormals) {
+TEST(ParseReal, RandomSubnormals_AsCLibrary) {
   // glibc's strtold rounds subnormals correctly too (and says ERANGE); the digits cover short
   // and long mantissas at every depth of the subnormal range, where the division differs.
   std::mt19937_64 random(11);
@@ -233,7 +233,7 @@ TEST(ParseReal, AgreesWithTheCLibraryOnRandomSubnormals) {
   }
 }
 
-TEST(ParseRealForSquare, ReadsWhatParseRealReadsButTinyValuesAsZero) {
+TEST(ParseRealForSquare, TinyValues_ReadAsZero) {
   const struct {
     const char* text;
     std::optional<long double> expected;
@@ -257,14 +257,14 @@ TEST(ParseRealForSquare, ReadsWhatParseRealReadsButTinyValuesAsZero) {
   }
 }
 
-TEST(ParseReal, RefusesAnythingElse) {
+TEST(ParseReal, OtherText_Refused) {
   for (const char* text : {"", "-", "+", ".", "1,5", "e5", "1e", "1e+", "abc", "inf", "nan", "0x10",
                            "1.5x", " 1", "1 ", "1e5000", "--1", "1.2.3"}) {
     EXPECT_FALSE(ParseReal(text).has_value()) << '"' << text << '"';
   }
 }
 
-TEST(ParseReal, ReadsBackWhatFormatScientificWrote) {
+TEST(ParseReal, ScientificText_ReadBack) {
   std::mt19937_64 random(11);
   std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
   std::uniform_int_distribution<int> exponent(-300, 300);
@@ -277,7 +277,7 @@ TEST(ParseReal, ReadsBackWhatFormatScientificWrote) {
   }
 }
 
-TEST(ParseInteger, ReadsDecimalAndHexWithinSigned32Bit) {
+TEST(ParseInteger, DecimalOrHex_ReadIn32Bits) {
   const struct {
     const char* text;
     long long expected;
@@ -300,7 +300,7 @@ TEST(ParseInteger, ReadsDecimalAndHexWithinSigned32Bit) {
   }
 }
 
-TEST(ParseInteger, RefusesAnythingElse) {
+TEST(ParseInteger, OtherText_Refused) {
   for (const char* text : {"", "$", "-", "+", "1.5", "12a", "$G", "0x10", "2147483648", "$80000000",
                            "-2147483649", "99999999999999999999", " 1", "1e3"}) {
     EXPECT_FALSE(ParseInteger(text).has_value()) << '"' << text << '"';
