@@ -36,7 +36,7 @@ std::string Numbered(const char* stem, int i) {
 }
 
 // Each test runs in a fresh empty current directory.
-class FilmCatalogTest : public ::testing::Test {
+class Catalog : public ::testing::Test {
  protected:
   void NumberStateFilms(int n) {
     for (int i = 0; i < n; ++i) WriteFile(Numbered("f", i), FilmHeaderBytes(Kind::NumberStates));
@@ -51,7 +51,7 @@ class FilmCatalogTest : public ::testing::Test {
   FilmCatalog catalog_;
 };
 
-TEST_F(FilmCatalogTest, StartListNamesKeepTheirDirectoryAndTakeOsz) {
+TEST_F(Catalog, StartListNames_KeepDirTakeOsz) {
   WriteFile("a.osz", FilmHeaderBytes(Kind::Coherent, {1, 1}));
   WriteFile("B.OSZ", FilmHeaderBytes(Kind::NumberStates));
   WriteFile("sub/d.osz", FilmHeaderBytes(Kind::Squeezed));
@@ -64,7 +64,7 @@ TEST_F(FilmCatalogTest, StartListNamesKeepTheirDirectoryAndTakeOsz) {
   EXPECT_EQ(catalog_.rowsPerPage(), 6);
 }
 
-TEST_F(FilmCatalogTest, StartListIsFoundIgnoringCaseAndKeepsItsOrder) {
+TEST_F(Catalog, StartList_AnyCaseItsOrder) {
   WriteFile("A.osz", FilmHeaderBytes(Kind::NumberStates));
   WriteFile("c.osz", FilmHeaderBytes(Kind::NumberStates));
   WriteFile("e.osz", FilmHeaderBytes(Kind::NumberStates));  // not listed: the list decides
@@ -75,7 +75,7 @@ TEST_F(FilmCatalogTest, StartListIsFoundIgnoringCaseAndKeepsItsOrder) {
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"c.osz", "a.osz"}));
 }
 
-TEST_F(FilmCatalogTest, WithoutStartListTheSearchListsFilmsByNameIgnoringCase) {
+TEST_F(Catalog, NoStartList_SearchSortedByName) {
   for (const char* name : {"b.osz", "A.OSZ", "c.Osz", "notes.txt", "dosz"}) {
     WriteFile(name, FilmHeaderBytes(Kind::NumberStates));
   }
@@ -83,7 +83,7 @@ TEST_F(FilmCatalogTest, WithoutStartListTheSearchListsFilmsByNameIgnoringCase) {
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"A.OSZ", "b.osz", "c.Osz"}));
 }
 
-TEST_F(FilmCatalogTest, WhatIsNoFilmIsReportedByNameAndNotListed) {
+TEST_F(Catalog, NoFilm_ReportedNotListed) {
   const std::string full = FilmHeaderBytes(Kind::Squeezed, {1, 2}, 0.5L, 0.25L);
   struct Case {
     const char* name;
@@ -121,7 +121,7 @@ TEST_F(FilmCatalogTest, WhatIsNoFilmIsReportedByNameAndNotListed) {
   EXPECT_EQ(messages[7], "a8.osz" + kNotFilm);
 }
 
-TEST_F(FilmCatalogTest, HeaderFieldsOfEachKind) {
+TEST_F(Catalog, EveryKind_HeaderFieldsRead) {
   const std::string longTitle = "Superposition zweier Zust\x84nde, n=0 und 5";
   ASSERT_EQ(longTitle.size(), 40u);
   WriteFile("k1.osz", FilmHeaderBytes(Kind::Coherent, {-2, -0.3L}));
@@ -145,7 +145,7 @@ TEST_F(FilmCatalogTest, HeaderFieldsOfEachKind) {
   EXPECT_EQ(catalog_.entry(4).kind, 9);
 }
 
-TEST_F(FilmCatalogTest, PagesMoveByWholePagesAndTheLastPageStaysFull) {
+TEST_F(Catalog, Scroll_WholePagesLastFull) {
   NumberStateFilms(20);
   ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
   struct Step {
@@ -159,12 +159,17 @@ TEST_F(FilmCatalogTest, PagesMoveByWholePagesAndTheLastPageStaysFull) {
     EXPECT_EQ(catalog_.ScrollPage(s.direction), s.changed) << s.firstShown;
     EXPECT_EQ(catalog_.firstShown(), s.firstShown);
   }
+}
+
+TEST_F(Catalog, NewScan_StartsOnFirstPage) {
+  NumberStateFilms(20);
+  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
   EXPECT_TRUE(catalog_.ScrollPage(+1));
   EXPECT_TRUE(catalog_.ScanFilmFiles().empty());
   EXPECT_EQ(catalog_.firstShown(), 0) << "a new list starts on its first page";
 }
 
-TEST_F(FilmCatalogTest, OnePageOfEntriesNeverMoves) {
+TEST_F(Catalog, OnePage_NeverScrolls) {
   for (int n : {0, 1, 6}) {
     NumberStateFilms(n);
     ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
@@ -179,7 +184,7 @@ TEST_F(FilmCatalogTest, OnePageOfEntriesNeverMoves) {
   EXPECT_EQ(catalog_.firstShown(), 1);
 }
 
-TEST_F(FilmCatalogTest, EntryFileNameAddressesRowsBeyondThePage) {
+TEST_F(Catalog, EntryFileName_RowsBeyondPage) {
   NumberStateFilms(20);
   ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
   struct Case {
@@ -203,7 +208,7 @@ TEST_F(FilmCatalogTest, EntryFileNameAddressesRowsBeyondThePage) {
   EXPECT_EQ(catalog_.EntryFileName(8), "");
 }
 
-TEST_F(FilmCatalogTest, AtMostAHundredEntries) {
+TEST_F(Catalog, Over100Films_First100Listed) {
   NumberStateFilms(105);
   ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
   EXPECT_EQ(catalog_.count(), 100);
@@ -221,14 +226,14 @@ TEST_F(FilmCatalogTest, AtMostAHundredEntries) {
   EXPECT_EQ(listed.entry(99).fileName, "f005.osz");
 }
 
-TEST_F(FilmCatalogTest, LongStartListLinesAreCutAndTheNextLineStillRead) {
+TEST_F(Catalog, LongListLine_NextLineRead) {
   WriteFile("b.osz", FilmHeaderBytes(Kind::NumberStates));
   WriteFile("QUORVEL.INI", std::string(70000, 'a') + "\r\nb\r\n");
   EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"b.osz"}));
 }
 
-TEST_F(FilmCatalogTest, UnreadableStartListFallsBackToTheSearch) {
+TEST_F(Catalog, UnreadableStartList_Search) {
   fs::create_directory("QUORVEL.INI");
   WriteFile("s.osz", FilmHeaderBytes(Kind::NumberStates));
   const CatalogMessages messages = catalog_.Init(kCatalogRect);
@@ -237,7 +242,7 @@ TEST_F(FilmCatalogTest, UnreadableStartListFallsBackToTheSearch) {
   EXPECT_EQ(messages[0].rfind("QUORVEL.INI ", 0), 0u);
 }
 
-TEST_F(FilmCatalogTest, NamedPipesAreNeitherWaitedForNorListed) {
+TEST_F(Catalog, NamedPipe_NotWaitedForNorListed) {
   WriteFile("s.osz", FilmHeaderBytes(Kind::NumberStates));
   ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
   CatalogMessages messages =
@@ -252,7 +257,7 @@ TEST_F(FilmCatalogTest, NamedPipesAreNeitherWaitedForNorListed) {
   EXPECT_EQ(messages, (CatalogMessages{"QUORVEL.INI nicht lesbar"}));
 }
 
-TEST_F(FilmCatalogTest, AFilmWithAnImpossibleHalfWidthIsListedByItsHeader) {
+TEST_F(Catalog, BadHalfWidth_StillListed) {
   // Only loading the film refuses it; the catalog reads no further than the kind block.
   for (const long double xmax : {0.0L, -1.0L, std::numeric_limits<long double>::quiet_NaN()}) {
     const Extended80Bytes raw = EncodeExtended(xmax);
@@ -263,7 +268,7 @@ TEST_F(FilmCatalogTest, AFilmWithAnImpossibleHalfWidthIsListedByItsHeader) {
   }
 }
 
-TEST_F(FilmCatalogTest, RowsPerPageFromThePanelHeight) {
+TEST_F(Catalog, PanelHeight_GivesRowsPerPage) {
   struct Case {
     PanelRect rect;
     int rows;
@@ -297,7 +302,7 @@ std::string ListedFromStartList(const std::string& text, std::uintmax_t sparseSi
   return Described(catalog, messages);
 }
 
-TEST_F(FilmCatalogTest, FilesNobodyMayReadAreReportedAndLinksToNothingSkipped) {
+TEST_F(Catalog, Locked_ReportedLinksSkipped) {
   fs::permissions(scratch_.Path(), fs::perms(0755));  // the unprivileged child looks in here
   WriteFile("good.osz", FilmHeaderBytes(Kind::NumberStates));
   WriteFile("locked.osz", FilmHeaderBytes(Kind::NumberStates));
@@ -332,33 +337,47 @@ TEST_F(FilmCatalogTest, FilesNobodyMayReadAreReportedAndLinksToNothingSkipped) {
   }
 }
 
-TEST_F(FilmCatalogTest, NamesOfTheLongestLengthAndOfAnyBytesAreListedAndRead) {
-  const std::string longest = std::string(251, 'n') + ".osz";  // 255 bytes, the most a name takes
-  const struct {
-    std::string disk;
-    std::string shown;  // CP437
-  } files[] = {
-      {longest, longest},
-      {"\x84rger.osz", "\x84rger.osz"},  // CP437 bytes from an old disk: not UTF-8
-      {"\xff\xfe.osz", "\xff\xfe.osz"},  // no text at all
-      {"\xC3\x9C"
-       "bung.osz",
-       "\x9A"
-       "bung.osz"},                              // UTF-8 Übung: CP437 0x9A
-      {"\xE6\x97\xA5.osz", "\xE6\x97\xA5.osz"},  // UTF-8 without a CP437 character
-  };
-  for (const auto& f : files) WriteFile(f.disk, FilmHeaderBytes(Kind::Coherent, {2, 0}));
+// 255 bytes, the most a name takes.
+const std::string kLongestName = std::string(251, 'n') + ".osz";
+
+// Films named with the longest length and with any bytes, as on disk and as the catalog shows
+// them in CP437.
+const struct {
+  std::string disk;
+  std::string shown;
+} kOddlyNamed[] = {
+    {kLongestName, kLongestName},
+    {"\x84rger.osz", "\x84rger.osz"},  // CP437 bytes from an old disk: not UTF-8
+    {"\xff\xfe.osz", "\xff\xfe.osz"},  // no text at all
+    {"\xC3\x9C"
+     "bung.osz",
+     "\x9A"
+     "bung.osz"},                              // UTF-8 Übung: CP437 0x9A
+    {"\xE6\x97\xA5.osz", "\xE6\x97\xA5.osz"},  // UTF-8 without a CP437 character
+};
+
+// Writes the oddly named films and a film named b without an extension.
+void WriteOddlyNamedFilms() {
+  for (const auto& f : kOddlyNamed) WriteFile(f.disk, FilmHeaderBytes(Kind::Coherent, {2, 0}));
   WriteFile("b", FilmHeaderBytes(Kind::NumberStates));
+}
+
+TEST_F(Catalog, AnyNameBytes_ListedAndRead) {
+  WriteOddlyNamedFilms();
   ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
   ASSERT_EQ(catalog_.count(), 5);
-  for (const auto& f : files) {
+  for (const auto& f : kOddlyNamed) {
     const auto names = Names(catalog_);
     EXPECT_NE(std::find(names.begin(), names.end(), f.shown), names.end()) << f.shown;
     const auto header = ReadFilmHeader(f.shown);
     ASSERT_TRUE(header.ok()) << f.shown;
     EXPECT_EQ(header->alpha.re, 2);
   }
+}
 
+TEST_F(Catalog, StartListLines_NameAnyBytes) {
+  WriteOddlyNamedFilms();
+  const std::string& longest = kLongestName;
   const std::string lines[] = {
       longest,                         // the whole line names the file
       longest + std::string(45, 'x'),  // cut to 255 characters: the same file
@@ -378,7 +397,7 @@ TEST_F(FilmCatalogTest, NamesOfTheLongestLengthAndOfAnyBytesAreListedAndRead) {
                                                      "bung.osz"}));
 }
 
-TEST_F(FilmCatalogTest, StartListsOfAMegabyteListWhatTheyNameAndReportEachFileOnce) {
+TEST_F(Catalog, MegabyteStartList_EachFileOnce) {
   WriteFile("good.osz", FilmHeaderBytes(Kind::NumberStates));
   WriteFile("kaputt.osz", "kein Film");
   NumberStateFilms(120);  // a full directory, looked through for every name not found at once
@@ -418,7 +437,7 @@ TEST_F(FilmCatalogTest, StartListsOfAMegabyteListWhatTheyNameAndReportEachFileOn
 
 namespace {
 
-TEST_F(FilmCatalogTest, StartListsAreReadNoFurtherThanTheirLimit) {
+TEST_F(Catalog, StartList_ReadUpToLimit) {
   // A start list that is a link to a disk image or a huge file of zeros kept start-up reading
   // for minutes; only the first kStartListBytes are read, and the line cut there is dropped.
   WriteFile("good.osz", FilmHeaderBytes(Kind::NumberStates));
@@ -443,7 +462,7 @@ TEST_F(FilmCatalogTest, StartListsAreReadNoFurtherThanTheirLimit) {
   }
 }
 
-TEST_F(FilmCatalogTest, StartListLinesNameOnlyTheFileOfTheirOwnName) {
+TEST_F(Catalog, StartListLine_NamesOneFile) {
   // "*" and "?" in a line were matched against the whole directory for every line, and a
   // directory of links to itself was walked again for every line naming it.
   WriteFile("good.osz", FilmHeaderBytes(Kind::NumberStates));
