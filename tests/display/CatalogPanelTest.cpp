@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A catalog of n films, made in a fresh current directory.
-class CatalogPanelTest : public ::testing::Test {
+class CatalogPanel : public ::testing::Test {
  protected:
   FilmCatalog& Catalog(int n) {
     for (int i = 0; i < n; ++i) {
@@ -48,7 +48,7 @@ struct PanelCase {
   bool upperMarker;
 };
 
-TEST_F(CatalogPanelTest, RowsAndMarkersOfThePage) {
+TEST_F(CatalogPanel, Page_RowsAndMarkers) {
   for (const PanelCase& c : {PanelCase{3, 0, 3, false, false}, PanelCase{20, 0, 6, true, false},
                              PanelCase{20, 1, 6, true, true}, PanelCase{20, 3, 6, false, true},
                              PanelCase{6, 0, 6, false, false}, PanelCase{0, 0, 0, false, false}}) {
@@ -77,7 +77,7 @@ TEST_F(CatalogPanelTest, RowsAndMarkersOfThePage) {
   }
 }
 
-TEST_F(CatalogPanelTest, ScrollPageRenewsBothPagesOnlyWhenThePageChanged) {
+TEST_F(CatalogPanel, Scroll_RenewsBothPagesIfChanged) {
   FilmCatalog& catalog = Catalog(20);
   Platform platform(std::make_unique<HeadlessBackend>());
   Screen& screen = platform.screen();

@@ -37,21 +37,19 @@ void PrintTo(const BarCase& c, std::ostream* os) {
   *os << c.what;
 }
 
-class CoefficientBarsTest : public ::testing::TestWithParam<BarCase> {};
+class CoefficientBars : public ::testing::TestWithParam<BarCase> {};
 
-TEST_P(CoefficientBarsTest, BarsStandOnTheZeroLineWithTheirFittedLengths) {
+TEST_P(CoefficientBars, Bars_OnZeroLineFittedLengths) {
   const BarCase& c = GetParam();
   auto film = TwoCoefficientFilm(c.im1, c.showReIm);
   Graphics g;
   FillPage(g, kGrey);
   DrawCoefficientPanel(g, *film);
   EXPECT_EQ(FitCoefficientScale(*film).CoefficientY(0), c.zeroLine) << c.what;
-  for (const auto& [x, y, colour] : c.pixels) {
-    EXPECT_EQ(At(g, x, y), colour) << c.what << " at (" << x << ", " << y << ")";
-  }
+  ExpectPixels(g, c.pixels, c.what);
 }
 
-INSTANTIATE_TEST_SUITE_P(Coefficients, CoefficientBarsTest,
+INSTANTIATE_TEST_SUITE_P(Coefficients, CoefficientBars,
                          ::testing::Values(BarCase{"|c|² only: zero line on y2, bars at 48 and 253",
                                                    0.8L,
                                                    false,
@@ -87,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Coefficients, CoefficientBarsTest,
                                                 {253, 260, Colour::Blue},
                                                 {249, 280, Colour::White}}}));
 
-TEST(CoefficientPanel, AxisLabelStandsUnderTheZeroLineWhenThereIsRoomElseOverIt) {
+TEST(CoefficientPanel, AxisLabel_UnderLineIfRoom) {
   struct Case {
     long double im1;
     bool showReIm;
@@ -106,7 +104,7 @@ TEST(CoefficientPanel, AxisLabelStandsUnderTheZeroLineWhenThereIsRoomElseOverIt)
   }
 }
 
-TEST(CoefficientScale, RoundsHalfwayHeightsToTheEvenPixel) {
+TEST(CoefficientScale, Halfway_RoundsToEven) {
   // vmax 1, vmin 0: H·v exact, so the halfway cases show the rounding.
   const CoefficientScale scale{349, 94, 1, 0, 0};
   struct Case {
@@ -119,7 +117,7 @@ TEST(CoefficientScale, RoundsHalfwayHeightsToTheEvenPixel) {
   }
 }
 
-TEST(CoefficientScale, AllZeroValuesGiveBarsOfHeightZero) {
+TEST(CoefficientScale, AllZero_BarsOfHeightZero) {
   auto film = MakePlayerFilm();
   film->kind = Kind::CoefficientFile;
   for (bool reIm : {false, true}) {
@@ -137,7 +135,7 @@ TEST(CoefficientScale, AllZeroValuesGiveBarsOfHeightZero) {
   }
 }
 
-TEST(CoefficientScale, ValuesThatAreNotFiniteNeverReachTheConversion) {
+TEST(CoefficientScale, NonFinite_NeverConverted) {
   const long double inf = std::numeric_limits<long double>::infinity();
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   for (Complex c : {Complex{inf, 0}, Complex{nan, nan}, Complex{-inf, inf}, Complex{1e4000L, 0}}) {
@@ -156,7 +154,7 @@ TEST(CoefficientScale, ValuesThatAreNotFiniteNeverReachTheConversion) {
   }
 }
 
-TEST(CoefficientPanel, ShowsAsManyCoefficientsAsFitUpToTheFilmsOwn) {
+TEST(CoefficientPanel, Shown_AsManyAsFitUpToN) {
   struct Case {
     bool showReIm;
     int maxCoefficient;
@@ -171,7 +169,7 @@ TEST(CoefficientPanel, ShowsAsManyCoefficientsAsFitUpToTheFilmsOwn) {
   }
 }
 
-TEST(CoefficientPanel, ScaleIgnoresCoefficientsBeyondThoseShown) {
+TEST(CoefficientPanel, Scale_IgnoresUnshown) {
   auto film = TwoCoefficientFilm(0.8L, false);
   film->maxCoefficient = 59;
   film->showReIm = true;  // 0..20 shown
@@ -181,7 +179,7 @@ TEST(CoefficientPanel, ScaleIgnoresCoefficientsBeyondThoseShown) {
   EXPECT_EQ(scale.vmin, 0);
 }
 
-TEST(CoefficientPanel, NumberStateFilmLeavesOnlyTheClearedArea) {
+TEST(CoefficientPanel, NumberStates_OnlyCleared) {
   auto film = TwoCoefficientFilm(0.8L, true);
   film->kind = Kind::NumberStates;
   Graphics g;

@@ -28,21 +28,19 @@ void PrintTo(const PixelCase& c, std::ostream* os) {
   *os << c.what;
 }
 
-class DrawTest : public ::testing::TestWithParam<PixelCase> {};
+class DensityCurve : public ::testing::TestWithParam<PixelCase> {};
 
-TEST_P(DrawTest, CurvePointsFollowThePanelGeometry) {
+TEST_P(DensityCurve, Points_FollowPanelGeometry) {
   Graphics g;
   FillPage(g, kGrey);
   FrameBuffer frame(127);
   GetParam().levels(frame);
   Draw(g, frame, kDensity, true);
-  for (const auto& [x, y, colour] : GetParam().pixels) {
-    EXPECT_EQ(At(g, x, y), colour) << GetParam().what << " at (" << x << ", " << y << ")";
-  }
+  ExpectPixels(g, GetParam().pixels, GetParam().what);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Density, DrawTest,
+    Density, DensityCurve,
     ::testing::Values(PixelCase{"flat curve on y2, x1..x2, no further",
                                 [](FrameBuffer&) {},
                                 {{35, 230, Colour::Red},
@@ -74,21 +72,34 @@ INSTANTIATE_TEST_SUITE_P(
                                  {35, 24, kGrey},
                                  {100, 230, Colour::White}}}));
 
-TEST(Draw, WithoutClearingKeepsWhatIsThereAndWithClearingWipesIt) {
+// A flat curve on the panel's floor and one at y = 230 − 205·200/256 = 70.
+struct TwoCurves {
+  TwoCurves() { high.levels.fill(200); }
+  FrameBuffer low{127}, high{127};
+};
+
+TEST(Draw, WithoutClearing_Kept) {
   Graphics g;
   FillPage(g, Colour::White);
-  FrameBuffer low(127), high(127);
-  high.levels.fill(200);  // y = 230 − 205·200/256 = 70
-  Draw(g, low, kDensity, false);
-  Draw(g, high, kDensity, false);
+  const TwoCurves curves;
+  Draw(g, curves.low, kDensity, false);
+  Draw(g, curves.high, kDensity, false);
   EXPECT_EQ(At(g, 100, 230), Colour::Red);
   EXPECT_EQ(At(g, 100, 70), Colour::Red);
-  Draw(g, high, kDensity, true);
+}
+
+TEST(Draw, WithClearing_Wiped) {
+  Graphics g;
+  FillPage(g, Colour::White);
+  const TwoCurves curves;
+  Draw(g, curves.low, kDensity, false);
+  ASSERT_EQ(At(g, 100, 230), Colour::Red);
+  Draw(g, curves.high, kDensity, true);
   EXPECT_EQ(At(g, 100, 230), Colour::White);
   EXPECT_EQ(At(g, 100, 70), Colour::Red);
 }
 
-TEST(Draw, ASingleSampleOnlyMovesTheCurrentPoint) {
+TEST(Draw, OneSample_OnlyMovesCurrentPoint) {
   Graphics g;
   FillPage(g, Colour::White);
   FrameBuffer frame(0);
@@ -107,6 +118,14 @@ int DrawnFrame(const Graphics& g, const Film& film) {
   return -1;
 }
 
+// The player's film with frames 0..maxFrame and the frame start current.
+std::unique_ptr<Film> RingFilm(int maxFrame, int start) {
+  auto film = MakePlayerFilm();
+  film->maxFrame = static_cast<std::uint8_t>(maxFrame);
+  film->currentFrame = static_cast<std::uint8_t>(start);
+  return film;
+}
+
 struct RingCase {
   int maxFrame;
   int start;
@@ -118,14 +137,12 @@ void PrintTo(const RingCase& c, std::ostream* os) {
   *os << "F " << c.maxFrame << " from " << c.start;
 }
 
-class FrameRingTest : public ::testing::TestWithParam<RingCase> {};
+class FrameRing : public ::testing::TestWithParam<RingCase> {};
 
-TEST_P(FrameRingTest, DrawCurrentFrameDrawsAndAdvancesRoundTheRing) {
-  auto film = MakePlayerFilm();
-  film->maxFrame = static_cast<std::uint8_t>(GetParam().maxFrame);
+TEST_P(FrameRing, DrawCurrent_AdvancesRoundRing) {
+  auto film = RingFilm(GetParam().maxFrame, GetParam().start);
   for (int i = 0; i <= film->maxBuffer; ++i)
     film->frames[i]->levels.fill(static_cast<std::uint8_t>(10 * (i + 1) % 256));
-  film->currentFrame = static_cast<std::uint8_t>(GetParam().start);
   Graphics g;
   for (int expected : GetParam().drawn) {
     DrawCurrentFrame(g, *film, true);
@@ -134,7 +151,7 @@ TEST_P(FrameRingTest, DrawCurrentFrameDrawsAndAdvancesRoundTheRing) {
   EXPECT_EQ(film->currentFrame, GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Density, FrameRingTest,
+INSTANTIATE_TEST_SUITE_P(Density, FrameRing,
                          ::testing::Values(RingCase{3, 2, {2, 3, 0, 1, 2}, 3},
                                            RingCase{0, 0, {0, 0, 0}, 0},
                                            RingCase{15, 14, {14, 15, 0}, 1},
@@ -152,12 +169,10 @@ void PrintTo(const StepCase& c, std::ostream* os) {
   *os << "F " << c.maxFrame << " at " << c.start << ", n " << c.n;
 }
 
-class StepTest : public ::testing::TestWithParam<StepCase> {};
+class FrameStep : public ::testing::TestWithParam<StepCase> {};
 
-TEST_P(StepTest, SetAndSkipKeepTheCurrentFrameInTheRing) {
-  auto film = MakePlayerFilm();
-  film->maxFrame = static_cast<std::uint8_t>(GetParam().maxFrame);
-  film->currentFrame = static_cast<std::uint8_t>(GetParam().start);
+TEST_P(FrameStep, SetOrSkip_StaysInRing) {
+  auto film = RingFilm(GetParam().maxFrame, GetParam().start);
   if (GetParam().n < 0) {
     SkipFrame(*film);
   } else {
@@ -166,7 +181,7 @@ TEST_P(StepTest, SetAndSkipKeepTheCurrentFrameInTheRing) {
   EXPECT_EQ(film->currentFrame, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Density, StepTest,
+INSTANTIATE_TEST_SUITE_P(Density, FrameStep,
                          ::testing::Values(StepCase{15, 3, 15, 0}, StepCase{15, 3, 20, 5},
                                            StepCase{15, 3, 0, 0}, StepCase{15, 3, 255, 0},
                                            StepCase{254, 0, 255, 1}, StepCase{1, 1, 7, 0},
@@ -175,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Density, StepTest,
                                            StepCase{15, 4, -1, 5}, StepCase{254, 254, -1, 0},
                                            StepCase{0, 0, -1, 0}));
 
-TEST(MakeFrameShown, DrawsEachFrameClearedOnTheHiddenPageAndShowsIt) {
+TEST(FrameShown, EachFrame_DrawnHiddenThenShown) {
   Platform platform(std::make_unique<HeadlessBackend>());
   Screen& screen = platform.screen();
   Graphics& g = platform.graphics();

@@ -18,7 +18,7 @@ struct AmplitudeCase {
   const char* catalog;  // the catalog always writes both
 };
 
-TEST(PanelText, AmplitudeTextsOfTitleLineAndCatalogDiffer) {
+TEST(PanelText, Amplitude_TitleAndCatalogDiffer) {
   for (const AmplitudeCase& c : {
            AmplitudeCase{{1, 1}, " 1.0+i1.0", " 1.0+i1.0"},
            AmplitudeCase{{2, 0}, " 2.0", " 2.0-i0.0"},
@@ -40,7 +40,7 @@ TEST(PanelText, AmplitudeTextsOfTitleLineAndCatalogDiffer) {
   }
 }
 
-TEST(PanelText, AnglesInWholeDegrees) {
+TEST(PanelText, Angles_WholeDegrees) {
   struct Case {
     long double angle;
     const char* text;
@@ -60,7 +60,7 @@ struct StateCase {
   const char* text;
 };
 
-TEST(PanelText, TitleStateTextByKind) {
+TEST(PanelText, TitleState_ByKind) {
   for (const StateCase& c : {
            StateCase{
                "coherent", Kind::Coherent, {1, 1}, 0, 0, 0, "Koh\x84renter Zustand \xE0= 1.0+i1.0"},
@@ -113,7 +113,7 @@ TEST(PanelText, TitleStateTextByKind) {
   EXPECT_EQ(TitleStateText(titled), titled.title);
 }
 
-TEST(PanelText, StatisticsSignedWithOneDecimal) {
+TEST(PanelText, Statistics_SignedOneDecimal) {
   struct Case {
     long double mean, var;
     const char* text;
@@ -127,7 +127,7 @@ TEST(PanelText, StatisticsSignedWithOneDecimal) {
   }
 }
 
-TEST(PanelText, CatalogDescriptionsByKind) {
+TEST(PanelText, CatalogDescription_ByKind) {
   struct Case {
     StateKind kind;
     Complex alpha;

@@ -9,7 +9,7 @@ namespace filmview {
 
 namespace {
 
-TEST(ScreenArithmetic, RoundsHalfwayToEvenAndClipsWhatCannotBeConverted) {
+TEST(ScreenArithmetic, Round_HalfwayEvenOrClipped) {
   const long double inf = std::numeric_limits<long double>::infinity();
   struct Case {
     long double v;
@@ -24,10 +24,13 @@ TEST(ScreenArithmetic, RoundsHalfwayToEvenAndClipsWhatCannotBeConverted) {
   }
 }
 
-TEST(ScreenArithmetic, CoordinatesAndSinglesStayInRange) {
+TEST(ScreenArithmetic, ClipToInt16_InRange) {
   EXPECT_EQ(ClipToInt16(40000), 32767);
   EXPECT_EQ(ClipToInt16(-40000), -32768);
   EXPECT_EQ(ClipToInt16(-5), -5);
+}
+
+TEST(ScreenArithmetic, ToSingle_KeepsOrOverflows) {
   const float inf = std::numeric_limits<float>::infinity();
   EXPECT_EQ(ToSingle(1e300L), inf);
   EXPECT_EQ(ToSingle(-1e4000L), -inf);

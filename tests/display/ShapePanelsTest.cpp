@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,7 @@ std::unique_ptr<Film> FilmWithShapes(FrameShape shape, int maxFrame = 15) {
   return film;
 }
 
-TEST(TimePanel, CoordinatesOfFramesAndPositions) {
+TEST(TimePanel, FramesAndPositions_Coordinates) {
   auto film = MakePlayerFilm();
   struct Case {
     int i;
@@ -46,36 +47,34 @@ TEST(TimePanel, CoordinatesOfFramesAndPositions) {
   EXPECT_EQ(TimeX(*film, 1), 639);
 }
 
-TEST(TimePanel, AxesLabelsAndTheThreeCurves) {
+TEST(TimePanel, Drawn_AxesLabelsThreeCurves) {
   // left 0 → y 145, peak 20 → y 136, right 40 → y 126; frame 15's peak 100 → y 97.
   auto film = FilmWithShapes({0, 20, 40});
   film->shapes[15].peak = 100;
   Graphics g;
   FillPage(g, kGrey);
   DrawTimePanel(g, *film);
-  struct Case {
-    int x, y;
-    Colour colour;
-    const char* what;
-  };
-  for (const Case& c :
-       {Case{500, 82, Colour::Black, "time axis"}, Case{500, 81, Colour::Black, "thick"},
-        Case{500, 83, Colour::Black, "thick"}, Case{500, 80, Colour::White, "above the axis"},
-        Case{470, 30, Colour::Black, "position axis"}, Case{471, 60, Colour::Black, "thick"},
-        Case{472, 60, Colour::White, "right of it"}, Case{500, 145, Colour::Red, "left"},
-        Case{500, 136, Colour::Green, "peak"}, Case{500, 126, Colour::Red, "right"},
-        Case{628, 97, Colour::Green, "frame 15"},
-        Case{639, 136, Colour::Green, "closed with frame 0"},
-        Case{639, 146, Colour::Red, "row below the panel, cleared and drawn"},
-        Case{460, 146, Colour::White, "margin"}, Case{459, 100, kGrey, "outside"},
-        Case{460, 147, kGrey, "outside"}}) {
-    EXPECT_EQ(At(g, c.x, c.y), c.colour) << c.what << " at (" << c.x << ", " << c.y << ")";
-  }
+  ExpectPixels(g, {{500, 82, Colour::Black, "time axis"},
+                   {500, 81, Colour::Black, "thick"},
+                   {500, 83, Colour::Black, "thick"},
+                   {500, 80, Colour::White, "above the axis"},
+                   {470, 30, Colour::Black, "position axis"},
+                   {471, 60, Colour::Black, "thick"},
+                   {472, 60, Colour::White, "right of it"},
+                   {500, 145, Colour::Red, "left"},
+                   {500, 136, Colour::Green, "peak"},
+                   {500, 126, Colour::Red, "right"},
+                   {628, 97, Colour::Green, "frame 15"},
+                   {639, 136, Colour::Green, "closed with frame 0"},
+                   {639, 146, Colour::Red, "row below the panel, cleared and drawn"},
+                   {460, 146, Colour::White, "margin"},
+                   {459, 100, kGrey, "outside"},
+                   {460, 147, kGrey, "outside"}});
   EXPECT_GT(CountColour(g, {461, 20, 467, 30}, Colour::Black), 0) << "label E";
   EXPECT_GT(CountColour(g, {629, 85, 639, 95}, Colour::Black), 0) << "label Phi";
 }
 
-TEST(TimePanel, OneFrameGivesHorizontalLinesAcrossThePanel) {
+TEST(TimePanel, OneFrame_HorizontalLines) {
   auto film = FilmWithShapes({0, 20, 40}, 0);
   Graphics g;
   FillPage(g, Colour::White);
@@ -86,7 +85,7 @@ TEST(TimePanel, OneFrameGivesHorizontalLinesAcrossThePanel) {
   }
 }
 
-TEST(ShapePanels, FilmsThatDoNotShowThemLeaveOnlyTheClearedAreas) {
+TEST(ShapePanels, NotShown_OnlyAreasCleared) {
   struct Case {
     StateKind kind;
     bool flags;
@@ -113,7 +112,7 @@ TEST(ShapePanels, FilmsThatDoNotShowThemLeaveOnlyTheClearedAreas) {
   }
 }
 
-TEST(PhasePanel, PlaneCoordinatesRoundHalfwayToEvenAndClip) {
+TEST(PhasePanel, Plane_RoundsHalfwayEvenClips) {
   auto film = MakePlayerFilm();
   const PhasePlane plane = MakePhasePlane(*film);
   EXPECT_EQ(plane.sx, 84.5f);
@@ -138,7 +137,7 @@ TEST(PhasePanel, PlaneCoordinatesRoundHalfwayToEvenAndClip) {
   EXPECT_EQ(flat.PhaseY(5), 215);
 }
 
-TEST(PhasePanel, FiguresFromTheExtremeFrames) {
+TEST(PhasePanel, Figures_FromExtremeFrames) {
   struct Case {
     const char* what;
     int maxFrame, k1, k2;
@@ -201,7 +200,7 @@ TEST(PhasePanel, FiguresFromTheExtremeFrames) {
   }
 }
 
-TEST(PhasePanel, AxesCrossAtTheCentreAndThePointerRunsToTheTip) {
+TEST(PhasePanel, Drawn_AxesCrossPointerToTip) {
   for (int peak : {254, 0}) {
     auto film = FilmWithShapes({127, 127, 127});  // widths 0: the ellipse shrinks to the tip
     film->shapes[0] = {static_cast<std::uint8_t>(peak), static_cast<std::uint8_t>(peak), 255};
@@ -220,24 +219,26 @@ TEST(PhasePanel, AxesCrossAtTheCentreAndThePointerRunsToTheTip) {
     EXPECT_LE(ellipse.x2, tip + 1);
     EXPECT_GE(ellipse.y1, 214);
     EXPECT_LE(ellipse.y2, 216);
-    struct Case {
-      int x, y;
-      Colour colour;
-    };
-    for (const Case& c :
-         {Case{554, 150, Colour::Black}, Case{554, 280, Colour::Black},
-          Case{553, 200, Colour::Black}, Case{555, 200, Colour::Black}, Case{554, 149, kGrey},
-          Case{469, 150, Colour::White}, Case{468, 215, kGrey}, Case{600, 213, Colour::White},
-          Case{500, 217, Colour::White}, Case{peak == 0 ? 600 : 500, 214, Colour::Black},
-          Case{peak == 0 ? 600 : 500, 216, Colour::Black}}) {
-      EXPECT_EQ(At(g, c.x, c.y), c.colour) << peak << " at (" << c.x << ", " << c.y << ")";
-    }
+    const int behind = peak == 0 ? 600 : 500;  // the axis on the side away from the tip
+    ExpectPixels(g,
+                 {{554, 150, Colour::Black},
+                  {554, 280, Colour::Black},
+                  {553, 200, Colour::Black},
+                  {555, 200, Colour::Black},
+                  {554, 149, kGrey},
+                  {469, 150, Colour::White},
+                  {468, 215, kGrey},
+                  {600, 213, Colour::White},
+                  {500, 217, Colour::White},
+                  {behind, 214, Colour::Black},
+                  {behind, 216, Colour::Black}},
+                 "peak " + std::to_string(peak));
     EXPECT_NE(At(g, 469, 215), Colour::Black) << "axis starts at 470";
     EXPECT_NE(At(g, 639, 215), Colour::Black) << "axis ends at 638";
   }
 }
 
-TEST(PhasePanel, EllipseOfEqualSemiAxesIsACircleInThePlane) {
+TEST(PhasePanel, EqualSemiAxes_Circle) {
   auto film = MakePlayerFilm();
   const PhasePlane plane = MakePhasePlane(*film);
   Graphics g;
@@ -254,7 +255,7 @@ TEST(PhasePanel, EllipseOfEqualSemiAxesIsACircleInThePlane) {
   }
 }
 
-TEST(PhasePanel, DamagedFiguresAreClippedNotConverted) {
+TEST(PhasePanel, DamagedFigures_Clipped) {
   const long double inf = std::numeric_limits<long double>::infinity();
   for (long double xmax : {0.0L, 1e-4000L, inf, -inf, std::nanl(""), 1e4000L}) {
     auto film = FilmWithShapes({0, 255, 255});

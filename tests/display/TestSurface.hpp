@@ -1,8 +1,13 @@
 // Small helpers for pixel checks of the panels on the headless drawing surface: the player's
-// film with its start-up rectangles, and counting or bounding the pixels of one colour.
+// film with its start-up rectangles, counting or bounding the pixels of one colour, and the
+// colours expected at chosen points.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "PlayerFilm.hpp"  // MakePlayerFilm
 #include "film/Film.hpp"
@@ -59,7 +64,17 @@ inline Colour At(const Graphics& g, int x, int y) {
 struct PixelCheck {
   int x = 0, y = 0;
   Colour colour = Colour::Black;
+  const char* what = "";  // what stands there, for a failure
 };
+
+/// Expects each pixel's colour on the active page; context names the case in a failure.
+inline void ExpectPixels(const Graphics& g, const std::vector<PixelCheck>& pixels,
+                         const std::string& context = "") {
+  for (const PixelCheck& p : pixels) {
+    EXPECT_EQ(At(g, p.x, p.y), p.colour)
+        << context << " " << p.what << " at (" << p.x << ", " << p.y << ")";
+  }
+}
 
 }  // namespace testsurface
 

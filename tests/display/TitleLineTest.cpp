@@ -10,7 +10,7 @@ using namespace testsurface;
 
 namespace {
 
-TEST(TitleLine, StateTextAtTheLeftAndStatisticsFrom460) {
+TEST(TitleLine, Drawn_StateLeftStatisticsAt460) {
   struct Case {
     StateKind kind;
     bool stateText;
@@ -36,7 +36,7 @@ TEST(TitleLine, StateTextAtTheLeftAndStatisticsFrom460) {
   }
 }
 
-TEST(TitleLine, NumberStateFilmTakesTheStatisticsOfItsCurrentEigenstate) {
+TEST(TitleLine, NumberStates_StatsOfFrame) {
   auto film = MakePlayerFilm();
   film->kind = Kind::NumberStates;
   film->meanN = 3.5L;
@@ -46,36 +46,39 @@ TEST(TitleLine, NumberStateFilmTakesTheStatisticsOfItsCurrentEigenstate) {
   DrawTitleLine(g, *film);
   EXPECT_EQ(film->meanN, 7);
   EXPECT_EQ(film->varN, 0);
+}
 
+TEST(TitleLine, OtherKinds_StatisticsKept) {
+  auto film = MakePlayerFilm();
   film->kind = Kind::Coherent;  // other kinds keep what the computation left
   film->meanN = 3.5L;
+  film->currentFrame = 7;
+  Graphics g;
   DrawTitleLine(g, *film);
   EXPECT_EQ(film->meanN, 3.5L);
 }
 
-TEST(DensityAxes, AxesTickAndLabelsAroundTheDensityPanel) {
+TEST(DensityAxes, Drawn_AxesTickAndLabels) {
   auto film = MakePlayerFilm();
   Graphics g;
   FillPage(g, kGrey);
   DrawDensityAxes(g, *film);
   EXPECT_EQ(BoundingBox(g, Colour::White), (Box{0, 25, 450, 245})) << "cleared area";
-  struct Case {
-    int x, y;
-    Colour colour;
-    const char* what;
-  };
-  for (const Case& c :
-       {Case{33, 233, Colour::Black, "corner of the axes"},
-        Case{450, 233, Colour::Black, "position axis to x2"},
-        Case{450, 232, Colour::Black, "thick"}, Case{450, 234, Colour::Black, "thick"},
-        Case{451, 233, kGrey, "not beyond"}, Case{33, 25, Colour::Black, "density axis"},
-        Case{32, 100, Colour::Black, "thick"}, Case{34, 100, Colour::Black, "thick"},
-        Case{35, 100, Colour::White, "inside"}, Case{33, 24, kGrey, "not above"},
-        Case{242, 245, Colour::Black, "tick"}, Case{241, 240, Colour::Black, "thick tick"},
-        Case{242, 246, kGrey, "tick ends at 245"}, Case{100, 231, Colour::White, "panel"},
-        Case{100, 236, Colour::White, "margin"}}) {
-    EXPECT_EQ(At(g, c.x, c.y), c.colour) << c.what << " at (" << c.x << ", " << c.y << ")";
-  }
+  ExpectPixels(g, {{33, 233, Colour::Black, "corner of the axes"},
+                   {450, 233, Colour::Black, "position axis to x2"},
+                   {450, 232, Colour::Black, "thick"},
+                   {450, 234, Colour::Black, "thick"},
+                   {451, 233, kGrey, "not beyond"},
+                   {33, 25, Colour::Black, "density axis"},
+                   {32, 100, Colour::Black, "thick"},
+                   {34, 100, Colour::Black, "thick"},
+                   {35, 100, Colour::White, "inside"},
+                   {33, 24, kGrey, "not above"},
+                   {242, 245, Colour::Black, "tick"},
+                   {241, 240, Colour::Black, "thick tick"},
+                   {242, 246, kGrey, "tick ends at 245"},
+                   {100, 231, Colour::White, "panel"},
+                   {100, 236, Colour::White, "margin"}});
   // Labels by their top-left corners: "p(E)" at (1, 30), "E" at (430, 235), "0" at (247, 233).
   for (const Box& label : {Box{1, 30, 31, 40}, Box{430, 235, 440, 245}, Box{247, 235, 255, 245}}) {
     EXPECT_GT(CountColour(g, label, Colour::Black), 0) << label.x1 << ", " << label.y1;
