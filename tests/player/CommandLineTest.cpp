@@ -11,7 +11,7 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
-TEST(CommandLine, TheFirstPlainArgumentIsTheCoefficientFileAndTheRestAreIgnored) {
+TEST(CommandLine, FirstPlainArg_IsCoefficientFile) {
   struct Case {
     Arguments arguments;
     std::optional<std::string> coefficientFile;
@@ -31,11 +31,14 @@ TEST(CommandLine, TheFirstPlainArgumentIsTheCoefficientFileAndTheRestAreIgnored)
   }
 }
 
-TEST(CommandLine, OptionsAreRead) {
+TEST(CommandLine, KeysWithExport_Refused) {
   const auto result = ParseCommandLine(
       {"--headless", "--keys", "Q{Enter}", "--export", "a.GIF", "--frame-ms", "40", "x"});
   // --keys and --export do not go together; each on its own is fine.
   EXPECT_FALSE(result);
+}
+
+TEST(CommandLine, Options_Read) {
   const auto keys = ParseCommandLine({"--headless", "--keys", "Q{Enter}", "f"});
   ASSERT_TRUE(keys) << keys.message();
   EXPECT_TRUE(keys->headless);
@@ -55,7 +58,7 @@ TEST(CommandLine, OptionsAreRead) {
   EXPECT_TRUE(ParseCommandLine({"--version"})->version);
 }
 
-TEST(CommandLine, RefusesWhatItDoesNotUnderstandNamingIt) {
+TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
   struct Case {
     Arguments arguments;
     std::string named;
@@ -83,7 +86,7 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstandNamingIt) {
   }
 }
 
-TEST(CommandLine, UsageNamesEveryOption) {
+TEST(CommandLine, Usage_NamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--headless", "--keys", "--export", "--frame-ms", "--film", "--info",
                              "--json", "--help", "--version"})

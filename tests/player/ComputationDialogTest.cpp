@@ -28,7 +28,7 @@ DialogAnswers DefaultOffer() {
   return OfferedAnswers(state);
 }
 
-class ComputationDialogTest : public ::testing::Test {
+class Dialog : public ::testing::Test {
  protected:
   /// Runs the dialog for kind with the keys typed; fails the test when the keys run out.
   DialogAnswers Ask(StateKind kind, const std::string& keys, std::uint16_t lastFrame = 254) {
@@ -51,7 +51,7 @@ class ComputationDialogTest : public ::testing::Test {
   DialogAnswers offered_ = DefaultOffer();  // what the prompts offer
 };
 
-TEST_F(ComputationDialogTest, EnterEverywhere_OfferedValuesReturned) {
+TEST_F(Dialog, EnterEverywhere_OfferedValuesReturned) {
   offered_.squeezeAngle = kPi / 4 + 0.001L;  // offered as 45 degrees
   const std::vector<std::string> squeezePrompts = {
       "                Realteil von \xE0? [  1.0000]",
@@ -102,7 +102,7 @@ TEST_F(ComputationDialogTest, EnterEverywhere_OfferedValuesReturned) {
   }
 }
 
-TEST_F(ComputationDialogTest, TypedAnswers_HeldToWhatAFilmTakes) {
+TEST_F(Dialog, TypedAnswers_HeldToWhatAFilmTakes) {
   const struct {
     const char* what;
     StateKind kind;
@@ -148,7 +148,7 @@ TEST_F(ComputationDialogTest, TypedAnswers_HeldToWhatAFilmTakes) {
   }
 }
 
-TEST_F(ComputationDialogTest, OfferedWidthWithoutAFilm_StartUpWidth) {
+TEST_F(Dialog, OfferedWidthWithoutAFilm_StartUpWidth) {
   for (const long double width : {0.0L, -2.0L}) {
     SCOPED_TRACE(static_cast<double>(width));
     offered_.xmax = width;
@@ -156,7 +156,7 @@ TEST_F(ComputationDialogTest, OfferedWidthWithoutAFilm_StartUpWidth) {
   }
 }
 
-TEST_F(ComputationDialogTest, NameTooLong_AskedAgain) {
+TEST_F(Dialog, NameTooLong_AskedAgain) {
   const std::string tooLong(252, 'n');  // with ".osz" one byte more than a name takes
   const DialogAnswers answers =
       Ask(Kind::NumberStates, "{Enter}{Enter}{Enter}{Enter}" + tooLong + "{Enter}kurz{Enter}");
@@ -167,7 +167,7 @@ TEST_F(ComputationDialogTest, NameTooLong_AskedAgain) {
   EXPECT_EQ(refusals, 1);
 }
 
-TEST_F(ComputationDialogTest, ExistingFile_TakenOnlyAfterJ) {
+TEST_F(Dialog, ExistingFile_TakenOnlyAfterJ) {
   WriteBytes("old.osz", "old");
   const std::string dimensions = "{Enter}{Enter}{Enter}{Enter}";
   EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "old.dat{Enter}xn{idle 2}neu{Enter}").fileName,
@@ -178,8 +178,13 @@ TEST_F(ComputationDialogTest, ExistingFile_TakenOnlyAfterJ) {
   EXPECT_EQ(console().Cell(0, 8).foreground, Colour::LightGreen);
   EXPECT_EQ(console().RowText(9), "                     Dateiname? [squeeze1.osz] neu");
   EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "old{Enter}j").fileName, "old.osz");
+  EXPECT_EQ(ReadBytes("old.osz"), "old") << "the dialog writes nothing";
+}
+
+TEST_F(Dialog, OfferedExisting_TakenUnasked) {
+  WriteBytes("old.osz", "old");
   offered_.fileName = "old.osz";
-  EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "{Enter}").fileName, "old.osz");
+  EXPECT_EQ(Ask(Kind::NumberStates, "{Enter}{Enter}{Enter}{Enter}{Enter}").fileName, "old.osz");
   EXPECT_EQ(Prompts().size(), 5u) << "the offered name is taken without a question";
   EXPECT_EQ(ReadBytes("old.osz"), "old") << "the dialog writes nothing";
 }

@@ -13,14 +13,14 @@ namespace filmview {
 
 namespace {
 
-TEST(DialogInput, LabelsStandRightAlignedInThirtyColumns) {
+TEST(DialogInput, Labels_RightAlignedIn30) {
   EXPECT_EQ(AlignPromptLabel("Bildbreite"), std::string(20, ' ') + "Bildbreite");
   EXPECT_EQ(AlignPromptLabel("Realteil von \xE0").size(), 30u);  // α is one CP437 byte
   const std::string longLabel(35, 'x');
   EXPECT_EQ(AlignPromptLabel(longLabel), longLabel);
 }
 
-TEST(DialogInput, OfferedValuesFillEightColumns) {
+TEST(DialogInput, OfferedValues_EightColumns) {
   EXPECT_EQ(OfferedReal(1.0L), "  1.0000");
   EXPECT_EQ(OfferedReal(-0.5L), " -0.5000");
   EXPECT_EQ(OfferedReal(123456.0L), "123456.0000");
@@ -28,7 +28,7 @@ TEST(DialogInput, OfferedValuesFillEightColumns) {
   EXPECT_EQ(OfferedInteger(65506), "   65506");
 }
 
-TEST(DialogInput, TypedRealsAreReadWholeAfterLeadingSpaces) {
+TEST(DialogInput, TypedReal_WholeAfterSpaces) {
   struct Case {
     std::string line;
     std::optional<long double> value;
@@ -40,7 +40,7 @@ TEST(DialogInput, TypedRealsAreReadWholeAfterLeadingSpaces) {
   for (const auto& c : cases) EXPECT_EQ(ReadTypedReal(c.line), c.value) << c.line;
 }
 
-TEST(DialogInput, TypedIntegersAreDecimalOrHexWithinThirtyTwoBits) {
+TEST(DialogInput, TypedInteger_DecOrHex32Bit) {
   struct Case {
     std::string line;
     std::optional<long long> value;
@@ -60,7 +60,7 @@ TEST(DialogInput, TypedIntegersAreDecimalOrHexWithinThirtyTwoBits) {
   for (const auto& c : cases) EXPECT_EQ(ReadTypedInteger(c.line), c.value) << c.line;
 }
 
-TEST(DialogInput, AnglesAreOfferedInWholeDegreesOfSixteenBits) {
+TEST(DialogInput, OfferedAngle_WholeDegrees16Bit) {
   struct Case {
     long double radians;
     std::uint16_t degrees;
@@ -80,13 +80,13 @@ TEST(DialogInput, AnglesAreOfferedInWholeDegreesOfSixteenBits) {
   for (const auto& c : cases) EXPECT_EQ(AngleInDegrees(c.radians), c.degrees) << c.radians;
 }
 
-TEST(DialogInput, DegreesBecomeRadiansReadAsUnsigned) {
+TEST(DialogInput, Degrees_ToRadiansUnsigned) {
   EXPECT_EQ(DegreesToRadians(90), 90 * kPi / 180);
   EXPECT_EQ(DegreesToRadians(65506), 65506 * kPi / 180);
   EXPECT_EQ(AngleInDegrees(DegreesToRadians(45)), 45);
 }
 
-TEST(DialogInput, TypedFileNamesGetTheFilmExtension) {
+TEST(DialogInput, TypedName_GetsFilmExtension) {
   struct Case {
     std::string typed, name;
   };
@@ -99,7 +99,7 @@ TEST(DialogInput, TypedFileNamesGetTheFilmExtension) {
   for (const auto& c : cases) EXPECT_EQ(FilmFileNameFor(c.typed), c.name) << c.typed;
 }
 
-TEST(DialogInput, FilmFileNamesMustFitADirectoryEntry) {
+TEST(DialogInput, FileName_FitsDirectoryEntry) {
   const std::string umlaut = "\x84";  // "ä", two bytes on disk
   struct Case {
     std::string typed;

@@ -2,14 +2,11 @@
 
 #include <gif_lib.h>  // DGifOpenFileName, DGifSlurp: the animation read back
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
-
 #include <sys/wait.h>  // WIFEXITED
 
 #include <algorithm>
 #include <cstdlib>  // std::system
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +14,7 @@
 
 #include "FailingCalls.hpp"
 #include "SanitizerReports.hpp"  // MarkSanitizerReports
+#include "ScratchDirectory.hpp"  // ScratchDirectory, ReadBytes, DirectoryNames
 #include "platform/Png.hpp"      // ReadPngRgb
 
 namespace filmview {
@@ -25,25 +23,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh directory per test, removed afterwards.
-class ExportTest : public ::testing::Test {
+// A fresh working directory per test, removed afterwards.
+class Export : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "export-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
   std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      names.insert(entry.path().filename().string());
-    return names;
+    const std::vector<std::string> names = DirectoryNames();
+    return {names.begin(), names.end()};
   }
 
-  fs::path dir_;  // the test's own directory
+  ScratchDirectory scratch_{"export-"};
+  const fs::path& dir_ = scratch_.Path();  // the test's own directory
 };
 
 // A page whose every row and column differs from its neighbours, so that a wrong row map, a
@@ -64,6 +54,17 @@ struct DecodedGif {
   }
 };
 
+// The animation at path read whole, or nullptr when giflib cannot read it all.
+GifFileType* ReadGif(const std::string& path) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (gif != nullptr && DGifSlurp(gif) != GIF_OK) {
+    DGifCloseFile(gif, &error);
+    return nullptr;
+  }
+  return gif;
+}
+
 bool LoopsForever(const SavedImage& first) {
   for (int i = 0; i + 1 < first.ExtensionBlockCount; ++i) {
     const ExtensionBlock& block = first.ExtensionBlocks[i];
@@ -77,7 +78,7 @@ bool LoopsForever(const SavedImage& first) {
 
 // ---- scaling and timing -----------------------------------------------------------------
 
-TEST(ExportShape, EveryScreenRowAppearsOnceOrTwiceInOrder) {
+TEST(ExportShape, ScreenRows_OnceOrTwiceInOrder) {
   std::vector<int> copies(kScreenHeight, 0);
   int previous = 0;
   for (int y = 0; y < kExportHeight; ++y) {
@@ -94,10 +95,13 @@ TEST(ExportShape, EveryScreenRowAppearsOnceOrTwiceInOrder) {
     EXPECT_GE(copies[row], 1) << "screen row " << row;
     EXPECT_LE(copies[row], 2) << "screen row " << row;
   }
+}
+
+TEST(ExportShape, Size_FourByThree) {
   EXPECT_EQ(kExportWidth * 3, kExportHeight * 4);
 }
 
-TEST(ExportTiming, FrameTimesBecomeWholeCentisecondsViewersHonour) {
+TEST(ExportTiming, FrameMs_WholeCentiseconds) {
   const struct {
     int frameMs;
     int centiseconds;
@@ -107,7 +111,7 @@ TEST(ExportTiming, FrameTimesBecomeWholeCentisecondsViewersHonour) {
     EXPECT_EQ(FrameDelayCentiseconds(c.frameMs), c.centiseconds) << c.frameMs << " ms";
 }
 
-TEST(ExportTiming, DefaultPlaysOnePeriodInAboutFourSeconds) {
+TEST(ExportTiming, Default_PeriodInFourSeconds) {
   const struct {
     int frames;
     int frameMs;
@@ -117,7 +121,7 @@ TEST(ExportTiming, DefaultPlaysOnePeriodInAboutFourSeconds) {
 
 // ---- the animation ----------------------------------------------------------------------
 
-TEST_F(ExportTest, AnimationHoldsEveryFrameScaledLoopingWithItsDelay) {
+TEST_F(Export, Animation_EveryFrameScaledLooping) {
   const struct {
     int frames;
     int frameMs;
@@ -132,10 +136,8 @@ TEST_F(ExportTest, AnimationHoldsEveryFrameScaledLoopingWithItsDelay) {
     ASSERT_TRUE(result.ok()) << result.message();
     EXPECT_EQ(Entries(), std::set<std::string>{"film.gif"});
 
-    int error = 0;
-    DecodedGif decoded{DGifOpenFileName(path.c_str(), &error)};
+    DecodedGif decoded{ReadGif(path)};
     ASSERT_NE(decoded.gif, nullptr);
-    ASSERT_EQ(DGifSlurp(decoded.gif), GIF_OK);
     GifFileType& gif = *decoded.gif;
     EXPECT_EQ(gif.SWidth, kExportWidth);
     EXPECT_EQ(gif.SHeight, kExportHeight);
@@ -172,7 +174,7 @@ TEST_F(ExportTest, AnimationHoldsEveryFrameScaledLoopingWithItsDelay) {
   }
 }
 
-TEST_F(ExportTest, FailedAnimationLeavesNothingBehind) {
+TEST_F(Export, FailedAnimation_NothingLeft) {
   fs::create_directory(dir_ / "taken.gif");
   const struct {
     const char* name;
@@ -195,7 +197,7 @@ TEST_F(ExportTest, FailedAnimationLeavesNothingBehind) {
   }
 }
 
-TEST_F(ExportTest, FailedAnimationKeepsTheOldFile) {
+TEST_F(Export, FailedAnimation_OldFileKept) {
   const std::string path = PathOf("film.gif");
   GifRecorder first;
   first.AddFrame(*PatternPage(1));
@@ -217,14 +219,12 @@ class FailingHalfWay : public SystemCalls {
   }
 };
 
-TEST_F(ExportTest, AnimationThatFailsHalfWayKeepsTheOldFile) {
+TEST_F(Export, HalfWayFailure_OldFileKept) {
   const std::string path = PathOf("film.gif");
   GifRecorder old;
   old.AddFrame(*PatternPage(1));
   ASSERT_TRUE(old.Finish(path, 100).ok());
-  std::ifstream before(path, std::ios::binary);
-  const std::string oldBytes((std::istreambuf_iterator<char>(before)),
-                             std::istreambuf_iterator<char>());
+  const std::string oldBytes = ReadBytes(path);
 
   GifRecorder recorder;
   for (int i = 0; i < 3; ++i) recorder.AddFrame(*PatternPage(i));
@@ -232,24 +232,18 @@ TEST_F(ExportTest, AnimationThatFailsHalfWayKeepsTheOldFile) {
   const Status result = recorder.Finish(path, 100, failing);
   EXPECT_FALSE(result.ok());
   EXPECT_NE(result.message().find(path), std::string::npos) << result.message();
-  std::ifstream after(path, std::ios::binary);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()),
-            oldBytes);
+  EXPECT_EQ(ReadBytes(path), oldBytes);
   EXPECT_EQ(Entries(), std::set<std::string>{"film.gif"});
 }
 
-TEST_F(ExportTest, AnExportThatFailsAtAnyStepKeepsTheOldFileByteForByte) {
-  const auto readAll = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
+TEST_F(Export, FailingStep_OldFilesKept) {
   GifRecorder recorder;
   for (int i = 0; i < 3; ++i) recorder.AddFrame(*PatternPage(i));
   const auto page = PatternPage(5);
   const std::string gif = PathOf("lesson.gif"), png = PathOf("lesson.png");
   ASSERT_TRUE(recorder.Finish(gif, 100).ok());
   ASSERT_TRUE(ExportPng(png, *PatternPage(1)).ok());
-  const std::string oldGif = readAll(gif), oldPng = readAll(png);
+  const std::string oldGif = ReadBytes(gif), oldPng = ReadBytes(png);
   for (const Failing step : kEveryFailingStep) {
     SCOPED_TRACE(static_cast<int>(step));
     FailingCalls full(step);
@@ -259,17 +253,17 @@ TEST_F(ExportTest, AnExportThatFailsAtAnyStepKeepsTheOldFileByteForByte) {
     const Status picture = ExportPng(png, *page, full);
     EXPECT_FALSE(picture.ok());
     EXPECT_NE(picture.message().find(png), std::string::npos) << picture.message();
-    EXPECT_EQ(readAll(gif), oldGif);
-    EXPECT_EQ(readAll(png), oldPng);
+    EXPECT_EQ(ReadBytes(gif), oldGif);
+    EXPECT_EQ(ReadBytes(png), oldPng);
     EXPECT_EQ(Entries(), (std::set<std::string>{"lesson.gif", "lesson.png"}));
   }
   ASSERT_TRUE(ExportPng(png, *page).ok()) << "the next export works again";
-  EXPECT_NE(readAll(png), oldPng);
+  EXPECT_NE(ReadBytes(png), oldPng);
 }
 
 // ---- the picture ------------------------------------------------------------------------
 
-TEST_F(ExportTest, PictureIsTheScreenInFourByThree) {
+TEST_F(Export, Picture_ScreenInFourByThree) {
   for (const int seed : {0, 7}) {
     SCOPED_TRACE(seed);
     const auto page = PatternPage(seed);
@@ -290,7 +284,7 @@ TEST_F(ExportTest, PictureIsTheScreenInFourByThree) {
   }
 }
 
-TEST_F(ExportTest, FailedPictureLeavesNothingBehind) {
+TEST_F(Export, FailedPicture_NothingLeft) {
   const auto page = PatternPage(0);
   const std::string path = PathOf("missing/screen.png");
   const Status result = ExportPng(path, *page);
@@ -313,23 +307,13 @@ int RunFilmviewIn(const fs::path& dir, const std::string& arguments) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The export of a fresh start-up shows the same first frame as a headless session that
-// starts up the same way, in the same films (16 frames of the default film).
-TEST_F(ExportTest, ProgramRecordsOnePeriodOfTheScreenAsItIsShown) {
-  ASSERT_EQ(RunFilmviewIn(dir_ / "shown", "--headless --keys '{shot shown.png}{Esc}'"), 0);
+TEST_F(Export, Program_GifOfOnePeriod) {
   ASSERT_EQ(RunFilmviewIn(dir_ / "gif", "--export film.gif"), 0);
-  ASSERT_EQ(RunFilmviewIn(dir_ / "slow", "--export film.gif --frame-ms 1000"), 0);
-  ASSERT_EQ(RunFilmviewIn(dir_ / "png", "--export film.png"), 0);
-  const auto shown = ReadPng((dir_ / "shown" / "shown.png").string());
-  ASSERT_TRUE(shown.has_value());
-
-  int error = 0;
-  DecodedGif decoded{DGifOpenFileName((dir_ / "gif" / "film.gif").c_str(), &error)};
+  DecodedGif decoded{ReadGif((dir_ / "gif" / "film.gif").string())};
   ASSERT_NE(decoded.gif, nullptr);
-  ASSERT_EQ(DGifSlurp(decoded.gif), GIF_OK);
   EXPECT_EQ(decoded.gif->SWidth, kExportWidth);
   EXPECT_EQ(decoded.gif->SHeight, kExportHeight);
-  ASSERT_EQ(decoded.gif->ImageCount, 16);
+  ASSERT_EQ(decoded.gif->ImageCount, 16);  // the default film's frames
   EXPECT_TRUE(LoopsForever(decoded.gif->SavedImages[0]));
   GraphicsControlBlock control{};
   ASSERT_EQ(DGifSavedExtensionToGCB(decoded.gif, 0, &control), GIF_OK);
@@ -340,7 +324,18 @@ TEST_F(ExportTest, ProgramRecordsOnePeriodOfTheScreenAsItIsShown) {
     const auto* now = decoded.gif->SavedImages[i].RasterBits;
     EXPECT_FALSE(std::equal(now, now + kExportWidth * kExportHeight, before)) << "frame " << i;
   }
+}
 
+// The export of a fresh start-up shows the same first frame as a headless session that
+// starts up the same way.
+TEST_F(Export, Program_FirstFrameAsShown) {
+  ASSERT_EQ(RunFilmviewIn(dir_ / "shown", "--headless --keys '{shot shown.png}{Esc}'"), 0);
+  ASSERT_EQ(RunFilmviewIn(dir_ / "gif", "--export film.gif"), 0);
+  ASSERT_EQ(RunFilmviewIn(dir_ / "png", "--export film.png"), 0);
+  const auto shown = ReadPng((dir_ / "shown" / "shown.png").string());
+  ASSERT_TRUE(shown.has_value());
+  DecodedGif decoded{ReadGif((dir_ / "gif" / "film.gif").string())};
+  ASSERT_NE(decoded.gif, nullptr);
   const auto picture = ReadPngRgb((dir_ / "png" / "film.png").string());
   ASSERT_TRUE(picture.has_value());
   ASSERT_EQ(picture->width, kExportWidth);
@@ -355,23 +350,23 @@ TEST_F(ExportTest, ProgramRecordsOnePeriodOfTheScreenAsItIsShown) {
     }
   EXPECT_EQ(gifWrong, 0);
   EXPECT_EQ(pngWrong, 0);
+}
 
-  int slowError = 0;
-  DecodedGif slow{DGifOpenFileName((dir_ / "slow" / "film.gif").c_str(), &slowError)};
+TEST_F(Export, ProgramFrameMs_SetsDelay) {
+  ASSERT_EQ(RunFilmviewIn(dir_ / "slow", "--export film.gif --frame-ms 1000"), 0);
+  DecodedGif slow{ReadGif((dir_ / "slow" / "film.gif").string())};
   ASSERT_NE(slow.gif, nullptr);
-  ASSERT_EQ(DGifSlurp(slow.gif), GIF_OK);
+  GraphicsControlBlock control{};
   ASSERT_EQ(DGifSavedExtensionToGCB(slow.gif, 0, &control), GIF_OK);
   EXPECT_EQ(control.DelayTime, 100);
 }
 
-TEST_F(ExportTest, ProgramThatCannotWriteTheExportSaysSoAndLeavesNothing) {
+TEST_F(Export, ProgramCannotWrite_SaysSo) {
   for (const char* target : {"missing/film.gif", "missing/film.png"}) {
     SCOPED_TRACE(target);
     const fs::path run = dir_ / "run";
     EXPECT_EQ(RunFilmviewIn(run, std::string("--export ") + target), 1);
-    std::ifstream output(run / "output.txt");
-    const std::string said((std::istreambuf_iterator<char>(output)),
-                           std::istreambuf_iterator<char>());
+    const std::string said = ReadBytes(run / "output.txt");
     EXPECT_NE(said.find(target), std::string::npos) << said;
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(run))

@@ -95,7 +95,7 @@ constexpr const char* kMixedState =
     " 3.00000000000000E-0001  0.00000000000000E+0000\r\n"
     "-2.00000000000000E-0001  1.00000000000000E-0001\r\n";
 
-TEST(GoldenScreen, DefaultFilm_FirstFrameAndOverlays) {
+TEST(GoldenScreen, DefaultFilm_FrameAndOverlays) {
   ScratchDirectory dir("golden");
   RunHeadless(
       "{shot default.png}C{shot coefficients-reim.png}C{idle 2}A{shot overlay-all.png}"
@@ -134,7 +134,7 @@ TEST(GoldenScreen, Catalog_SecondPage) {
   ExpectGolden({"catalog-page-2.png"});
 }
 
-TEST(GoldenScreen, CoefficientFile_TimeAndPhasePanels) {
+TEST(GoldenScreen, CoefficientFile_ShapePanels) {
   ScratchDirectory dir("golden");
   WriteBytes("mixed.ber", kMixedState);
   RunHeadless("{shot mixed.png}{Esc}", {"mixed"});

@@ -15,7 +15,7 @@ class HelpText : public ::testing::Test {
   GeneratorRecord film{6.0L, 59, 15, 127};
 };
 
-TEST_F(HelpText, ListsTheKeyCommandsInCodePage437) {
+TEST_F(HelpText, Lines_KeyCommandsInCp437) {
   film.fileName = "squeeze1.osz";
   const auto lines = HelpLines(film);
   ASSERT_EQ(lines.size(), 23u);
@@ -41,13 +41,13 @@ TEST_F(HelpText, ListsTheKeyCommandsInCodePage437) {
   for (const auto& line : expected) EXPECT_EQ(lines[line.index], line.text) << line.index;
 }
 
-TEST_F(HelpText, EveryLineFitsTheConsoleSoNoneWraps) {
+TEST_F(HelpText, EveryLine_FitsWithoutWrap) {
   film.fileName = "x.osz";
   for (const auto& line : HelpLines(film))
     EXPECT_LT(line.size(), static_cast<std::size_t>(kConsoleColumns)) << line;
 }
 
-TEST_F(HelpText, DimensionsAreTheHighestIndicesWithoutPadding) {
+TEST_F(HelpText, Dimensions_HighestIndicesUnpadded) {
   film.xmax = 12.3456L;
   film.maxFrame = 254;
   film.maxPoint = 255;

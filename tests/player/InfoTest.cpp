@@ -236,7 +236,7 @@ std::string LineOf(const std::string& text, const std::string& label) {
 
 // ---- films --------------------------------------------------------------------------------
 
-TEST_F(InfoTest, FilmsOfEveryKindAreDescribedAsText) {
+TEST_F(InfoTest, EveryKind_DescribedAsText) {
   const struct {
     StateKind kind;
     const char* kindLine;
@@ -289,7 +289,7 @@ TEST_F(InfoTest, FilmsOfEveryKindAreDescribedAsText) {
   }
 }
 
-TEST_F(InfoTest, FilmsOfEveryKindReadBackFromJsonExactly) {
+TEST_F(InfoTest, EveryKind_JsonReadsBackExactly) {
   for (const StateKind kind : {Kind::None, Kind::Coherent, Kind::Squeezed, Kind::NumberStates,
                                Kind::CoefficientFile, StateKind{9}}) {
     SCOPED_TRACE("kind " + std::to_string(kind));
@@ -337,7 +337,7 @@ TEST_F(InfoTest, FilmsOfEveryKindReadBackFromJsonExactly) {
   }
 }
 
-TEST_F(InfoTest, FilmInAnotherDirectoryIsReadFromThere) {
+TEST_F(InfoTest, FilmInDirectory_ReadFromThere) {
   fs::create_directory("films");
   MakeFilm(Kind::Squeezed, "film.osz");
   fs::rename("film.osz", "films/film.osz");
@@ -349,7 +349,7 @@ TEST_F(InfoTest, FilmInAnotherDirectoryIsReadFromThere) {
 
 // ---- coefficient files --------------------------------------------------------------------
 
-TEST_F(InfoTest, CoefficientFilesShowTheirHeaderAndNorm) {
+TEST_F(InfoTest, CoefficientFile_HeaderAndNorm) {
   const struct {
     const char* title;
     std::string text;
@@ -387,7 +387,7 @@ TEST_F(InfoTest, CoefficientFilesShowTheirHeaderAndNorm) {
   EXPECT_EQ(o["coefficientCount"].Number(), 3);
 }
 
-TEST_F(InfoTest, CoefficientFilesThePlayerWouldLimitOrRefuseSaySo) {
+TEST_F(InfoTest, LimitedOrRefused_NotesSaySo) {
   std::string many = "Viele\r\n6 15 127\r\n0 0\r\n";
   for (int n = 0; n < 90; ++n) many += "1 0\r\n";
   const struct {
@@ -423,11 +423,14 @@ TEST_F(InfoTest, CoefficientFilesThePlayerWouldLimitOrRefuseSaySo) {
     const Run text = Info({"state.ber"}, false);
     EXPECT_EQ(LineOf(text.out, "note"), c.notes.empty() ? "<no line note>" : c.notes[0]);
   }
+}
+
+TEST_F(InfoTest, BlankLastLine_CountsAsZero) {
   WriteBytes("state.ber", "T\r\n6 15 127\r\n0 0\r\n1 0\r\n\r\n");
   EXPECT_EQ(ReadJsonLines(Info({"state.ber"}, true).out).at(0)["coefficientCount"].Number(), 2);
 }
 
-TEST_F(InfoTest, CoefficientFileWrittenByTheGeneratorIsNormalised) {
+TEST_F(InfoTest, GeneratorFile_Normalised) {
   GeneratorRecord record(6.0L, 59, 127, 127);
   record.alpha = Complex{3, 0};
   record.squeezeDegree = 1;
@@ -444,7 +447,7 @@ TEST_F(InfoTest, CoefficientFileWrittenByTheGeneratorIsNormalised) {
 
 // ---- what is neither ----------------------------------------------------------------------
 
-TEST_F(InfoTest, BrokenFilesAreNamedWithTheirReason) {
+TEST_F(InfoTest, Broken_NamedWithReason) {
   MakeFilm(Kind::Squeezed, "good.osz");
   const std::string film = ReadBytes("good.osz");
   fs::create_directory("folder.osz");
@@ -483,7 +486,7 @@ TEST_F(InfoTest, BrokenFilesAreNamedWithTheirReason) {
   EXPECT_EQ(ReadBytes("good.osz"), film);
 }
 
-TEST_F(InfoTest, NamesAndTitlesFromADiskCannotSteerTheTerminal) {
+TEST_F(InfoTest, DiskNames_CannotSteerTerminal) {
   const std::string escape = "\x1B]0;pwn\x07\x1B[2J";
   const struct {
     const char* what;
@@ -511,14 +514,14 @@ TEST_F(InfoTest, NamesAndTitlesFromADiskCannotSteerTheTerminal) {
   }
 }
 
-TEST_F(InfoTest, ANamedPipeIsNamedWithoutBeingWaitedFor) {
+TEST_F(InfoTest, NamedPipe_NamedNotWaitedFor) {
   ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
   const Run text = WithoutWaitingOnPipe("pipe.osz", [] { return Info({"pipe.osz"}, false); });
   EXPECT_EQ(text.status, 1);
   EXPECT_EQ(text.err, "pipe.osz: is not a regular file\n");
 }
 
-TEST_F(InfoTest, DamagedFilmsAreRefusedWithWhatIsWrong) {
+TEST_F(InfoTest, DamagedFilm_RefusedWithReason) {
   MakeFilm(Kind::Squeezed, "good.osz");
   const std::string film = ReadBytes("good.osz");
   const auto patched = [&](std::size_t at, char byte) {
@@ -554,7 +557,7 @@ TEST_F(InfoTest, DamagedFilmsAreRefusedWithWhatIsWrong) {
   EXPECT_EQ(Info({"long.osz"}, false).status, 0);
 }
 
-TEST_F(InfoTest, FilmCutAtAnyLengthIsRefused) {
+TEST_F(InfoTest, AnyCut_Refused) {
   MakeFilm(Kind::CoefficientFile, "good.osz");
   const std::string film = ReadBytes("good.osz");
   for (std::size_t length = 0; length < film.size(); ++length) {
@@ -565,7 +568,7 @@ TEST_F(InfoTest, FilmCutAtAnyLengthIsRefused) {
   }
 }
 
-TEST_F(InfoTest, EveryFileIsDescribedEvenAfterAFailure) {
+TEST_F(InfoTest, AfterFailure_RestDescribed) {
   MakeFilm(Kind::Coherent, "one.osz");
   WriteBytes("bad.osz", "nothing");
   MakeFilm(Kind::NumberStates, "two.osz");
@@ -588,7 +591,7 @@ TEST_F(InfoTest, EveryFileIsDescribedEvenAfterAFailure) {
 
 // ---- JSON pieces --------------------------------------------------------------------------
 
-TEST(InfoJson, StringsAreEscapedAndAlwaysValidUtf8) {
+TEST(InfoJson, Strings_EscapedValidUtf8) {
   const struct {
     std::string text;
     std::string escaped;
@@ -608,7 +611,7 @@ TEST(InfoJson, StringsAreEscapedAndAlwaysValidUtf8) {
   for (const auto& c : cases) EXPECT_EQ(JsonEscape(c.text), c.escaped) << c.text;
 }
 
-TEST(InfoJson, NumbersReadBackExactlyOrAreNull) {
+TEST(InfoJson, Numbers_ExactOrNull) {
   const long double finite[] = {0.0L,
                                 -0.0L,
                                 6.0L,

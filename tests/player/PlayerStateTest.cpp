@@ -9,7 +9,7 @@ namespace filmview {
 
 namespace {
 
-TEST(PlayerState, StartsWithTheRunsInitialSettings) {
+TEST(PlayerState, New_RunsInitialSettings) {
   const PlayerState state;
   EXPECT_EQ(state.overlayCount, 8);
   EXPECT_EQ(state.overlayStart, 0);
@@ -17,7 +17,7 @@ TEST(PlayerState, StartsWithTheRunsInitialSettings) {
   EXPECT_EQ(state.lastKey, '?');
 }
 
-TEST(PlayerState, SpeedKeysKeepThePauseAPowerOfTwoWithinItsRange) {
+TEST(PlayerState, SpeedKeys_PowerOfTwoInRange) {
   struct Case {
     std::uint16_t from, slower, faster;
   };
@@ -30,7 +30,7 @@ TEST(PlayerState, SpeedKeysKeepThePauseAPowerOfTwoWithinItsRange) {
   }
 }
 
-TEST(PlayerState, FasterFourTimesFromTheStartThenSlowerDoubles) {
+TEST(PlayerState, FasterFourTimes_ThenDoubles) {
   std::uint16_t delay = kInitialFrameDelay;
   for (int i = 0; i < 4; ++i) delay = FasterDelay(delay);
   EXPECT_EQ(delay, 1);
@@ -43,7 +43,7 @@ TEST(PlayerState, FasterFourTimesFromTheStartThenSlowerDoubles) {
   EXPECT_EQ(delay, 32768);
 }
 
-TEST(PlayerState, StepBackMakesTheFrameBeforeTheLastOneDrawnTheNext) {
+TEST(PlayerState, StepBack_FrameBeforeLastDrawn) {
   struct Case {
     std::uint8_t current, maxFrame, next;
   };
@@ -57,7 +57,7 @@ TEST(PlayerState, StepBackMakesTheFrameBeforeTheLastOneDrawnTheNext) {
     EXPECT_EQ(StepBack(c.current, c.maxFrame), c.next) << int(c.current) << "/" << int(c.maxFrame);
 }
 
-TEST(PlayerState, OverlayStepIsFramesOverCountButAtLeastOne) {
+TEST(PlayerState, OverlayStep_FramesOverCount) {
   struct Case {
     std::uint8_t maxFrame, count;
     int step;
