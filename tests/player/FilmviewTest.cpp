@@ -10,13 +10,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "SanitizerReports.hpp"  // MarkSanitizerReports
+#include "ScratchDirectory.hpp"  // ScratchDirectory, ReadBytes, WriteBytes
 #include "Unprivileged.hpp"      // DropPrivileges
 #include "platform/Png.hpp"      // ReadPng, for the snapshots
 
@@ -25,11 +24,6 @@ namespace filmview {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// How the program is started besides its arguments.
 struct RunOptions {
@@ -45,15 +39,9 @@ struct Outcome {
   std::string err;
 };
 
-class FilmviewSession : public ::testing::Test {
+// Each test runs filmview in a fresh directory of its own.
+class Filmview : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/filmviewtest-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   /// Runs filmview in the session's directory; unsetDisplay takes away every display.
   Outcome Run(const std::vector<std::string>& arguments, bool unsetDisplay = false,
               const RunOptions& options = {}) {
@@ -106,8 +94,8 @@ class FilmviewSession : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-    outcome.out = ReadText(outFile);
-    outcome.err = ReadText(errFile);
+    outcome.out = ReadBytes(outFile);
+    outcome.err = ReadBytes(errFile);
     fs::remove(outFile);
     fs::remove(errFile);
     return outcome;
@@ -126,9 +114,7 @@ class FilmviewSession : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& name, const std::string& bytes) { WriteBytes(dir_ / name, bytes); }
   static int CountColour(const Page& page, std::uint8_t colour, int x1, int y1, int x2, int y2) {
     int n = 0;
     for (int y = y1; y <= y2; ++y)
@@ -136,7 +122,8 @@ class FilmviewSession : public ::testing::Test {
     return n;
   }
 
-  fs::path dir_;
+  ScratchDirectory scratch_{"filmviewtest-"};
+  const fs::path& dir_ = scratch_.Path();  // the session's directory
 };
 
 int Lines(const std::string& text) {
@@ -155,17 +142,21 @@ std::string Enters(int n) {
   return keys;
 }
 
-TEST_F(FilmviewSession, HelpAndVersionAnswerAndEnd) {
+TEST_F(Filmview, Help_AnswersAndEnds) {
   const auto help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_TRUE(FilesHere().empty()) << "nothing written";
+}
+
+TEST_F(Filmview, Version_AnswersAndEnds) {
   const auto version = Run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("filmview ", 0), 0u) << version.out;
   EXPECT_TRUE(FilesHere().empty()) << "nothing written";
 }
 
-TEST_F(FilmviewSession, WhatIsNotUnderstoodEndsWithOneClearLine) {
+TEST_F(Filmview, NotUnderstood_OneClearLine) {
   struct Case {
     std::vector<std::string> arguments;
     std::string named;
@@ -186,14 +177,14 @@ TEST_F(FilmviewSession, WhatIsNotUnderstoodEndsWithOneClearLine) {
   EXPECT_TRUE(FilesHere().empty()) << "nothing written";
 }
 
-TEST_F(FilmviewSession, WithoutADisplayTheMessageNamesHeadless) {
+TEST_F(Filmview, NoDisplay_MessageNamesHeadless) {
   const auto outcome = Run({}, true);
   EXPECT_NE(outcome.exitCode, 0);
   EXPECT_EQ(Lines(outcome.err), 1) << outcome.err;
   EXPECT_NE(outcome.err.find("--headless"), std::string::npos) << outcome.err;
 }
 
-TEST_F(FilmviewSession, ARunWithoutFilesSavesTheDefaultFilmAndEndsWithItsScript) {
+TEST_F(Filmview, NoFiles_DefaultSavedScriptEnds) {
   for (const std::string keys : {"", "{Esc}", "{idle 20}BFAZ<>()*/{Backspace}C{Up}{Down}"}) {
     SCOPED_TRACE(keys);
     fs::remove_all(dir_);
@@ -205,7 +196,7 @@ TEST_F(FilmviewSession, ARunWithoutFilesSavesTheDefaultFilmAndEndsWithItsScript)
   }
 }
 
-TEST_F(FilmviewSession, ACoefficientFileIsComputedIntoItsFilmFile) {
+TEST_F(Filmview, CoefficientFile_ComputedToFilm) {
   for (const std::string argument : {"zwei", "zwei.ber"}) {
     SCOPED_TRACE(argument);
     fs::remove(dir_ / "zwei.osz");
@@ -216,7 +207,7 @@ TEST_F(FilmviewSession, ACoefficientFileIsComputedIntoItsFilmFile) {
   }
 }
 
-TEST_F(FilmviewSession, SnapshotsShowTheFilmTheWhiteScreenAndTheHelp) {
+TEST_F(Filmview, Snapshots_FilmWhiteAndHelp) {
   const auto outcome =
       Headless("{shot play.png}A{idle 1}{shot overlay.png}FW{shot white.png}xH{shot help.png}x");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
@@ -236,20 +227,20 @@ TEST_F(FilmviewSession, SnapshotsShowTheFilmTheWhiteScreenAndTheHelp) {
   EXPECT_GT(CountColour(*help, 14, 0, 0, 639, 13), 100);
 }
 
-TEST_F(FilmviewSession, TheDialogWritesTheFilmUnderTheTypedName) {
+TEST_F(Filmview, Dialog_FilmUnderTypedName) {
   const auto outcome = Headless("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}lesson.txt{Enter}");
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(FilesHere(), (std::vector<std::string>{"lesson.osz", "squeeze1.osz"}));
   EXPECT_EQ(fs::file_size(dir_ / "lesson.osz"), 3383u);
 }
 
-TEST_F(FilmviewSession, AScriptEndingInTheDialogLeavesNoHalfWrittenFile) {
+TEST_F(Filmview, ScriptEndsInDialog_NoHalfFile) {
   const auto outcome = Headless("Q{Enter}{Enter}");
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(FilesHere(), std::vector<std::string>{"squeeze1.osz"});
 }
 
-TEST_F(FilmviewSession, PicturesAndDescriptionsForLessonsFromTheShell) {
+TEST_F(Filmview, ShellCommands_ExitAndFiles) {
   ASSERT_EQ(Run({"--headless"}).exitCode, 0);  // writes squeeze1.osz
   Write("kaputt.osz", "kein Film");
   struct Case {
@@ -279,10 +270,10 @@ TEST_F(FilmviewSession, PicturesAndDescriptionsForLessonsFromTheShell) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FilesHere(), expected);
   }
-  EXPECT_EQ(ReadText(dir_ / "squeeze1.osz").size(), 3403u) << "the film is only read";
+  EXPECT_EQ(ReadBytes(dir_ / "squeeze1.osz").size(), 3403u) << "the film is only read";
 }
 
-TEST_F(FilmviewSession, ExportedPicturesShowTheFirstFrameAsTheScreenDoes) {
+TEST_F(Filmview, Export_FirstFrameAsScreen) {
   ASSERT_EQ(Headless("{shot screen.png}").exitCode, 0);
   ASSERT_EQ(Run({"--export", "lesson.png"}).exitCode, 0);
   ASSERT_EQ(Run({"--export", "lesson.gif"}).exitCode, 0);
@@ -296,10 +287,10 @@ TEST_F(FilmviewSession, ExportedPicturesShowTheFirstFrameAsTheScreenDoes) {
     EXPECT_EQ(lesson->pixels[x], kEgaPalette[(*screen)[x]]) << x;
     EXPECT_EQ(lesson->pixels[479 * 640 + x], kEgaPalette[(*screen)[349 * 640 + x]]) << x;
   }
-  EXPECT_EQ(ReadText(dir_ / "lesson.gif").substr(0, 6), "GIF89a");
+  EXPECT_EQ(ReadBytes(dir_ / "lesson.gif").substr(0, 6), "GIF89a");
 }
 
-TEST_F(FilmviewSession, AnExportShowsTheFilmAskedForOrNone) {
+TEST_F(Filmview, Export_FilmAskedForOrNone) {
   Write("zwei.ber", "Zwei Zustaende\r\n6.0 15 127\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n");
   Write("komma.ber", "Komma\r\n1,5 15 127\r\n1 1\r\n1.0 0.0\r\n");
   Write("leer.ber", "Leer\r\n6.0 15 127\r\n1 1\r\n");
@@ -331,7 +322,7 @@ TEST_F(FilmviewSession, AnExportShowsTheFilmAskedForOrNone) {
   }
 }
 
-TEST_F(FilmviewSession, AFilmNamedWithItsDirectoryIsReadFromThere) {
+TEST_F(Filmview, FilmInDirectory_ReadThere) {
   ASSERT_EQ(Run({"--headless"}).exitCode, 0);  // writes squeeze1.osz
   fs::create_directory(dir_ / "sub");
   fs::rename(dir_ / "squeeze1.osz", dir_ / "sub" / "squeeze1.osz");
@@ -340,7 +331,7 @@ TEST_F(FilmviewSession, AFilmNamedWithItsDirectoryIsReadFromThere) {
   EXPECT_EQ(FilesHere(), (std::vector<std::string>{"sub", "x.png"}));
 }
 
-TEST_F(FilmviewSession, ASnapshotThatCannotBeWrittenFailsTheRun) {
+TEST_F(Filmview, UnwritableSnapshot_FailsRun) {
   struct Case {
     std::string keys;
     int exitCode;
@@ -365,12 +356,12 @@ TEST_F(FilmviewSession, ASnapshotThatCannotBeWrittenFailsTheRun) {
   }
 }
 
-TEST_F(FilmviewSession, SavesTheFullDiskRefusesCostNoFilmAndThePlayerGoesOn) {
+TEST_F(Filmview, FullDisk_NoFilmLostPlayerGoesOn) {
   // A film of 255 frames of 256 samples takes 66 kB; the disk takes no file beyond 32 kB.
   const std::string head = "6.0 254 255\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n";
   Write("zwei.ber", "Alt\r\n" + head);
   ASSERT_EQ(Headless("", {"zwei"}).exitCode, 0);
-  const std::string old = ReadText(dir_ / "zwei.osz");
+  const std::string old = ReadBytes(dir_ / "zwei.osz");
   ASSERT_GT(old.size(), 60000u);
   Write("zwei.ber", "Neu\r\n" + head + "0.5 0.5\r\n");
   const std::string shot = (dir_ / "play.png").string();
@@ -381,14 +372,14 @@ TEST_F(FilmviewSession, SavesTheFullDiskRefusesCostNoFilmAndThePlayerGoesOn) {
                RunOptions{.directory = {}, .fileSizeLimit = 32768, .unprivileged = false});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(Occurrences(outcome.err, "zwei.osz konnte nicht gespeichert werden"), 2) << outcome.err;
-  EXPECT_EQ(ReadText(dir_ / "zwei.osz"), old) << "the old film byte for byte";
+  EXPECT_EQ(ReadBytes(dir_ / "zwei.osz"), old) << "the old film byte for byte";
   EXPECT_EQ(FilesHere(), (std::vector<std::string>{"play.png", "zwei.ber", "zwei.osz"}));
   const auto play = ReadPng(shot);
   ASSERT_TRUE(play.has_value());
   EXPECT_GT(CountColour(*play, 4, 35, 25, 451, 231), 400) << "the new film is shown all the same";
 }
 
-TEST_F(FilmviewSession, InADirectoryItMayNotWriteThePlayerShowsItsFilmAndSaysItIsNotSaved) {
+TEST_F(Filmview, ReadOnlyDir_FilmShownNotSaved) {
   // The session runs as an ordinary user (when the tests run as root) in a directory that
   // user may read but not write; only the snapshots have a place of their own.
   fs::permissions(dir_, fs::perms(0755));
@@ -418,7 +409,7 @@ TEST_F(FilmviewSession, InADirectoryItMayNotWriteThePlayerShowsItsFilmAndSaysItI
   }
 }
 
-TEST_F(FilmviewSession, AReadOnlyFilmIsNotReplacedEvenAfterJ) {
+TEST_F(Filmview, ReadOnlyFilm_NotReplacedAfterJ) {
   // In a directory everyone may write, the rename of a save needs no right on the old file.
   if (geteuid() != 0) GTEST_SKIP() << "only root can hand files to another user";
   fs::permissions(dir_, fs::perms(0777));
@@ -433,7 +424,7 @@ TEST_F(FilmviewSession, AReadOnlyFilmIsNotReplacedEvenAfterJ) {
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_NE(outcome.err.find("lesson.osz konnte nicht gespeichert werden"), std::string::npos)
       << outcome.err;
-  EXPECT_EQ(ReadText(dir_ / "lesson.osz"), old);
+  EXPECT_EQ(ReadBytes(dir_ / "lesson.osz"), old);
   EXPECT_EQ(FilesHere(), (std::vector<std::string>{"lesson.osz", "squeeze1.osz"}));
 }
 

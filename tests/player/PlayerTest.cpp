@@ -4,7 +4,6 @@
 #include "player/Player.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>  // chdir
 
 #include <algorithm>
 #include <cmath>
@@ -64,28 +63,19 @@ void WriteCoefficientFile(const std::string& name) {
   WriteBytes(name, "Zwei Zustaende\r\n6.0 15 127\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n");
 }
 
-class PlayerSession : public ::testing::Test {
+// The player of one session, started by each test in a fresh working directory.
+class Session : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    char pattern[] = "/tmp/playertest-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    InitOscEigen();
-  }
+  void SetUp() override { InitOscEigen(); }
   void TearDown() override {
     player_.reset();
     film_.reset();
-    [[maybe_unused]] const int back = chdir(home_.c_str());
-    fs::remove_all(dir_);
   }
 
+  /// Makes a new empty working directory in place of the test's.
   void FreshDirectory() {
-    ASSERT_EQ(chdir(home_.c_str()), 0);
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    scratch_.reset();
+    scratch_.emplace("playertest-");
   }
   /// Creates catalog, screen and film as start-up does; the first film is left to the test.
   void Prepare() {
@@ -144,8 +134,7 @@ class PlayerSession : public ::testing::Test {
     return DensityArea(reference->PagePixels(reference->ActivePage()), film());
   }
 
-  fs::path home_;
-  fs::path dir_;
+  std::optional<ScratchDirectory> scratch_{std::in_place, "playertest-"};
   Platform platform_{std::make_unique<HeadlessBackend>()};
   FilmCatalog catalog_;
   std::unique_ptr<Film> film_;
@@ -155,7 +144,7 @@ class PlayerSession : public ::testing::Test {
 
 // --- start-up ---
 
-TEST_F(PlayerSession, WithoutFilesTheDefaultFilmIsComputedSavedAndPlayed) {
+TEST_F(Session, NoFiles_DefaultFilmSavedAndPlayed) {
   StartUp();
   EXPECT_EQ(film().kind, Kind::Squeezed);
   EXPECT_EQ(film().fileName, "squeeze1.osz");
@@ -166,7 +155,7 @@ TEST_F(PlayerSession, WithoutFilesTheDefaultFilmIsComputedSavedAndPlayed) {
   EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 squeeze1.osz");
 }
 
-TEST_F(PlayerSession, TheDefaultFilmAnnouncesItselfOnBothPagesWhileComputed) {
+TEST_F(Session, DefaultFilm_AnnouncedOnBothPages) {
   Prepare();
   access().ComputeDefaultFilm();
   auto reference = std::make_unique<Graphics>();
@@ -187,7 +176,7 @@ TEST_F(PlayerSession, TheDefaultFilmAnnouncesItselfOnBothPagesWhileComputed) {
   EXPECT_GT(black, 50);
 }
 
-TEST_F(PlayerSession, ACoefficientFileArgumentIsComputedWithOrWithoutItsExtension) {
+TEST_F(Session, CoefficientArgument_Computed) {
   for (const std::string argument : {"zwei", "zwei.ber"}) {
     SCOPED_TRACE(argument);
     fs::remove("zwei.osz");
@@ -205,7 +194,7 @@ TEST_F(PlayerSession, ACoefficientFileArgumentIsComputedWithOrWithoutItsExtensio
   }
 }
 
-TEST_F(PlayerSession, AnArgumentNamingNoFileIsIgnored) {
+TEST_F(Session, ArgumentOfNoFile_Ignored) {
   WriteFilm("a.osz", Kind::Coherent, 15);
   StartUp(std::string("nosuchfile"));
   EXPECT_EQ(film().fileName, "a.osz");
@@ -213,7 +202,7 @@ TEST_F(PlayerSession, AnArgumentNamingNoFileIsIgnored) {
   EXPECT_TRUE(messages_.str().empty()) << messages_.str();
 }
 
-TEST_F(PlayerSession, TheCatalogsFirstFilmIsShownInTheModeOfItsKind) {
+TEST_F(Session, FirstCatalogFilm_ShownInItsMode) {
   struct Case {
     StateKind kind;
     std::uint8_t maxFrame;
@@ -238,7 +227,7 @@ TEST_F(PlayerSession, TheCatalogsFirstFilmIsShownInTheModeOfItsKind) {
   }
 }
 
-TEST_F(PlayerSession, TheStartListGivesTheOrderOfTheCatalog) {
+TEST_F(Session, StartList_OrdersCatalog) {
   WriteFilm("a.osz", Kind::Coherent, 15);
   WriteFilm("b.osz", Kind::NumberStates, 15);
   WriteBytes("QUORVEL.INI", "b\r\na.ber\r\n");
@@ -248,7 +237,7 @@ TEST_F(PlayerSession, TheStartListGivesTheOrderOfTheCatalog) {
   EXPECT_EQ(state().playMode, PlayMode::SingleStep);
 }
 
-TEST_F(PlayerSession, AFirstFilmThatCannotBeLoadedGivesWayToTheNext) {
+TEST_F(Session, UnloadableFirst_NextShown) {
   WriteFilm("b.osz", Kind::Coherent, 15);
   WriteFilm("c.osz", Kind::Squeezed, 15);
   // a.osz: a film file cut short after its header, so the catalog lists it but it cannot load.
@@ -260,7 +249,7 @@ TEST_F(PlayerSession, AFirstFilmThatCannotBeLoadedGivesWayToTheNext) {
   EXPECT_NE(messages_.str().find("a.osz"), std::string::npos) << messages_.str();
 }
 
-TEST_F(PlayerSession, WhenNoCatalogFilmLoadsTheDefaultFilmIsComputed) {
+TEST_F(Session, NoFilmLoads_DefaultComputed) {
   WriteFilm("c.osz", Kind::Coherent, 15, {3, 0});
   const std::string whole = ReadBytes("c.osz");
   WriteBytes("a.osz", whole.substr(0, 100));
@@ -274,7 +263,7 @@ TEST_F(PlayerSession, WhenNoCatalogFilmLoadsTheDefaultFilmIsComputed) {
   EXPECT_EQ(fs::file_size("squeeze1.osz"), 3403u);
 }
 
-TEST_F(PlayerSession, ACoefficientFileThatGivesNoFilmFallsBackToTheStartUpRules) {
+TEST_F(Session, BadCoefficientFile_StartUpRules) {
   struct Case {
     std::string name, text;
     bool reported;
@@ -300,7 +289,7 @@ TEST_F(PlayerSession, ACoefficientFileThatGivesNoFilmFallsBackToTheStartUpRules)
   }
 }
 
-TEST_F(PlayerSession, AFilmNamedAtStartUpIsReadFromItsPath) {
+TEST_F(Session, FilmArgument_ReadFromItsPath) {
   WriteFilm("same.osz", Kind::NumberStates, 15);
   fs::create_directory("sub");
   fs::rename("same.osz", "sub/same.osz");
@@ -316,7 +305,7 @@ TEST_F(PlayerSession, AFilmNamedAtStartUpIsReadFromItsPath) {
   EXPECT_EQ(film().kind, Kind::NumberStates) << "unchanged";
 }
 
-TEST_F(PlayerSession, ACoefficientFileToExportGivesItsFilmOrNone) {
+TEST_F(Session, ExportCoefficients_FilmOrNone) {
   struct Case {
     std::string name;
     std::optional<std::string> text;  // none: no such file
@@ -349,7 +338,7 @@ TEST_F(PlayerSession, ACoefficientFileToExportGivesItsFilmOrNone) {
   }
 }
 
-TEST_F(PlayerSession, ACatalogFilmWithoutAPositiveHalfWidthIsNotShown) {
+TEST_F(Session, BadHalfWidthFilm_NotShown) {
   WriteFilm("a.osz", Kind::Squeezed, 15);
   PatchReal("a.osz", kSqueezedHalfWidthOffset, 0);
   WriteFilm("b.osz", Kind::Coherent, 15);
@@ -371,7 +360,7 @@ struct KeyCase {
   PlayMode to;
 };
 
-TEST_F(PlayerSession, KeysChangeThePlayModeUnlessTheFilmHoldsNumberStates) {
+TEST_F(Session, Keys_ChangeModeUnlessNumberStates) {
   WriteFilm("a.osz", Kind::Squeezed, 15);
   WriteFilm("n.osz", Kind::NumberStates, 15);
   StartUp();
@@ -408,10 +397,9 @@ TEST_F(PlayerSession, KeysChangeThePlayModeUnlessTheFilmHoldsNumberStates) {
     EXPECT_TRUE(access().HandleKey(c.key));
     EXPECT_EQ(state().playMode, c.to);
   }
-  EXPECT_FALSE(access().HandleKey(kEscKey));
 }
 
-TEST_F(PlayerSession, OverlayCountAndStartStayWithinTheirLimitsAndRedrawTheOverlay) {
+TEST_F(Session, OverlayKeys_HeldToLimitsRedrawn) {
   StartUp();
   struct Case {
     std::uint8_t key;
@@ -438,7 +426,7 @@ TEST_F(PlayerSession, OverlayCountAndStartStayWithinTheirLimitsAndRedrawTheOverl
   }
 }
 
-TEST_F(PlayerSession, OverlayKeysOfANumberStateFilmChangeTheSettingsButDrawNothing) {
+TEST_F(Session, NumberStateOverlayKeys_DrawNothing) {
   WriteFilm("n.osz", Kind::NumberStates, 15);
   StartUp();
   ASSERT_EQ(state().playMode, PlayMode::SingleStep);
@@ -453,7 +441,7 @@ TEST_F(PlayerSession, OverlayKeysOfANumberStateFilmChangeTheSettingsButDrawNothi
   EXPECT_NE(graphics().ActivePage(), screen().ShownPage()) << "still drawing on the hidden page";
 }
 
-TEST_F(PlayerSession, OverlaysLeaveTheFramesOfTheirSteps) {
+TEST_F(Session, Overlays_LeaveFramesOfSteps) {
   StartUp();
   struct Case {
     std::uint8_t key;
@@ -482,7 +470,7 @@ TEST_F(PlayerSession, OverlaysLeaveTheFramesOfTheirSteps) {
   }
 }
 
-TEST_F(PlayerSession, APartialOverlayOfAOneFrameFilmShowsThatFrame) {
+TEST_F(Session, OneFramePartialOverlay_ShowsIt) {
   WriteFilm("one.osz", Kind::Coherent, 0);
   StartUp();
   ASSERT_EQ(film().maxFrame, 0);
@@ -491,7 +479,7 @@ TEST_F(PlayerSession, APartialOverlayOfAOneFrameFilmShowsThatFrame) {
   EXPECT_EQ(DensityArea(shownPage(), film()), PiledUp({0}));
 }
 
-TEST_F(PlayerSession, SpeedKeysHalveDoubleAndResetThePause) {
+TEST_F(Session, SpeedKeys_HalveDoubleReset) {
   StartUp();
   const std::pair<std::uint8_t, std::uint16_t> steps[] = {
       {'/', 8}, {'/', 4}, {'/', 2},           {'/', 1}, {'/', 1},
@@ -507,7 +495,7 @@ TEST_F(PlayerSession, SpeedKeysHalveDoubleAndResetThePause) {
   EXPECT_EQ(state().frameDelay, 32768);
 }
 
-TEST_F(PlayerSession, MinusInSingleStepShowsTheFrameBeforeTheLastOneDrawn) {
+TEST_F(Session, MinusInSingleStep_StepsBack) {
   StartUp();
   access().HandleKey('B');
   film().currentFrame = 0;
@@ -523,7 +511,7 @@ TEST_F(PlayerSession, MinusInSingleStepShowsTheFrameBeforeTheLastOneDrawn) {
   EXPECT_EQ(film().currentFrame, 14);
 }
 
-TEST_F(PlayerSession, DigitsLoadFilmsAndChooseTheirMode) {
+TEST_F(Session, Digits_LoadFilmsInTheirMode) {
   WriteFilm("a9.osz", Kind::Coherent, 9);
   WriteFilm("b10.osz", Kind::Coherent, 10);
   WriteFilm("c.osz", Kind::NumberStates, 30);
@@ -556,7 +544,7 @@ TEST_F(PlayerSession, DigitsLoadFilmsAndChooseTheirMode) {
   }
 }
 
-TEST_F(PlayerSession, TwoOrdinaryKeysTypedQuicklyAreTwoCommands) {
+TEST_F(Session, TwoQuickKeys_TwoCommands) {
   WriteFilm("a.osz", Kind::Coherent, 15);
   WriteFilm("b.osz", Kind::Squeezed, 15);
   StartUp();
@@ -570,7 +558,7 @@ TEST_F(PlayerSession, TwoOrdinaryKeysTypedQuicklyAreTwoCommands) {
   EXPECT_EQ(state().frameDelay, 32);
 }
 
-TEST_F(PlayerSession, AnExtendedKeyIsNeverACommandOfItsSecondCode) {
+TEST_F(Session, ExtendedKey_SecondCodeNoCommand) {
   StartUp();
   // 0 then 27 (Alt+]) or 0 then 0x52 ("R" code, Ins) or 0 then "H"'s code on an empty catalog.
   for (const std::uint8_t scanCode : {std::uint8_t{27}, std::uint8_t{0x52}, std::uint8_t{72}}) {
@@ -583,13 +571,21 @@ TEST_F(PlayerSession, AnExtendedKeyIsNeverACommandOfItsSecondCode) {
   }
 }
 
-TEST_F(PlayerSession, FilmsNamedWithAnyBytesOrTheLongestNameAreChosenAndSavedInPlace) {
-  const std::string longest = std::string(251, 'n') + ".osz";  // 255 bytes, the most a name takes
-  WriteFilm(longest, Kind::Coherent, 15, {3, 0});
+// 255 bytes, the most a name takes.
+const std::string kLongestName = std::string(251, 'n') + ".osz";
+
+// Films named with the longest name, with CP437 bytes from an old disk (not UTF-8) and with a
+// byte that is no text in any code; α's real part tells them apart.
+void WriteOddlyNamedFilms() {
+  WriteFilm(kLongestName, Kind::Coherent, 15, {3, 0});
   WriteFilm("a.osz", Kind::Coherent, 15, {1, 0});
-  fs::rename("a.osz", "\x84rger.osz");  // CP437 bytes from an old disk, not UTF-8
+  fs::rename("a.osz", "\x84rger.osz");
   WriteFilm("b.osz", Kind::Coherent, 15, {2, 0});
-  fs::rename("b.osz", "\xFF.osz");  // no text in any code
+  fs::rename("b.osz", "\xFF.osz");
+}
+
+TEST_F(Session, OddlyNamedFilms_Chosen) {
+  WriteOddlyNamedFilms();
   StartUp();
   ASSERT_EQ(catalog_.count(), 3);
   const struct {
@@ -599,7 +595,7 @@ TEST_F(PlayerSession, FilmsNamedWithAnyBytesOrTheLongestNameAreChosenAndSavedInP
     std::string title;  // UTF-8
   } cases[] = {
       {"2", "\xFF.osz", 2, "\xC2\xA0.osz"},  // CP437 0xFF is a no-break space
-      {"0", longest, 3, longest},
+      {"0", kLongestName, 3, kLongestName},
       {"1", "\x84rger.osz", 1, "\xC3\xA4rger.osz"},
   };
   for (const auto& c : cases) {
@@ -610,21 +606,30 @@ TEST_F(PlayerSession, FilmsNamedWithAnyBytesOrTheLongestNameAreChosenAndSavedInP
     EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 " + c.title);
   }
   EXPECT_TRUE(messages_.str().empty()) << messages_.str();
+}
+
+TEST_F(Session, OddlyNamedFilm_SavedInPlace) {
+  WriteOddlyNamedFilms();
+  StartUp();
+  Run("1");
+  ASSERT_EQ(film().fileName, "\x84rger.osz");
   // Saved under the offered name, the film replaces the file it came from: no twin in UTF-8.
   const std::string before = ReadBytes("\x84rger.osz");
   Run("K5{Enter}" + std::string("{Enter}{Enter}{Enter}{Enter}{Enter}") + "{Enter}");
   EXPECT_EQ(film().fileName, "\x84rger.osz");
   EXPECT_NE(ReadBytes("\x84rger.osz"), before);
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{longest, "\x84rger.osz", "\xFF.osz"}));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{kLongestName, "\x84rger.osz", "\xFF.osz"}));
   EXPECT_TRUE(messages_.str().empty()) << messages_.str();
 }
 
-TEST_F(PlayerSession, CursorKeysPageTheCatalog) {
+// Twenty coherent films, f100.osz to f119.osz: more than three pages of the catalog.
+void WriteTwentyFilms() {
   for (int i = 0; i < 20; ++i)
     WriteFilm("f" + std::to_string(100 + i) + ".osz", Kind::Coherent, 15);
+}
+
+TEST_F(Session, CursorKeys_PageTheCatalog) {
+  WriteTwentyFilms();
   StartUp();
   ASSERT_EQ(catalog_.count(), 20);
   struct Case {
@@ -640,11 +645,16 @@ TEST_F(PlayerSession, CursorKeysPageTheCatalog) {
     EXPECT_EQ(catalog_.firstShown(), c.firstShown) << c.script;
     EXPECT_EQ(state().playMode, PlayMode::Play);
   }
+}
+
+TEST_F(Session, DigitOnSecondPage_ItsRow) {
+  WriteTwentyFilms();
+  StartUp();
   Run("{Down}8");
   EXPECT_EQ(film().fileName, "f114.osz") << "digit 8 on the page from 6 addresses entry 14";
 }
 
-TEST_F(PlayerSession, WhiteScreenDiscardsTheKeyThatEndsIt) {
+TEST_F(Session, WhiteScreen_EndingKeyDiscarded) {
   StartUp();
   Type("W{shot white.png}A");
   try {
@@ -657,7 +667,7 @@ TEST_F(PlayerSession, WhiteScreenDiscardsTheKeyThatEndsIt) {
   EXPECT_TRUE(std::all_of(white->begin(), white->end(), [](std::uint8_t p) { return p == 15; }));
 }
 
-TEST_F(PlayerSession, WhiteScreenOverlaysAShortFilmTwiceRound) {
+TEST_F(Session, WhiteScreen_ShortFilmTwiceRound) {
   WriteFilm("a9.osz", Kind::Coherent, 9);
   StartUp();
   film().currentFrame = 0;
@@ -668,12 +678,16 @@ TEST_F(PlayerSession, WhiteScreenOverlaysAShortFilmTwiceRound) {
   EXPECT_EQ(film().currentFrame, 0) << "one frame played before W, then 19 frames";
 }
 
-TEST_F(PlayerSession, NewFileListAndReImSwitch) {
+TEST_F(Session, KeyL_RebuildsCatalog) {
   StartUp();
   ASSERT_EQ(catalog_.count(), 0);
   WriteFilm("new.osz", Kind::Coherent, 15);
   access().HandleKey('L');
   EXPECT_EQ(catalog_.count(), 2);
+}
+
+TEST_F(Session, KeyC_TogglesReIm) {
+  StartUp();
   const auto panel = [this](int page) {
     std::vector<Colour> area;
     for (int y = 255; y <= 349; ++y)
@@ -692,15 +706,16 @@ TEST_F(PlayerSession, NewFileListAndReImSwitch) {
   EXPECT_EQ(panel(0), before);
 }
 
-TEST_F(PlayerSession, EscEndsTheLoop) {
+TEST_F(Session, Esc_EndsTheLoop) {
   StartUp();
   EXPECT_TRUE(Run("BF{Esc}"));
   EXPECT_EQ(state().lastKey, kEscKey);
+  EXPECT_FALSE(access().HandleKey(kEscKey));
 }
 
 // --- help screen ---
 
-TEST_F(PlayerSession, HelpScreenShowsTheCommandsAndTheFilm) {
+TEST_F(Session, Help_ShowsCommandsAndFilm) {
   StartUp();
   Run("H{idle 3}x");
   const TextConsole& console = platform_.console();
@@ -720,7 +735,7 @@ TEST_F(PlayerSession, HelpScreenShowsTheCommandsAndTheFilm) {
   EXPECT_EQ(state().playMode, PlayMode::Play) << "the x that ended the help is no command";
 }
 
-TEST_F(PlayerSession, LeavingHelpShowsTheSameOverlayAgain) {
+TEST_F(Session, LeavingHelp_SameOverlayAgain) {
   StartUp();
   access().SetOverlayCount(5);
   access().HandleKey('Z');
@@ -733,7 +748,7 @@ TEST_F(PlayerSession, LeavingHelpShowsTheSameOverlayAgain) {
   EXPECT_EQ(state().frameDelay, settings.frameDelay);
 }
 
-TEST_F(PlayerSession, LeavingHelpInPlayGoesOnFromTheFrameReached) {
+TEST_F(Session, LeavingHelpInPlay_GoesOn) {
   StartUp();
   Run("{idle 4}");
   const std::uint8_t reached = film().currentFrame;
@@ -748,7 +763,7 @@ TEST_F(PlayerSession, LeavingHelpInPlayGoesOnFromTheFrameReached) {
 
 // --- computation dialog ---
 
-TEST_F(PlayerSession, EnterAtEveryPromptOfQRecomputesTheDefaultFilmByteForByte) {
+TEST_F(Session, EnterEverywhereInQ_SameFilm) {
   StartUp();
   const std::string original = ReadBytes("squeeze1.osz");
   fs::remove("squeeze1.osz");
@@ -757,6 +772,12 @@ TEST_F(PlayerSession, EnterAtEveryPromptOfQRecomputesTheDefaultFilmByteForByte) 
   EXPECT_EQ(ReadBytes("squeeze1.osz"), original);
   EXPECT_EQ(catalog_.count(), 1) << "rebuilt after the dialog";
   EXPECT_EQ(state().playMode, PlayMode::Play);
+}
+
+TEST_F(Session, DialogQ_ShowsPromptsInColour) {
+  StartUp();
+  fs::remove("squeeze1.osz");
+  Run("Q{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
   const TextConsole& console = platform_.console();
   EXPECT_EQ(console.RowText(0), "Berechnung einer Simulation des harmonischen Oszillators");
   const std::vector<std::string> prompts = {
@@ -778,7 +799,7 @@ TEST_F(PlayerSession, EnterAtEveryPromptOfQRecomputesTheDefaultFilmByteForByte) 
   EXPECT_EQ(console.Cell(32, 3).foreground, Colour::LightMagenta);
 }
 
-TEST_F(PlayerSession, CoherentAndNumberStateDialogsAskOnlyWhatTheyNeed) {
+TEST_F(Session, DialogK_AsksOnlyWhatItNeeds) {
   StartUp();
   Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}koh{Enter}");
   const TextConsole& console = platform_.console();
@@ -787,7 +808,12 @@ TEST_F(PlayerSession, CoherentAndNumberStateDialogsAskOnlyWhatTheyNeed) {
   EXPECT_EQ(console.RowText(9), "                     Dateiname? [squeeze1.osz] koh");
   EXPECT_EQ(film().kind, Kind::Coherent);
   EXPECT_EQ(fs::file_size("koh.osz"), 3383u);
+}
+
+TEST_F(Session, DialogN_AsksOnlyWhatItNeeds) {
+  StartUp();
   Run("N{Enter}{Enter}{Enter}{Enter}zahl.dat{Enter}");
+  const TextConsole& console = platform_.console();
   EXPECT_NE(console.RowText(3).find("Bildbreite"), std::string::npos);
   EXPECT_NE(console.RowText(7).find("Dateiname"), std::string::npos);
   EXPECT_EQ(film().kind, Kind::NumberStates);
@@ -802,7 +828,7 @@ struct DialogCase {
   std::function<void(const Film&)> check;
 };
 
-TEST_F(PlayerSession, DialogAnswersAreLimitedOrKept) {
+TEST_F(Session, DialogAnswers_LimitedOrKept) {
   const long double pi = kPi;
   const std::vector<DialogCase> cases = {
       {"300 frames give 44", "K{Enter}{Enter}{Enter}300{Enter}{Enter}{Enter}",
@@ -866,14 +892,14 @@ TEST_F(PlayerSession, DialogAnswersAreLimitedOrKept) {
   }
 }
 
-TEST_F(PlayerSession, FramesBeyondTheFramePoolAreLimitedToIt) {
+TEST_F(Session, FramesBeyondPool_Limited) {
   StartUp();
   film().maxBuffer = 99;
   Run("K{Enter}{Enter}{Enter}254{Enter}{Enter}{Enter}{Enter}");
   EXPECT_EQ(film().maxFrame, 99);
 }
 
-TEST_F(PlayerSession, AnExistingFilmIsOverwrittenOnlyAfterJ) {
+TEST_F(Session, ExistingFilm_ReplacedOnlyAfterJ) {
   WriteFilm("old.osz", Kind::Squeezed, 15);
   StartUp();
   const std::string old = ReadBytes("old.osz");
@@ -894,14 +920,14 @@ TEST_F(PlayerSession, AnExistingFilmIsOverwrittenOnlyAfterJ) {
   EXPECT_EQ(fs::file_size("old.osz"), 3383u) << "now the coherent film";
 }
 
-TEST_F(PlayerSession, TheOfferedNameIsOverwrittenWithoutAQuestion) {
+TEST_F(Session, OfferedName_ReplacedUnasked) {
   StartUp();
   Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
   EXPECT_EQ(film().fileName, "squeeze1.osz");
   EXPECT_EQ(fs::file_size("squeeze1.osz"), 3383u);
 }
 
-TEST_F(PlayerSession, AnOfferedWidthThatIsNoPositiveNumberIsNotKept) {
+TEST_F(Session, BadOfferedWidth_NotKept) {
   for (const long double offered : {0.0L, -2.0L, std::numeric_limits<long double>::quiet_NaN()}) {
     SCOPED_TRACE(static_cast<double>(offered));
     FreshDirectory();
@@ -917,7 +943,7 @@ TEST_F(PlayerSession, AnOfferedWidthThatIsNoPositiveNumberIsNotKept) {
   EXPECT_EQ(film().xmax, 2.5L) << "a typed width is still taken";
 }
 
-TEST_F(PlayerSession, StateAnswersAreJudgedTogetherOnceAllAreIn) {
+TEST_F(Session, StateAnswers_JudgedTogether) {
   const long double endless = std::numeric_limits<long double>::infinity();
   struct Case {
     std::string name;
@@ -955,7 +981,7 @@ TEST_F(PlayerSession, StateAnswersAreJudgedTogetherOnceAllAreIn) {
   }
 }
 
-TEST_F(PlayerSession, AFileNameTooLongForTheDiskIsAskedForAgain) {
+TEST_F(Session, TooLongName_AskedAgain) {
   StartUp();
   const std::string longest(251, 'n');
   Run("K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + longest + "{Enter}");
@@ -974,7 +1000,7 @@ TEST_F(PlayerSession, AFileNameTooLongForTheDiskIsAskedForAgain) {
 
 // --- messages ---
 
-TEST_F(PlayerSession, MessagesGoToTheStreamAndTheTitleUntilTheNextKey) {
+TEST_F(Session, Messages_StreamAndTitleTillKey) {
   WriteBytes("kaputt.osz", std::string(400, 'X'));
   StartUp();
   const std::string expected = "kaputt.osz keine Harmonischer Oszillator Film Datei";
@@ -984,7 +1010,7 @@ TEST_F(PlayerSession, MessagesGoToTheStreamAndTheTitleUntilTheNextKey) {
   EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 squeeze1.osz");
 }
 
-TEST_F(PlayerSession, NamesFromADiskReachTheTerminalAsGlyphsOnOneLine) {
+TEST_F(Session, DiskNames_GlyphsOnOneLine) {
   // A name that would clear the terminal, retitle it and split the message in two.
   WriteBytes("a\nb\x1B[2J\x1B]0;x\x07.osz", std::string(400, 'X'));
   StartUp();
@@ -993,7 +1019,7 @@ TEST_F(PlayerSession, NamesFromADiskReachTheTerminalAsGlyphsOnOneLine) {
   EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 " + expected.substr(0, expected.size() - 1));
 }
 
-TEST_F(PlayerSession, AFilmThatCannotBeSavedIsReportedAndStillShown) {
+TEST_F(Session, FilmNotSaved_ReportedAndShown) {
   fs::create_directory("squeeze1.osz");  // a directory where the film file should go
   StartUp();
   EXPECT_EQ(film().kind, Kind::Squeezed);
