@@ -77,7 +77,7 @@ TEST_F(CatalogPanel, Page_RowsAndMarkers) {
   }
 }
 
-TEST_F(CatalogPanel, Scroll_RenewsBothPagesIfChanged) {
+TEST_F(CatalogPanel, Scroll_BothPagesIfChanged) {
   FilmCatalog& catalog = Catalog(20);
   Platform platform(std::make_unique<HeadlessBackend>());
   Screen& screen = platform.screen();

@@ -39,7 +39,7 @@ void PrintTo(const BarCase& c, std::ostream* os) {
 
 class CoefficientBars : public ::testing::TestWithParam<BarCase> {};
 
-TEST_P(CoefficientBars, Bars_OnZeroLineFittedLengths) {
+TEST_P(CoefficientBars, Bars_OnZeroLineFitted) {
   const BarCase& c = GetParam();
   auto film = TwoCoefficientFilm(c.im1, c.showReIm);
   Graphics g;

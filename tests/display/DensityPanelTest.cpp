@@ -72,31 +72,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  {35, 24, kGrey},
                                  {100, 230, Colour::White}}}));
 
-// A flat curve on the panel's floor and one at y = 230 − 205·200/256 = 70.
-struct TwoCurves {
-  TwoCurves() { high.levels.fill(200); }
+// A white page with a flat curve drawn on the panel's floor, and a second curve at
+// y = 230 − 205·200/256 = 70 to draw over it.
+struct FloorCurveDrawn {
+  FloorCurveDrawn() {
+    FillPage(g, Colour::White);
+    high.levels.fill(200);
+    Draw(g, low, kDensity, false);
+  }
+  Graphics g;
   FrameBuffer low{127}, high{127};
 };
 
 TEST(Draw, WithoutClearing_Kept) {
-  Graphics g;
-  FillPage(g, Colour::White);
-  const TwoCurves curves;
-  Draw(g, curves.low, kDensity, false);
-  Draw(g, curves.high, kDensity, false);
-  EXPECT_EQ(At(g, 100, 230), Colour::Red);
-  EXPECT_EQ(At(g, 100, 70), Colour::Red);
+  FloorCurveDrawn drawn;
+  Draw(drawn.g, drawn.high, kDensity, false);
+  EXPECT_EQ(At(drawn.g, 100, 230), Colour::Red);
+  EXPECT_EQ(At(drawn.g, 100, 70), Colour::Red);
 }
 
 TEST(Draw, WithClearing_Wiped) {
-  Graphics g;
-  FillPage(g, Colour::White);
-  const TwoCurves curves;
-  Draw(g, curves.low, kDensity, false);
-  ASSERT_EQ(At(g, 100, 230), Colour::Red);
-  Draw(g, curves.high, kDensity, true);
-  EXPECT_EQ(At(g, 100, 230), Colour::White);
-  EXPECT_EQ(At(g, 100, 70), Colour::Red);
+  FloorCurveDrawn drawn;
+  ASSERT_EQ(At(drawn.g, 100, 230), Colour::Red);
+  Draw(drawn.g, drawn.high, kDensity, true);
+  EXPECT_EQ(At(drawn.g, 100, 230), Colour::White);
+  EXPECT_EQ(At(drawn.g, 100, 70), Colour::Red);
 }
 
 TEST(Draw, OneSample_OnlyMovesCurrentPoint) {

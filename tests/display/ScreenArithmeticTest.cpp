@@ -9,7 +9,7 @@ namespace filmview {
 
 namespace {
 
-TEST(ScreenArithmetic, Round_HalfwayEvenOrClipped) {
+TEST(ScreenArithmetic, Round_HalfEvenOrClipped) {
   const long double inf = std::numeric_limits<long double>::infinity();
   struct Case {
     long double v;

@@ -326,7 +326,7 @@ TEST_F(CoefficientFile, Parse_CountsEveryLine) {
   EXPECT_EQ(many.coefficients[80].im, 2);
 }
 
-TEST_F(CoefficientFile, Parse_HeaderFieldsAsWritten) {
+TEST_F(CoefficientFile, Parse_HeaderFields) {
   const CoefficientText text =
       ParseCoefficientText("Titel\r\n6 300 $10080\r\n257 0\r\n3 0\r\n0 4\r\n\r\n");
   EXPECT_FALSE(text.unreadable.has_value());

@@ -23,7 +23,7 @@ struct GeneratedFile {
   std::vector<std::pair<long double, long double>> coefficients;
 };
 
-class StategenTest : public ::testing::Test {
+class Stategen : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "stategenXXXXXX").string();
@@ -97,7 +97,7 @@ class StategenTest : public ::testing::Test {
 
 const char* const kFiles[] = {"2squ.ber", "2squ2.ber", "squkoh.ber", "squkoh2.ber", "test.ber"};
 
-TEST_F(StategenTest, WritesExactlyTheFiveFiles) {
+TEST_F(Stategen, Run_WritesExactlyFiveFiles) {
   ASSERT_EQ(Run(), 0);
   std::vector<std::string> expected(std::begin(kFiles), std::end(kFiles));
   expected.push_back("stderr.txt");
@@ -106,7 +106,7 @@ TEST_F(StategenTest, WritesExactlyTheFiveFiles) {
   EXPECT_EQ(Read("stderr.txt"), "");
 }
 
-TEST_F(StategenTest, WritesTitlesCountsAndFlags) {
+TEST_F(Stategen, Files_TitlesCountsAndFlags) {
   ASSERT_EQ(Run(), 0);
   const struct {
     const char* file;
@@ -131,7 +131,7 @@ TEST_F(StategenTest, WritesTitlesCountsAndFlags) {
   }
 }
 
-TEST_F(StategenTest, WritesTheStatesValues) {
+TEST_F(Stategen, Files_StatesValues) {
   ASSERT_EQ(Run(), 0);
   const struct {
     const char* file;
@@ -160,7 +160,7 @@ TEST_F(StategenTest, WritesTheStatesValues) {
   }
 }
 
-TEST_F(StategenTest, KeepsZerosAndRealStatesExact) {
+TEST_F(Stategen, ZerosAndRealStates_Exact) {
   ASSERT_EQ(Run(), 0);
   const GeneratedFile twoSqueezed = Parse("2squ.ber");
   for (std::size_t n = 1; n < twoSqueezed.coefficients.size(); n += 2) {
@@ -175,7 +175,7 @@ TEST_F(StategenTest, KeepsZerosAndRealStatesExact) {
   EXPECT_TRUE(complex);
 }
 
-TEST_F(StategenTest, NamesAFileItCannotWriteAndGoesOn) {
+TEST_F(Stategen, Unwritable_NamedRunGoesOn) {
   fs::create_directory(dir_ / "squkoh.ber");
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Read("stderr.txt"), "squkoh.ber konnte nicht geschrieben werden\n");
@@ -187,7 +187,7 @@ TEST_F(StategenTest, NamesAFileItCannotWriteAndGoesOn) {
   EXPECT_TRUE(fs::is_directory(dir_ / "squkoh.ber"));
 }
 
-TEST_F(StategenTest, ReplacesOldFiles) {
+TEST_F(Stategen, OldFiles_Replaced) {
   std::ofstream(dir_ / "test.ber") << "old";
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(Parse("test.ber").coefficients.size(), 60u);

@@ -144,7 +144,7 @@ TEST(FontCoverage, UmlautDots_ApartAboveLetter) {
   }
 }
 
-TEST(FontMetrics, CellHeights_FitTenAndTwentyRows) {
+TEST(FontMetrics, Cells_FitTenAndTwentyRows) {
   EXPECT_LE(StrokeCellHeight(4), 10);
   EXPECT_LE(StrokeCellHeight(6), 20);
 }

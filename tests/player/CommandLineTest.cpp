@@ -11,7 +11,7 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
-TEST(CommandLine, FirstPlainArg_IsCoefficientFile) {
+TEST(CommandLine, FirstPlainArg_CoefficientFile) {
   struct Case {
     Arguments arguments;
     std::optional<std::string> coefficientFile;
