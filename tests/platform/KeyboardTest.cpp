@@ -145,7 +145,8 @@ TEST(KeyboardQueue, CommandKeys_GivePcCodes) {
       {CommandKey::F5, std::string{'\0', '\x3F'}},
       {CommandKey::F10, std::string{'\0', '\x44'}},
   };
-  for (const auto& [key, codes] : cases) {
+  for (const auto& [command, codes] : cases) {
+    const CommandKey key = command;  // a binding of its own for the lambda to capture
     EXPECT_EQ(QueuedCodes([key](Keyboard& keyboard) { keyboard.PushCommandKey(key); }), codes)
         << static_cast<int>(key);
   }
