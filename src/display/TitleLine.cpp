@@ -24,6 +24,11 @@ void DrawTitleLine(Graphics& graphics, Film& film) {
 }
 
 void DrawDensityAxes(Graphics& graphics, const Film& film) {
+  DrawDensityAxes(graphics, film, "p(E)", "E");
+}
+
+void DrawDensityAxes(Graphics& graphics, const Film& film, std::string_view densityLabel,
+                     std::string_view positionLabel) {
   const PanelRect& r = film.densityRect;
   const PanelRect panel = WithMargin(r, kDensityMargin);
   const int xm = (r.x1 + r.x2) / 2;  // x = 0 of the film
@@ -35,8 +40,8 @@ void DrawDensityAxes(Graphics& graphics, const Film& film) {
   graphics.Line(r.x1 - 2, r.y1, r.x1 - 2, r.y2 + 3);
   graphics.Line(xm, r.y2 + 3, xm, panel.y2);
   graphics.SetTextStyle(kLabelTextSize);
-  graphics.OutTextXY(panel.x1 + 1, r.y1 + 5, "p(E)");
-  graphics.OutTextXY(r.x2 - 20, r.y2 + 5, "E");
+  graphics.OutTextXY(panel.x1 + 1, r.y1 + 5, densityLabel);
+  graphics.OutTextXY(r.x2 - 20, r.y2 + 5, positionLabel);
   graphics.OutTextXY(xm + 5, r.y2 + 3, "0");
 }
 

@@ -3,6 +3,8 @@
 // labels around the density panel.
 #pragma once
 
+#include <string_view>
+
 #include "film/Film.hpp"
 
 namespace filmview {
@@ -16,5 +18,9 @@ void DrawTitleLine(Graphics& graphics, Film& film);
 /// Clears the density panel with its label margins and draws the position and density axes, the
 /// centre tick and the labels; the caller draws a frame into the panel afterwards.
 void DrawDensityAxes(Graphics& graphics, const Film& film);
+
+/// The same axes with other labels (CP437) on the density and the position axis.
+void DrawDensityAxes(Graphics& graphics, const Film& film, std::string_view densityLabel,
+                     std::string_view positionLabel);
 
 }  // namespace filmview

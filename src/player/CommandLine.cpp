@@ -16,6 +16,13 @@ std::optional<int> ReadMilliseconds(const std::string& text) {
   return value;
 }
 
+std::optional<DensityView> ReadView(const std::string& text) {
+  if (text == "position") return DensityView::Position;
+  if (text == "momentum") return DensityView::Momentum;
+  if (text == "wigner") return DensityView::Wigner;
+  return std::nullopt;
+}
+
 // Whether the options go together; refused with the line naming those that do not.
 Status CheckCombination(const CommandLine& line) {
   if (line.json && !line.info) return Status::Failed("--json goes with --info");
@@ -28,6 +35,7 @@ Status CheckCombination(const CommandLine& line) {
       !EndsWithIgnoringCase(*line.exportPath, ".png"))
     return Status::Failed("--export writes a .gif or a .png file: " + *line.exportPath);
   if (line.exportPath && line.keys) return Status::Failed("--export does not go with --keys");
+  if (line.viewGiven && !line.exportPath) return Status::Failed("--view goes with --export");
   return Status();
 }
 
@@ -59,12 +67,20 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
     } else if (argument == "--json") {
       line.json = true;
     } else if (argument == "--keys" || argument == "--export" || argument == "--film" ||
-               argument == "--frame-ms") {
+               argument == "--frame-ms" || argument == "--view") {
       const auto given = value();
       if (!given) return Result<CommandLine>::Failed(argument + " needs a value");
       if (argument == "--keys") line.keys = *given;
       if (argument == "--export") line.exportPath = *given;
       if (argument == "--film") line.film = *given;
+      if (argument == "--view") {
+        const auto view = ReadView(*given);
+        if (!view)
+          return Result<CommandLine>::Failed("--view is position, momentum or wigner, not " +
+                                             *given);
+        line.view = *view;
+        line.viewGiven = true;
+      }
       if (argument == "--frame-ms") {
         line.frameMs = ReadMilliseconds(*given);
         if (!line.frameMs)
@@ -93,6 +109,8 @@ std::string UsageText() {
          "  --export OUT.gif   record one period of the first film as a looping animation\n"
          "  --export OUT.png   write the screen once the first frame is shown\n"
          "  --frame-ms N       frame time of the animation in milliseconds\n"
+         "  --view VIEW        what the exported density panel shows: position (the default),\n"
+         "                     momentum or wigner (the keys' \"D\" cycles them while playing)\n"
          "  --film NAME.osz    show this film file first\n"
          "  --info FILE...     describe film and coefficient files (--json: as JSON)\n"
          "  --help             show this text\n"

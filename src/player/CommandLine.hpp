@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/DensityViews.hpp"  // DensityView
 #include "system/Result.hpp"
 
 namespace filmview {
@@ -19,6 +20,8 @@ struct CommandLine {
   bool version = false;
   std::optional<std::string> exportPath;  // .gif: one period recorded; .png: the first frame
   std::optional<int> frameMs;             // frame time of an exported animation
+  DensityView view = DensityView::Position;  // what the density panel of an export shows
+  bool viewGiven = false;
   std::optional<std::string> film;        // film file shown first instead of the start-up rules
   bool info = false;                      // inspect the plain arguments instead of playing
   bool json = false;                      // --info as JSON

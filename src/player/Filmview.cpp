@@ -4,7 +4,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "display/DensityPanel.hpp"  // DrawCurrentFrame
+#include "display/DensityViews.hpp"  // the density panel's views
 #include "numerics/OscEigen.hpp"     // InitOscEigen
 #include "platform/Platform.hpp"
 #include "player/Export.hpp"  // GifRecorder, ExportPng
@@ -24,21 +24,22 @@ constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
 /// Shows the next frame as the play mode does and returns the page now on the display.
-const Page& ShowNextFrame(Screen& screen, Film& film) {
-  DrawCurrentFrame(screen.graphics(), film, /*clear=*/true);
+const Page& ShowNextFrame(Screen& screen, Film& film, DensityViews& views) {
+  views.DrawCurrentFrame(screen.graphics(), film, /*clear=*/true);
   screen.FlipPages();
   return screen.graphics().PagePixels(screen.ShownPage());
 }
 
-int ExportFirstFilm(Screen& screen, Film& film, const CommandLine& commandLine, std::ostream& err) {
+int ExportFirstFilm(Screen& screen, Film& film, DensityViews& views, const CommandLine& commandLine,
+                    std::ostream& err) {
   const std::string& path = *commandLine.exportPath;
   Status result;
   if (EndsWithIgnoringCase(path, ".gif")) {
     GifRecorder recorder;
-    for (int i = 0; i <= film.maxFrame; ++i) recorder.AddFrame(ShowNextFrame(screen, film));
+    for (int i = 0; i <= film.maxFrame; ++i) recorder.AddFrame(ShowNextFrame(screen, film, views));
     result = recorder.Finish(path, commandLine.frameMs.value_or(DefaultFrameMs(film.maxFrame + 1)));
   } else {
-    result = ExportPng(path, ShowNextFrame(screen, film));
+    result = ExportPng(path, ShowNextFrame(screen, film, views));
   }
   if (!result) err << "filmview: " << result.message() << '\n';
   return result ? 0 : kFailure;
@@ -77,7 +78,10 @@ int PlayFirstFilm(Platform& platform, const CommandLine& commandLine, std::ostre
   } else {
     player.StartUp(commandLine.coefficientFile);
   }
-  if (commandLine.exportPath) return ExportFirstFilm(screen, film, commandLine, err);
+  if (commandLine.exportPath) {
+    if (commandLine.view != DensityView::Position) player.SetView(commandLine.view);
+    return ExportFirstFilm(screen, film, player.views(), commandLine, err);
+  }
   player.RunLoop();
   return 0;
 }

@@ -23,6 +23,7 @@ std::vector<std::string> HelpLines(const StateRecord& film) {
       "\x1B so schnell wie m\x94glich",
       "H Hilfe",
       "W Bildschirm wei\xE1",
+      "D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion",
       "",
       "Falls Datei QUORVEL.INI existiert werden daraus die Namen der Anfangs zu",
       "ladenden Filme gelesen. Falls Parameter angegeben, werden aus der als",

@@ -117,6 +117,7 @@ void Player::RunComputationDialog(StateKind kind) {
   ComputeAndSave(before);
 }
 
+// The computation previews position frames, so the panel has the position axes meanwhile.
 void Player::DrawNewFilmPanels(Graphics& graphics) {
   DrawCoefficientPanel(graphics, film_);
   DrawTitleLine(graphics, film_);
@@ -162,12 +163,12 @@ void Player::ShowByMode() {
   Graphics& graphics = screen_.graphics();
   switch (state_.playMode) {
     case PlayMode::Play:
-      DrawCurrentFrame(graphics, film_, /*clear=*/true);
+      views_.DrawCurrentFrame(graphics, film_, /*clear=*/true);
       screen_.FlipPages();
       break;
     case PlayMode::SingleStep:
-      if (film_.kind == Kind::NumberStates) DrawTitleLine(graphics, film_);
-      DrawCurrentFrame(graphics, film_, /*clear=*/true);
+      if (film_.kind == Kind::NumberStates) views_.DrawTitle(graphics, film_);
+      views_.DrawCurrentFrame(graphics, film_, /*clear=*/true);
       screen_.FlipPages();
       WaitForKey(screen_);
       break;
@@ -230,6 +231,9 @@ bool Player::HandleKey(std::uint8_t key) {
     case 'C':
       ToggleReIm();
       break;
+    case 'D':
+      CycleView();
+      break;
     case 'W':
       WhiteScreen();
       break;
@@ -280,7 +284,7 @@ void Player::ChooseModeForNewFilm(int framesDrawn) {
     state_.playMode = PlayMode::AllOverlaid;
     screen_.DrawAndShowSamePage();
     for (int i = 0; i < framesDrawn; ++i)
-      DrawCurrentFrame(screen_.graphics(), film_, /*clear=*/false);
+      views_.DrawCurrentFrame(screen_.graphics(), film_, /*clear=*/false);
   }
 }
 
@@ -290,6 +294,22 @@ void Player::ToggleReIm() {
   screen_.DrawOnShownPage();
   DrawCoefficientPanel(screen_.graphics(), film_);
   screen_.DrawOnHiddenPage();
+}
+
+void Player::SetView(DensityView view) {
+  views_.SetView(view);
+  RedrawPanels();
+}
+
+void Player::CycleView() {
+  SetView(NextView(views_.view()));
+  // Single-step mode draws a frame after every key: the frame shown last, in the new view.
+  if (state_.playMode == PlayMode::SingleStep) {
+    film_.currentFrame = film_.currentFrame == 0 || film_.currentFrame > film_.maxFrame
+                             ? film_.maxFrame
+                             : static_cast<std::uint8_t>(film_.currentFrame - 1);
+  }
+  DrawOverlay();
 }
 
 void Player::NewFileList() {
@@ -318,8 +338,8 @@ void Player::DrawStaticPanels(Graphics& graphics) {
   DrawTimePanel(graphics, film_);
   DrawPhasePanel(graphics, film_);
   DrawCoefficientPanel(graphics, film_);
-  DrawTitleLine(graphics, film_);
-  DrawDensityAxes(graphics, film_);
+  views_.DrawTitle(graphics, film_);
+  views_.DrawAxes(graphics, film_);
   DrawCatalog(graphics, catalog_);
 }
 
@@ -333,7 +353,7 @@ void Player::DrawOverlay() {
   const int lastFrame = film_.maxFrame;
   if (state_.playMode == PlayMode::AllOverlaid) {
     screen_.DrawAndShowSamePage();
-    for (int i = 0; i <= lastFrame; ++i) DrawCurrentFrame(graphics, film_, i < 2);
+    for (int i = 0; i <= lastFrame; ++i) views_.DrawCurrentFrame(graphics, film_, i < 2);
   } else if (state_.playMode == PlayMode::SomeOverlaid) {
     screen_.DrawAndShowSamePage();
     const int step = OverlayStep(film_.maxFrame, state_.overlayCount);
@@ -341,7 +361,7 @@ void Player::DrawOverlay() {
     SetCurrentFrame(film_, state_.overlayStart);
     for (int j = 0; j <= lastFrame; ++j) {
       if (j % step == 0) {
-        DrawCurrentFrame(graphics, film_, drawn < 2);
+        views_.DrawCurrentFrame(graphics, film_, drawn < 2);
         ++drawn;
       } else {
         SkipFrame(film_);

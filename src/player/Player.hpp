@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/DensityViews.hpp"
 #include "files/FilmCatalog.hpp"
 #include "film/Film.hpp"
 #include "platform/Screen.hpp"
@@ -46,6 +47,11 @@ class Player {
   /// The loop's settings as they stand: play mode, overlay choice, pause and last key.
   const PlayerState& state() const { return state_; }
 
+  /// Shows the density panel in view from now on, redrawing the panels.
+  void SetView(DensityView view);
+  /// The views of the density panel; their DrawCurrentFrame draws in the view chosen.
+  DensityViews& views() { return views_; }
+
  private:
   friend class PlayerTestAccess;  // single commands and passes, and settings set directly
 
@@ -80,6 +86,7 @@ class Player {
   void ChooseModeForNewFilm(int framesDrawn);
   void SetModeUnlessNumberStates(PlayMode mode);
   void ToggleReIm();
+  void CycleView();
   void NewFileList();
   void WhiteScreen();
   void ComputeDialogKey(StateKind kind);
@@ -93,6 +100,7 @@ class Player {
   FilmCatalog& catalog_;    // the film files the digit keys choose from
   std::ostream& messages_;  // where messages for the user are written, UTF-8
   PlayerState state_;       // play mode, overlay choice, pause, last key
+  DensityViews views_;      // what the density panel shows, and the views computed for it
   std::string message_;     // shown in the window title until the next key command
 };
 

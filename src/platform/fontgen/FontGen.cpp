@@ -1,5 +1,5 @@
 // Build-time generator of the small stroked font's glyph table: reads the ASCII glyphs of a
-// Hershey font file (.jhf), adds the umlauts, ß, α, Φ, Θ, °, ², │ and a replacement box
+// Hershey font file (.jhf), adds the umlauts, ß, α, δ, Φ, Θ, °, ², │, · and a replacement box
 // of our own, and writes them as a C++ table indexed by CP437 code.
 //
 // Usage: fontgen <font.jhf> <output.cpp>
@@ -243,6 +243,35 @@ Glyph Degree() {
       {{{0, -12}, {-2, -11}, {-3, -9}, {-2, -7}, {0, -6}, {2, -7}, {3, -9}, {2, -11}, {0, -12}}});
 }
 
+// Lower-case delta: a round bowl on the baseline under a hooked stem, as in Δx and Δp.
+Glyph Delta() {
+  return MakeGlyph(-9, 9,
+                   {{{5, -11},
+                     {3, -12},
+                     {0, -12},
+                     {-2, -11},
+                     {-2, -9},
+                     {0, -7},
+                     {4, -4},
+                     {6, -1},
+                     {6, 3},
+                     {5, 6},
+                     {3, 8},
+                     {0, 9},
+                     {-2, 9},
+                     {-5, 8},
+                     {-6, 5},
+                     {-6, 2},
+                     {-5, -1},
+                     {-2, -4},
+                     {0, -5}}});
+}
+
+// The middle dot of a product, at the height of the bars of '='.
+Glyph MiddleDot() {
+  return MakeGlyph(-4, 4, {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}}});
+}
+
 Glyph ReplacementBox() {
   return MakeGlyph(-8, 8, {{{-5, -12}, {5, -12}, {5, 9}, {-5, 9}, {-5, -12}}});
 }
@@ -278,6 +307,8 @@ std::vector<Glyph> BuildTable(const std::vector<Glyph>& ascii) {
   own(U'°') = Degree();
   own(U'²') = Superscript(letter('2'));
   own(U'│') = letter('|');
+  own(U'δ') = Delta();
+  own(U'·') = MiddleDot();
   return table;
 }
 

@@ -1,0 +1,204 @@
+#include "film/WignerMap.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace filmview {
+
+namespace {
+
+// The density matrix ρ_{n+d,n} = a_{n+d}·conj(a_n) of the normalised vector, by diagonal d.
+struct Diagonals {
+  int last = -1;  // highest coefficient index
+  std::vector<double> re, im;  // [d · (last + 1) + n]
+  std::vector<bool> used;      // whether diagonal d has a term that is not zero
+
+  double Re(int d, int n) const { return re[d * (last + 1) + n]; }
+  double Im(int d, int n) const { return im[d * (last + 1) + n]; }
+};
+
+Diagonals MakeDiagonals(std::span<const Complex> c) {
+  Diagonals rho;
+  long double norm = 0;
+  for (const Complex& v : c) norm += v.AbsSquared();
+  if (c.empty() || !(norm > 0) || !std::isfinite(norm)) return rho;
+  const long double scale = 1 / std::sqrt(norm);
+  const int last = static_cast<int>(c.size()) - 1;
+  std::vector<double> aRe(c.size()), aIm(c.size());
+  for (int n = 0; n <= last; ++n) {
+    aRe[n] = static_cast<double>(c[n].re * scale);
+    aIm[n] = static_cast<double>(c[n].im * scale);
+  }
+  rho.last = last;
+  rho.re.assign((last + 1) * (last + 1), 0.0);
+  rho.im.assign((last + 1) * (last + 1), 0.0);
+  rho.used.assign(last + 1, false);
+  for (int d = 0; d <= last; ++d) {
+    for (int n = 0; n + d <= last; ++n) {
+      const double re = aRe[n + d] * aRe[n] + aIm[n + d] * aIm[n];
+      const double im = aIm[n + d] * aRe[n] - aRe[n + d] * aIm[n];
+      rho.re[d * (last + 1) + n] = re;
+      rho.im[d * (last + 1) + n] = im;
+      if (re != 0 || im != 0) rho.used[d] = true;
+    }
+  }
+  return rho;
+}
+
+// The coefficients of the recurrence of g_n = (−1)^n √(n!/(n+d)!) (√2 r)^d L_n^(d)(2r²)
+// e^{−r²}/π: g_{n+1} = (y·α − A)·g_n − β·g_{n−1} with y = 2r².
+struct Recurrence {
+  std::vector<double> alpha, a, beta;  // [d · (last + 1) + n]
+};
+
+Recurrence MakeRecurrence(int last) {
+  Recurrence rec;
+  const auto count = static_cast<std::size_t>((last + 1) * (last + 1));
+  rec.alpha.assign(count, 0.0);
+  rec.a.assign(count, 0.0);
+  rec.beta.assign(count, 0.0);
+  for (int d = 0; d <= last; ++d) {
+    for (int n = 0; n + d <= last; ++n) {
+      const double alpha = 1 / std::sqrt(static_cast<double>(n + 1) * (n + d + 1));
+      const int i = d * (last + 1) + n;
+      rec.alpha[i] = alpha;
+      rec.a[i] = (2 * n + 1 + d) * alpha;
+      rec.beta[i] = std::sqrt(static_cast<double>(n) * (n + d)) * alpha;
+    }
+  }
+  return rec;
+}
+
+// Re((−i)^m · (re + i·im)) for m = 0..3.
+double TurnedRe(int m, double re, double im) {
+  switch (m & 3) {
+    case 1:
+      return im;
+    case 2:
+      return -re;
+    case 3:
+      return -im;
+    default:
+      return re;
+  }
+}
+
+}  // namespace
+
+void WignerMap::Prepare(std::span<const Complex> coefficients, long double xmax, int size) {
+  size_ = std::max(0, size / 2 * 2);
+  step_ = std::isfinite(xmax) && xmax > 0 ? static_cast<double>(xmax) / size_ : 0;
+  orbits_.clear();
+  radialRe_.clear();
+  radialIm_.clear();
+  stride_ = 0;
+  const Diagonals rho = MakeDiagonals(coefficients);
+  if (rho.last < 0 || step_ == 0 || !std::isfinite(step_)) return;
+  int highest = 0;
+  for (int d = 0; d <= rho.last; ++d) {
+    if (rho.used[d]) highest = d;
+  }
+  stride_ = (highest + 4) / 4 * 4;  // whole groups of four for the sums by d mod 4
+  const Recurrence rec = MakeRecurrence(rho.last);
+  const int half = size_ / 2;
+  for (int ib = 0; ib < half; ++ib) {
+    for (int ia = ib; ia < half; ++ia) {
+      Orbit orbit;
+      orbit.a = 2 * ia + 1;
+      orbit.b = 2 * ib + 1;
+      const double x = orbit.a * step_;
+      const double p = orbit.b * step_;
+      const double r2 = x * x + p * p;
+      const double r = std::sqrt(r2);
+      orbit.qRe = x / r;
+      orbit.qIm = -p / r;
+      orbits_.push_back(orbit);
+
+      const double y = 2 * r2;
+      const double rise = std::numbers::sqrt2 * r;
+      double g0 = std::exp(-r2) / std::numbers::pi;  // g_0 for d = 0
+      for (int d = 0; d < stride_; ++d) {
+        if (d > 0) g0 *= rise / std::sqrt(static_cast<double>(d));
+        double sumRe = 0, sumIm = 0;
+        if (d <= highest && rho.used[d] && g0 != 0) {
+          const int base = d * (rho.last + 1);
+          double previous = 0, g = g0;
+          sumRe = rho.re[base] * g;
+          sumIm = rho.im[base] * g;
+          for (int n = 0; n + d < rho.last; ++n) {
+            const int i = base + n;
+            const double next = (y * rec.alpha[i] - rec.a[i]) * g - rec.beta[i] * previous;
+            previous = g;
+            g = next;
+            sumRe += rho.re[i + 1] * g;
+            sumIm += rho.im[i + 1] * g;
+          }
+          if (d > 0) {  // ρ_{n,n+d} is the conjugate and adds the same real part
+            sumRe *= 2;
+            sumIm *= 2;
+          }
+        }
+        radialRe_.push_back(sumRe);
+        radialIm_.push_back(sumIm);
+      }
+    }
+  }
+}
+
+void WignerMap::Evaluate(double t, std::span<double> out) const {
+  const int m = size_;
+  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(m) * m, 0.0);
+  if (stride_ == 0) return;
+  std::vector<double> eRe(stride_), eIm(stride_);  // e^{−idt}
+  for (int d = 0; d < stride_; ++d) {
+    eRe[d] = std::cos(d * t);
+    eIm[d] = -std::sin(d * t);
+  }
+  const auto index = [m](int odd) { return (odd + m - 1) / 2; };
+  const auto put = [&](int x, int p, double value) { out[index(p) * m + index(x)] = value; };
+  for (std::size_t k = 0; k < orbits_.size(); ++k) {
+    const Orbit& o = orbits_[k];
+    const double* rRe = &radialRe_[k * stride_];
+    const double* rIm = &radialIm_[k * stride_];
+    // Σ over d ≡ j (mod 4) of u_d·q^d and of u_d·conj(q)^d, u_d = R_d·e^{−idt}.
+    double plusRe[4] = {}, plusIm[4] = {}, minusRe[4] = {}, minusIm[4] = {};
+    double qdRe = 1, qdIm = 0;
+    for (int d = 0; d < stride_; d += 4) {
+      for (int j = 0; j < 4; ++j) {
+        const double ur = rRe[d + j] * eRe[d + j] - rIm[d + j] * eIm[d + j];
+        const double ui = rRe[d + j] * eIm[d + j] + rIm[d + j] * eRe[d + j];
+        const double rc = ur * qdRe, rs = ur * qdIm, ic = ui * qdRe, is = ui * qdIm;
+        plusRe[j] += rc - is;
+        plusIm[j] += rs + ic;
+        minusRe[j] += rc + is;
+        minusIm[j] += ic - rs;
+        const double nextRe = qdRe * o.qRe - qdIm * o.qIm;
+        qdIm = qdRe * o.qIm + qdIm * o.qRe;
+        qdRe = nextRe;
+      }
+    }
+    // θ + kπ/2 and −θ + kπ/2 turn the term of d by (−i)^{dk}.
+    const auto plus = [&](int turn) {
+      double w = 0;
+      for (int j = 0; j < 4; ++j) w += TurnedRe(j * turn, plusRe[j], plusIm[j]);
+      return w;
+    };
+    const auto minus = [&](int turn) {
+      double w = 0;
+      for (int j = 0; j < 4; ++j) w += TurnedRe(j * turn, minusRe[j], minusIm[j]);
+      return w;
+    };
+    const int a = o.a, b = o.b;
+    put(a, b, plus(0));
+    put(-b, a, plus(1));
+    put(-a, -b, plus(2));
+    put(b, -a, plus(3));
+    put(a, -b, minus(0));
+    put(b, a, minus(1));
+    put(-a, b, minus(2));
+    put(-b, -a, minus(3));
+  }
+}
+
+}  // namespace filmview
