@@ -5,6 +5,10 @@
 #include <cmath>
 
 #include "display/DensityPanel.hpp"
+#include "display/DensityViews.hpp"
+#include "film/FilmCompute.hpp"
+#include "film/States.hpp"
+#include "numerics/OscEigen.hpp"
 #include "platform/Graphics.hpp"
 
 namespace filmview {
@@ -26,6 +30,24 @@ void BM_DrawFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawFrame);
+
+// One frame of playback in the Wigner view of the largest state (N 80, 255 frames) once the
+// state is prepared: the map at the frame's time, coloured, with its figures and marks.
+void BM_WignerViewFrame(benchmark::State& state) {
+  InitOscEigen();
+  Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, 6.0L, 80, 254, 255);
+  MakeSqueezedState(film);
+  if (Compute(film, false) != ComputeStatus::Done) state.SkipWithError("refused");
+  Graphics graphics;
+  DensityViews views;
+  views.SetView(DensityView::Wigner);
+  views.DrawCurrentFrame(graphics, film, true);  // prepares the state
+  for (auto _ : state) {
+    views.DrawCurrentFrame(graphics, film, true);
+    benchmark::DoNotOptimize(graphics.PagePixels(0).data());
+  }
+}
+BENCHMARK(BM_WignerViewFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,9 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "film/FilmCompute.hpp"
+#include "film/MomentumFilm.hpp"
 #include "film/States.hpp"
+#include "film/WignerMap.hpp"
 #include "numerics/OscEigen.hpp"
 
 namespace filmview {
@@ -37,10 +41,51 @@ void BM_ComputeLargestFilm(benchmark::State& state) {
   RunCompute(state, 80, 254, 255);
 }
 
+// The momentum frames of the largest film: the same computation with turned coefficients.
+void BM_ComputeMomentumLargestFilm(benchmark::State& state) {
+  auto film = SqueezedFilm(80, 254, 255);
+  auto momentum = SqueezedFilm(80, 254, 255);
+  for (auto _ : state) {
+    if (ComputeMomentumFilm(*film, *momentum) != ComputeStatus::Done)
+      state.SkipWithError("refused");
+    benchmark::DoNotOptimize(momentum->frames[0]->levels);
+  }
+}
+
+// The Wigner view of the largest state on the player's 194 × 194 grid: preparing the state
+// and its first frame, then each further frame of a period.
+constexpr int kWignerGrid = 194;
+
+void BM_WignerFirstFrame(benchmark::State& state) {
+  auto film = SqueezedFilm(80, 254, 255);
+  std::vector<double> w(kWignerGrid * kWignerGrid);
+  for (auto _ : state) {
+    WignerMap map;
+    map.Prepare(std::span<const Complex>(film->coefficients.data(), 81), film->xmax, kWignerGrid);
+    map.Evaluate(0, w);
+    benchmark::DoNotOptimize(w.data());
+  }
+}
+
+void BM_WignerNextFrame(benchmark::State& state) {
+  auto film = SqueezedFilm(80, 254, 255);
+  std::vector<double> w(kWignerGrid * kWignerGrid);
+  WignerMap map;
+  map.Prepare(std::span<const Complex>(film->coefficients.data(), 81), film->xmax, kWignerGrid);
+  int frame = 0;
+  for (auto _ : state) {
+    map.Evaluate(kTwoPi / 255 * (++frame % 255), w);
+    benchmark::DoNotOptimize(w.data());
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ComputeDefaultFilm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeLargestFilm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeMomentumLargestFilm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WignerFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WignerNextFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace filmview
 

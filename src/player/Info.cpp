@@ -12,6 +12,7 @@
 #include "files/FileSystem.hpp"       // ReadFilePrefix
 #include "files/FilmFile.hpp"         // ParseFilmFile
 #include "film/Film.hpp"
+#include "film/Moments.hpp"  // FrameMoments, UncertaintyRange
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "system/Result.hpp"         // Result: the facts of a file, or why there are none
 #include "text/CodePage.hpp"         // Cp437ToShownUtf8, ShownUtf8
@@ -238,6 +239,15 @@ class TextBlock {
   std::vector<std::pair<std::string, std::string>> lines_;  // label and value, in order
 };
 
+// The film's state as the moments read it: kind, counts and coefficients.
+GeneratorRecord StateOf(const FilmFileContent& film) {
+  GeneratorRecord state(film.xmax, film.header.maxCoefficient, film.header.maxFrame,
+                        film.header.maxPoint);
+  state.kind = film.header.kind;
+  state.coefficients = film.coefficients;
+  return state;
+}
+
 std::string YesNo(bool value) {
   return value ? "yes" : "no";
 }
@@ -268,6 +278,15 @@ void WriteFilmText(const std::string& path, const FilmFileContent& film, std::os
             std::to_string(header.maxPoint + 1) + " (P = " + std::to_string(header.maxPoint) + ")");
   block.Add("⟨N⟩", Readable(film.meanN));
   block.Add("Var(N)", Readable(film.varN));
+  const GeneratorRecord state = StateOf(film);
+  const Moments start = FrameMoments(state, 0);
+  if (start.valid) {
+    block.Add("⟨x⟩, ⟨p⟩ at t = 0", Readable(start.meanX) + ", " + Readable(start.meanP));
+    block.Add("Δx, Δp at t = 0", Readable(start.deltaX) + ", " + Readable(start.deltaP));
+  }
+  const ProductRange range = UncertaintyRange(state);
+  if (range.valid)
+    block.Add("Δx·Δp", Readable(range.smallest) + " to " + Readable(range.largest));
   const FrameShape& peak = film.shapes[film.extremePeakFrame];
   block.Add("extreme peak", "frame " + std::to_string(film.extremePeakFrame) +
                                 ", peak at x = " + Readable(PositionX(film, peak.peak)));
@@ -361,6 +380,22 @@ std::string FilmJson(const std::string& path, const FilmFileContent& film) {
       .Integer("maxPoint", header.maxPoint)
       .Number("meanN", film.meanN)
       .Number("varN", film.varN);
+  const GeneratorRecord state = StateOf(film);
+  const Moments start = FrameMoments(state, 0);
+  const ProductRange range = UncertaintyRange(state);
+  if (start.valid) {
+    object.Number("meanX", start.meanX)
+        .Number("meanP", start.meanP)
+        .Number("deltaX", start.deltaX)
+        .Number("deltaP", start.deltaP);
+  } else {
+    object.Null("meanX").Null("meanP").Null("deltaX").Null("deltaP");
+  }
+  if (range.valid) {
+    object.Number("smallestProduct", range.smallest).Number("largestProduct", range.largest);
+  } else {
+    object.Null("smallestProduct").Null("largestProduct");
+  }
   const FrameShape& peak = film.shapes[film.extremePeakFrame];
   const FrameShape& wide = film.shapes[film.extremeWidthFrame];
   object.Integer("extremePeakFrame", film.extremePeakFrame)

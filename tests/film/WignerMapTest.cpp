@@ -54,23 +54,33 @@ std::vector<double> MapAt(const Vector& c, double t, int size = kSize) {
 struct ReferencePoint {
   int column;  // x index
   int row;     // p index
-  double w;    // W from the defining integral, 30 digits (mpmath quadrature)
+  double w;    // W from the defining integral
 };
 
-// Values of (1/π)∫ψ*(x+y)ψ(x−y)e^{2ipy}dy, ψ from the same vectors, computed independently by
-// quadrature at 30 digits; rounded to 17 digits here.
+// Values of (1/π)∫ψ*(x+y)ψ(x−y)e^{2ipy}dy for ψ from the same vectors, by quadrature at 30
+// digits (mpmath), rounded to 17 digits: the wide vector on a grid of half-width 13, where
+// its ring of radius about 11.5 lies, the cat state on the player's grid of half-width 6.
 const ReferencePoint kWidePoints[] = {
-    {97, 97, 0.0},
+    {183, 97, -0.053496098053693132},
+    {158, 158, 0.049665200712357552},
+    {97, 12, -6.1050134169537054e-7},
 };
 const ReferencePoint kCatPoints[] = {
-    {97, 97, 0.0},
+    {97, 97, 0.31013452576308640},    {97, 104, -0.25396032490269444},
+    {154, 97, 0.15893195777561697},   {40, 90, 0.13517303440972639},
+    {150, 60, 0.00092431127012786},   {120, 130, -0.00023034997023079},
+    {60, 61, 0.00023496826242051},    {96, 140, 0.00022456034719032},
+    {10, 180, 1.5333577285335692e-14},
 };
 
 TEST(WignerMap, GridPoints_MatchIndependentIntegral) {
-  for (const auto& [name, vector, points] :
-       {std::tuple{"wide", WideVector(), std::span<const ReferencePoint>(kWidePoints)},
-        std::tuple{"cat", CatVector(), std::span<const ReferencePoint>(kCatPoints)}}) {
-    const std::vector<double> w = MapAt(vector, 0);
+  for (const auto& [name, vector, width, points] :
+       {std::tuple{"wide", WideVector(), 13.0L, std::span<const ReferencePoint>(kWidePoints)},
+        std::tuple{"cat", CatVector(), kWidth, std::span<const ReferencePoint>(kCatPoints)}}) {
+    WignerMap map;
+    map.Prepare(vector, width, kSize);
+    std::vector<double> w(kSize * kSize);
+    map.Evaluate(0, w);
     for (const ReferencePoint& p : points) {
       EXPECT_NEAR(w[p.row * kSize + p.column], p.w, 1e-8)
           << name << " at column " << p.column << ", row " << p.row;

@@ -58,6 +58,17 @@ TEST(CommandLine, Options_Read) {
   EXPECT_TRUE(ParseCommandLine({"--version"})->version);
 }
 
+TEST(CommandLine, Views_ReadForExport) {
+  EXPECT_EQ(ParseCommandLine({"--export", "a.png"})->view, DensityView::Position);
+  for (const auto& [name, view] : {std::pair{"position", DensityView::Position},
+                                   std::pair{"momentum", DensityView::Momentum},
+                                   std::pair{"wigner", DensityView::Wigner}}) {
+    const auto line = ParseCommandLine({"--export", "a.gif", "--view", name});
+    ASSERT_TRUE(line) << line.message();
+    EXPECT_EQ(line->view, view) << name;
+  }
+}
+
 TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
   struct Case {
     Arguments arguments;
@@ -76,6 +87,9 @@ TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
       {{"--frame-ms", "40"}, "--export"},
       {{"--export", "a.png", "--frame-ms", "40"}, "--export OUT.gif"},
       {{"--json", "a.osz"}, "--info"},
+      {{"--view", "wigner"}, "--export"},
+      {{"--export", "a.png", "--view", "Wigner"}, "Wigner"},
+      {{"--export", "a.png", "--view"}, "--view"},
       {{"--info"}, "--info"},
   };
   for (const auto& c : cases) {
@@ -88,7 +102,7 @@ TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
 
 TEST(CommandLine, Usage_NamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--headless", "--keys", "--export", "--frame-ms", "--film", "--info",
+  for (const char* option : {"--headless", "--keys", "--export", "--frame-ms", "--film", "--info", "--view",
                              "--json", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

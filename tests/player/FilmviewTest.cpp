@@ -290,6 +290,33 @@ TEST_F(Filmview, Export_FirstFrameAsScreen) {
   EXPECT_EQ(ReadBytes(dir_ / "lesson.gif").substr(0, 6), "GIF89a");
 }
 
+// Each view exports its own density panel; the panels beside it are the position export's.
+TEST_F(Filmview, ExportViews_OwnDensityPanel) {
+  ASSERT_EQ(Run({"--export", "position.png"}).exitCode, 0);
+  ASSERT_EQ(Run({"--export", "momentum.png", "--view", "momentum"}).exitCode, 0);
+  ASSERT_EQ(Run({"--export", "wigner.gif", "--view", "wigner"}).exitCode, 0);
+  ASSERT_EQ(Run({"--export", "wigner.png", "--view", "wigner"}).exitCode, 0);
+  const auto position = ReadPngRgb((dir_ / "position.png").string());
+  const auto momentum = ReadPngRgb((dir_ / "momentum.png").string());
+  const auto wigner = ReadPngRgb((dir_ / "wigner.png").string());
+  ASSERT_TRUE(position && momentum && wigner);
+  const auto at = [](const auto& png, int x, int screenY) {
+    return png->pixels[(screenY * 480 / 350 + 1) * 640 + x];
+  };
+  int differentMomentum = 0, magenta = 0, differentBeside = 0;
+  for (int y = 25; y <= 230; ++y) {
+    for (int x = 35; x <= 450; ++x) {
+      differentMomentum += at(momentum, x, y) != at(position, x, y);
+      magenta += at(wigner, x, y) == kEgaPalette[PaletteIndex(Colour::Magenta)];
+    }
+    for (int x = 470; x < 640; ++x) differentBeside += at(wigner, x, y) != at(position, x, y);
+  }
+  EXPECT_GT(differentMomentum, 200);
+  EXPECT_GT(magenta, 50) << "the squeezed state's peak of 1/π";
+  EXPECT_EQ(differentBeside, 0);
+  EXPECT_EQ(ReadBytes(dir_ / "wigner.gif").substr(0, 6), "GIF89a");
+}
+
 TEST_F(Filmview, Export_FilmAskedForOrNone) {
   Write("zwei.ber", "Zwei Zustaende\r\n6.0 15 127\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n");
   Write("komma.ber", "Komma\r\n1,5 15 127\r\n1 1\r\n1.0 0.0\r\n");

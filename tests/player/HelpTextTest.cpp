@@ -18,7 +18,7 @@ class HelpText : public ::testing::Test {
 TEST_F(HelpText, Lines_KeyCommandsInCp437) {
   film.fileName = "squeeze1.osz";
   const auto lines = HelpLines(film);
-  ASSERT_EQ(lines.size(), 23u);
+  ASSERT_EQ(lines.size(), 24u);
   struct Line {
     std::size_t index;
     std::string text;
@@ -33,10 +33,11 @@ TEST_F(HelpText, Lines_KeyCommandsInCp437) {
       {12, "C auch Real und Imagin\x84rteil der Koeffizienten anzeigen"},
       {13, "\x1B so schnell wie m\x94glich"},
       {15, "W Bildschirm wei\xE1"},
-      {16, ""},
-      {20, ""},
-      {21, "aktueller Film: squeeze1.osz"},
-      {22, "xmax: 6.00   Bilder: 15   Punkte: 127   Koeffizienten: 59"},
+      {16, "D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion"},
+      {17, ""},
+      {21, ""},
+      {22, "aktueller Film: squeeze1.osz"},
+      {23, "xmax: 6.00   Bilder: 15   Punkte: 127   Koeffizienten: 59"},
   };
   for (const auto& line : expected) EXPECT_EQ(lines[line.index], line.text) << line.index;
 }

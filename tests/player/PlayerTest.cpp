@@ -21,6 +21,7 @@
 #include "files/Extended80.hpp"      // EncodeExtended, to damage a saved film
 #include "files/FilmFile.hpp"
 #include "film/FilmCompute.hpp"
+#include "film/MomentumFilm.hpp"  // TurnedCoefficient
 #include "film/States.hpp"
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "numerics/OscEigen.hpp"
@@ -724,10 +725,12 @@ TEST_F(Session, Help_ShowsCommandsAndFilm) {
   EXPECT_EQ(console.RowText(9), "\x18 Liste hoch");
   EXPECT_EQ(console.RowText(10), "\x19 Liste runter");
   EXPECT_EQ(console.RowText(13), "\x1B so schnell wie m\x94glich");
-  EXPECT_EQ(console.RowText(19),
+  EXPECT_EQ(console.RowText(16),
+            "D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion");
+  EXPECT_EQ(console.RowText(20),
             "Parameter angegebenen Datei Koeffizienten geladen und Berechnung durchgefuehrt.");
-  EXPECT_EQ(console.RowText(21), "aktueller Film: squeeze1.osz");
-  EXPECT_EQ(console.RowText(22), "xmax: 6.00   Bilder: 15   Punkte: 127   Koeffizienten: 59");
+  EXPECT_EQ(console.RowText(22), "aktueller Film: squeeze1.osz");
+  EXPECT_EQ(console.RowText(23), "xmax: 6.00   Bilder: 15   Punkte: 127   Koeffizienten: 59");
   EXPECT_EQ(console.Cell(0, 0).foreground, Colour::Yellow);
   EXPECT_EQ(console.Cell(0, 0).background, Colour::Blue);
   EXPECT_EQ(console.Cell(79, 24).background, Colour::Blue);
@@ -1027,6 +1030,87 @@ TEST_F(Session, FilmNotSaved_ReportedAndShown) {
   EXPECT_FALSE(messages_.str().empty());
   EXPECT_NE(backend().Title().find("squeeze1"), std::string::npos) << backend().Title();
   EXPECT_EQ(state().playMode, PlayMode::Play);
+}
+
+// --- views of the density panel ---
+
+TEST_F(Session, KeyD_CyclesViewsPositionFramesKept) {
+  StartUp();
+  std::vector<std::array<std::uint8_t, 256>> levels;
+  for (int i = 0; i <= film().maxFrame; ++i) levels.push_back(film().frames[i]->levels);
+  const auto passFromFrame0 = [&] {
+    film().currentFrame = 0;
+    Type("{idle 1}");
+    access().Pass();
+    return DensityArea(shownPage(), film());
+  };
+  const auto position = passFromFrame0();
+  const auto titleInk = [&] {
+    int black = 0;
+    for (int y = 0; y <= 20; ++y)
+      for (int x = 390; x < 455; ++x) black += shownPage()[y * kScreenWidth + x] == 0;
+    return black;
+  };
+  EXPECT_EQ(titleInk(), 0);
+
+  access().HandleKey('D');
+  EXPECT_EQ(player_->views().view(), DensityView::Momentum);
+  const auto momentum = passFromFrame0();
+  EXPECT_GT(titleInk(), 30) << "Impuls";
+  auto reference = std::make_unique<Graphics>();
+  PanelRect curve = film().densityRect;
+  curve.y1 += 12;
+  Draw(*reference, *player_->views().MomentumFilm(film())->frames[0], curve, true);
+  for (int y = curve.y1; y <= curve.y2 + 1; ++y) {
+    for (int x = curve.x1; x <= curve.x2 + 1; ++x) {
+      const int i = (y - film().densityRect.y1) * (curve.x2 - curve.x1 + 2) + (x - curve.x1);
+      const std::uint8_t drawn = reference->PagePixels(reference->ActivePage())[y * 640 + x];
+      // the mean's green mark stands on the axis
+      if (momentum[i] != PaletteIndex(Colour::Green)) {
+        ASSERT_EQ(momentum[i], drawn) << x << "," << y;
+      }
+    }
+  }
+
+  access().HandleKey('D');
+  EXPECT_EQ(player_->views().view(), DensityView::Wigner);
+  const auto wigner = passFromFrame0();
+  EXPECT_GT(std::count(wigner.begin(), wigner.end(), PaletteIndex(Colour::Magenta)), 50);
+
+  access().HandleKey('D');
+  EXPECT_EQ(player_->views().view(), DensityView::Position);
+  EXPECT_EQ(passFromFrame0(), position);
+  EXPECT_EQ(titleInk(), 0);
+  for (int i = 0; i <= film().maxFrame; ++i) EXPECT_EQ(film().frames[i]->levels, levels[i]) << i;
+}
+
+TEST_F(Session, View_KeptWhenAnotherFilmLoads) {
+  WriteFilm("a.osz", Kind::Coherent, 15, {2, 0});
+  WriteFilm("b.osz", Kind::Coherent, 15, {0, 2});
+  StartUp();
+  access().HandleKey('D');
+  const Film* first = player_->views().MomentumFilm(film());
+  ASSERT_NE(first, nullptr);
+  const Complex firstTurned = first->coefficients[1];
+  access().HandleKey('1');
+  EXPECT_EQ(film().fileName, "b.osz");
+  EXPECT_EQ(player_->views().view(), DensityView::Momentum);
+  const Film* second = player_->views().MomentumFilm(film());
+  ASSERT_NE(second, nullptr);
+  const Complex expected = TurnedCoefficient(film().coefficients[1], 1);
+  EXPECT_EQ(second->coefficients[1].re, expected.re) << "computed again for the new film";
+  EXPECT_EQ(second->coefficients[1].im, expected.im);
+  EXPECT_NE(second->coefficients[1].re, firstTurned.re);
+}
+
+TEST_F(Session, KeyDInSingleStep_SameFrameAgain) {
+  StartUp();
+  access().SetPlayMode(PlayMode::SingleStep);
+  for (const auto& [next, again] : {std::pair{5, 4}, std::pair{0, 15}}) {
+    film().currentFrame = static_cast<std::uint8_t>(next);
+    access().HandleKey('D');
+    EXPECT_EQ(film().currentFrame, again);
+  }
 }
 
 }  // namespace
