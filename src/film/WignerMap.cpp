@@ -10,7 +10,7 @@ namespace {
 
 // The density matrix ρ_{n+d,n} = a_{n+d}·conj(a_n) of the normalised vector, by diagonal d.
 struct Diagonals {
-  int last = -1;  // highest coefficient index
+  int last = -1;               // highest coefficient index
   std::vector<double> re, im;  // [d · (last + 1) + n]
   std::vector<bool> used;      // whether diagonal d has a term that is not zero
 

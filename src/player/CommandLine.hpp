@@ -18,14 +18,14 @@ struct CommandLine {
   std::optional<std::string> keys;             // key script typed before the real keyboard
   bool help = false;
   bool version = false;
-  std::optional<std::string> exportPath;  // .gif: one period recorded; .png: the first frame
-  std::optional<int> frameMs;             // frame time of an exported animation
+  std::optional<std::string> exportPath;     // .gif: one period recorded; .png: the first frame
+  std::optional<int> frameMs;                // frame time of an exported animation
   DensityView view = DensityView::Position;  // what the density panel of an export shows
   bool viewGiven = false;
-  std::optional<std::string> film;        // film file shown first instead of the start-up rules
-  bool info = false;                      // inspect the plain arguments instead of playing
-  bool json = false;                      // --info as JSON
-  std::vector<std::string> files;         // every plain argument, in order
+  std::optional<std::string> film;  // film file shown first instead of the start-up rules
+  bool info = false;                // inspect the plain arguments instead of playing
+  bool json = false;                // --info as JSON
+  std::vector<std::string> files;   // every plain argument, in order
 };
 
 /// Reads the arguments after the program name; unknown options, missing option values and

@@ -12,7 +12,7 @@
 #include "files/FileSystem.hpp"       // ReadFilePrefix
 #include "files/FilmFile.hpp"         // ParseFilmFile
 #include "film/Film.hpp"
-#include "film/Moments.hpp"  // FrameMoments, UncertaintyRange
+#include "film/Moments.hpp"          // FrameMoments, UncertaintyRange
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "system/Result.hpp"         // Result: the facts of a file, or why there are none
 #include "text/CodePage.hpp"         // Cp437ToShownUtf8, ShownUtf8
@@ -285,8 +285,7 @@ void WriteFilmText(const std::string& path, const FilmFileContent& film, std::os
     block.Add("Δx, Δp at t = 0", Readable(start.deltaX) + ", " + Readable(start.deltaP));
   }
   const ProductRange range = UncertaintyRange(state);
-  if (range.valid)
-    block.Add("Δx·Δp", Readable(range.smallest) + " to " + Readable(range.largest));
+  if (range.valid) block.Add("Δx·Δp", Readable(range.smallest) + " to " + Readable(range.largest));
   const FrameShape& peak = film.shapes[film.extremePeakFrame];
   block.Add("extreme peak", "frame " + std::to_string(film.extremePeakFrame) +
                                 ", peak at x = " + Readable(PositionX(film, peak.peak)));

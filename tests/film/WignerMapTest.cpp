@@ -66,10 +66,10 @@ const ReferencePoint kWidePoints[] = {
     {97, 12, -6.1050134169537054e-7},
 };
 const ReferencePoint kCatPoints[] = {
-    {97, 97, 0.31013452576308640},    {97, 104, -0.25396032490269444},
-    {154, 97, 0.15893195777561697},   {40, 90, 0.13517303440972639},
-    {150, 60, 0.00092431127012786},   {120, 130, -0.00023034997023079},
-    {60, 61, 0.00023496826242051},    {96, 140, 0.00022456034719032},
+    {97, 97, 0.31013452576308640},     {97, 104, -0.25396032490269444},
+    {154, 97, 0.15893195777561697},    {40, 90, 0.13517303440972639},
+    {150, 60, 0.00092431127012786},    {120, 130, -0.00023034997023079},
+    {60, 61, 0.00023496826242051},     {96, 140, 0.00022456034719032},
     {10, 180, 1.5333577285335692e-14},
 };
 
@@ -98,8 +98,8 @@ TEST(WignerMap, CoherentState_GaussianOnWholeGrid) {
   std::vector<double> w(kSize * kSize);
   for (double t : {0.0, 0.7, 2.0, 4.5}) {
     map.Evaluate(t, w);
-    const std::complex<double> centre = std::sqrt(2.0) * std::complex<double>(1.5, 0.5) *
-                                        std::polar(1.0, -t);
+    const std::complex<double> centre =
+        std::sqrt(2.0) * std::complex<double>(1.5, 0.5) * std::polar(1.0, -t);
     double worst = 0;
     for (int row = 0; row < kSize; ++row) {
       for (int column = 0; column < kSize; ++column) {

@@ -60,9 +60,9 @@ TEST(CommandLine, Options_Read) {
 
 TEST(CommandLine, Views_ReadForExport) {
   EXPECT_EQ(ParseCommandLine({"--export", "a.png"})->view, DensityView::Position);
-  for (const auto& [name, view] : {std::pair{"position", DensityView::Position},
-                                   std::pair{"momentum", DensityView::Momentum},
-                                   std::pair{"wigner", DensityView::Wigner}}) {
+  for (const auto& [name, view] :
+       {std::pair{"position", DensityView::Position}, std::pair{"momentum", DensityView::Momentum},
+        std::pair{"wigner", DensityView::Wigner}}) {
     const auto line = ParseCommandLine({"--export", "a.gif", "--view", name});
     ASSERT_TRUE(line) << line.message();
     EXPECT_EQ(line->view, view) << name;
@@ -102,8 +102,8 @@ TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
 
 TEST(CommandLine, Usage_NamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--headless", "--keys", "--export", "--frame-ms", "--film", "--info", "--view",
-                             "--json", "--help", "--version"})
+  for (const char* option : {"--headless", "--keys", "--export", "--frame-ms", "--film", "--info",
+                             "--view", "--json", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -337,6 +337,29 @@ TEST_F(InfoTest, EveryKind_JsonReadsBackExactly) {
   }
 }
 
+// The coherent film of α = 1.5 − 0.5i at t = 0: ⟨x⟩ = √2·Re α, ⟨p⟩ = √2·Im α, minimal spreads;
+// number states span n + ½ from frame 0 to frame 11.
+TEST_F(InfoTest, Uncertainty_AtStartAndOverFrames) {
+  MakeFilm(Kind::Coherent, "coherent.osz");
+  MakeFilm(Kind::NumberStates, "number.osz");
+  const Run run = Info({"coherent.osz", "number.osz"}, true);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto objects = ReadJsonLines(run.out);
+  ASSERT_EQ(objects.size(), 2u);
+  const Json& coherent = objects[0];
+  EXPECT_NEAR(static_cast<double>(coherent["meanX"].Number()), 1.5 * std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(static_cast<double>(coherent["meanP"].Number()), -0.5 * std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(static_cast<double>(coherent["deltaX"].Number()), std::sqrt(0.5), 1e-9);
+  EXPECT_NEAR(static_cast<double>(coherent["deltaP"].Number()), std::sqrt(0.5), 1e-9);
+  EXPECT_NEAR(static_cast<double>(coherent["smallestProduct"].Number()), 0.5, 1e-9);
+  EXPECT_NEAR(static_cast<double>(coherent["largestProduct"].Number()), 0.5, 1e-9);
+  const Json& number = objects[1];
+  EXPECT_NEAR(static_cast<double>(number["smallestProduct"].Number()), 0.5, 1e-9);
+  EXPECT_NEAR(static_cast<double>(number["largestProduct"].Number()), 11.5, 1e-9);
+  const Run text = Info({"coherent.osz"}, false);
+  EXPECT_EQ(LineOf(text.out, "Δx·Δp"), "0.5 to 0.5");
+}
+
 TEST_F(InfoTest, FilmInDirectory_ReadFromThere) {
   fs::create_directory("films");
   MakeFilm(Kind::Squeezed, "film.osz");
