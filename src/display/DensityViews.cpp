@@ -216,7 +216,8 @@ const std::vector<double>& DensityViews::WignerValues(const Film& film, int fram
   if (!wignerKey_ || !(*wignerKey_ == key) || wigner_.size() != map.height) {
     if (numberStates) {
       // Frame i is eigenstate i; beyond the coefficients the frame is empty.
-      std::vector<Complex> unit(frame <= film.maxCoefficient ? frame + 1 : 0);
+      const int last = std::min<int>(film.maxCoefficient, kMaxCoefficientIndex);
+      std::vector<Complex> unit(frame <= last ? frame + 1 : 0);
       if (!unit.empty()) unit.back() = Complex(1, 0);
       wigner_.Prepare(unit, film.xmax, map.height);
     } else {
