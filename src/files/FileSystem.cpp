@@ -53,16 +53,21 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + '/' + name;
 }
 
-std::vector<std::string> ListDirectory(const std::string& diskDir) {
+// The names in a directory; nullopt when it cannot be opened for listing.
+std::optional<std::vector<std::string>> ReadDirectory(const std::string& diskDir) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(diskDir.empty() ? "." : diskDir.c_str());
-  if (dir == nullptr) return names;
+  if (dir == nullptr) return std::nullopt;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
   }
   ::closedir(dir);
   return names;
+}
+
+std::vector<std::string> ListDirectory(const std::string& diskDir) {
+  return ReadDirectory(diskDir).value_or(std::vector<std::string>{});
 }
 
 std::string WithSlashes(std::string_view path) {
@@ -77,11 +82,22 @@ std::string Folded(std::string_view name) {
   return folded;
 }
 
+// The disk name that reads as wanted when one of that exact spelling exists: its UTF-8 form,
+// or, for a name that UTF-8 cannot have made (CJK read byte for byte, CP437 bytes from an old
+// disk), its own bytes. Names as listed are found so without reading the directory again.
+std::optional<std::string> ExactEntry(const std::string& diskDir, std::string_view wanted) {
+  std::string disk = DiskName(wanted);
+  if (Exists(Join(diskDir, disk))) return disk;
+  if (Utf8ToCp437(wanted)) return std::nullopt;
+  disk = std::string(wanted);
+  if (Exists(Join(diskDir, disk))) return disk;
+  return std::nullopt;
+}
+
 // The disk name of the entry in diskDir that stands for the system name wanted.
 std::optional<std::string> FindEntry(const std::string& diskDir, std::string_view wanted,
                                      DirectoryListings* listings) {
-  const std::string exact = Join(diskDir, DiskName(wanted));
-  if (Exists(exact)) return DiskName(wanted);
+  if (auto exact = ExactEntry(diskDir, wanted)) return exact;
   if (listings != nullptr) {
     const DirectoryListings::Listing& listing = listings->Of(diskDir);
     const auto found = listing.byFoldedName.find(Folded(wanted));
@@ -214,7 +230,9 @@ const DirectoryListings::Listing& DirectoryListings::Of(const std::string& diskD
   const auto [at, added] = listings_.try_emplace(diskDir);
   Listing& listing = at->second;
   if (!added) return listing;
-  for (auto& name : ListDirectory(diskDir)) {
+  auto names = ReadDirectory(diskDir);
+  listing.read = names.has_value();
+  for (auto& name : names.value_or(std::vector<std::string>{})) {
     std::string shown = SystemName(name);
     const auto [best, first] =
         listing.byFoldedName.try_emplace(Folded(shown), listing.entries.size());
@@ -243,6 +261,29 @@ std::vector<std::string> FindFiles(std::string_view pattern) {
   }
   std::sort(found.begin(), found.end(), NameBefore);
   return found;
+}
+
+std::vector<DirectoryListings::Entry> FindFilesHere(std::string_view pattern,
+                                                    DirectoryListings& listings) {
+  std::vector<DirectoryListings::Entry> found;
+  for (const auto& entry : listings.Of("").entries) {
+    if (MatchesPattern(entry.shown, pattern)) found.push_back(entry);
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return NameBefore(a.shown, b.shown); });
+  return found;
+}
+
+std::optional<FileIdentity> IdentifyFile(std::string_view name) {
+  const auto disk = ResolveExisting(name);
+  struct stat info {};
+  if (!disk || ::stat(disk->c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool ExistsOnDisk(const std::string& diskPath) {
+  return Exists(diskPath);
 }
 
 bool IsRegularFile(const std::string& diskPath) {

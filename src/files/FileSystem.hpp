@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ class DirectoryListings {
   struct Listing {
     std::vector<Entry> entries;
     std::map<std::string, std::size_t> byFoldedName;  // folded shown name → its entry
+    bool read = true;  // false: the directory could not be listed, so entries may be missing
   };
 
   /// Returns the listing of a directory on disk ("" is the current directory), read once.
@@ -69,6 +71,11 @@ bool FileExists(std::string_view name);
 /// match its last part, without directory, sorted by name ignoring case.
 std::vector<std::string> FindFiles(std::string_view pattern);
 
+/// The entries of the current directory whose shown names match the pattern (no directory),
+/// sorted by shown name ignoring case, taken from listings.
+std::vector<DirectoryListings::Entry> FindFilesHere(std::string_view pattern,
+                                                    DirectoryListings& listings);
+
 /// Returns the path on disk of an existing file or directory whose name matches path ignoring
 /// case in every part (an exact match first); nullopt when there is none.
 std::optional<std::string> ResolveExisting(std::string_view path);
@@ -79,6 +86,20 @@ std::optional<std::string> ResolveExisting(std::string_view path, DirectoryListi
 /// Returns the path on disk to write a file of this name to: the existing entry when there is
 /// one (case ignored), otherwise the name as given in its existing directory.
 std::string PathForWrite(std::string_view path);
+
+/// A file on disk as the system knows it, the same under every name and link that leads to it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+/// Returns the identity of the existing file or directory name stands for (case ignored);
+/// nullopt when there is none.
+std::optional<FileIdentity> IdentifyFile(std::string_view name);
+
+/// Whether a path on disk leads to an entry (after symbolic links): false for a dangling link.
+bool ExistsOnDisk(const std::string& diskPath);
 
 /// Whether a path on disk is a regular file (after symbolic links): not a directory, pipe or
 /// device.

@@ -79,11 +79,13 @@ CatalogMessages FilmCatalog::Init(PanelRect rect) {
   panelRect_ = rect;
   count_ = 0;
   firstShown_ = 0;
-  if (!FileExists(kStartListName)) return ScanFilmFiles();
+  // The start list is looked for in the listing the search reads anyway.
+  DirectoryListings listings;
+  if (!ResolveExisting(kStartListName, listings)) return ScanFilmFiles(listings);
   if (auto in = OpenStartList(kStartListName)) return AddListedFiles(*in, kStartListName);
   // A start list that cannot be read (a directory of that name, say) lists what is here.
   CatalogMessages messages{UnreadableMessage(kStartListName)};
-  Append(messages, ScanFilmFiles());
+  Append(messages, ScanFilmFiles(listings));
   return messages;
 }
 
@@ -124,12 +126,23 @@ CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view l
 }
 
 CatalogMessages FilmCatalog::ScanFilmFiles() {
+  DirectoryListings listings;
+  return ScanFilmFiles(listings);
+}
+
+// Each file found is read where the listing found it: a name that is not spelled on disk as
+// the system shows it (CJK, CP437 bytes) is not looked up again among thousands of others.
+CatalogMessages FilmCatalog::ScanFilmFiles(DirectoryListings& listings) {
   firstShown_ = 0;
   count_ = 0;
   CatalogMessages messages;
-  for (const std::string& name : FindFiles("*.osz")) {
+  const auto found = FindFilesHere("*.osz", listings);
+  if (!listings.Of("").read) messages.push_back("Verzeichnis nicht lesbar: keine Filme gefunden");
+  for (const auto& file : found) {
     if (count_ >= kMaxCatalogEntries) break;
-    Append(messages, AddFilmFile(name));
+    // A dangling link or a link loop names no file, like a missing one.
+    if (!ExistsOnDisk(file.disk)) continue;
+    Append(messages, AddEntry(file.shown, ReadFilmHeaderAt(file.disk, file.shown)));
   }
   return messages;
 }
@@ -138,7 +151,10 @@ CatalogMessages FilmCatalog::AddFilmFile(std::string_view name) {
   // A name with "*" or "?" counts only as the file of that very name: matching it against a
   // directory of long names would cost seconds and could not name the file to read.
   if (count_ >= kMaxCatalogEntries || !ResolveExisting(name)) return {};
-  const Result<FilmHeader> header = ReadFilmHeader(name);
+  return AddEntry(name, ReadFilmHeader(name));
+}
+
+CatalogMessages FilmCatalog::AddEntry(std::string_view name, const Result<FilmHeader>& header) {
   if (!header) return CatalogMessages{header.message()};
 
   CatalogEntry entry;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/FileSystem.hpp"  // DirectoryListings
+#include "files/FilmFile.hpp"    // FilmHeader
 #include "film/Film.hpp"
 #include "numerics/ComplexMath.hpp"
 
@@ -64,7 +66,8 @@ class FilmCatalog {
   [[nodiscard]] CatalogMessages LoadStartList(std::string_view name);
 
   /// Empties the catalog, returns to the first page and lists the "*.osz" files of the current
-  /// directory in the order of the search (by name, ignoring case), at most 100.
+  /// directory in the order of the search (by name, ignoring case), at most 100; a directory
+  /// that cannot be listed is reported.
   [[nodiscard]] CatalogMessages ScanFilmFiles();
 
   /// Appends the film file's header fields when the file exists and begins like a film file;
@@ -88,6 +91,8 @@ class FilmCatalog {
 
  private:
   CatalogMessages AddListedFiles(std::istream& in, std::string_view listName);
+  CatalogMessages ScanFilmFiles(DirectoryListings& listings);
+  CatalogMessages AddEntry(std::string_view name, const Result<FilmHeader>& header);
 
   std::array<CatalogEntry, kMaxCatalogEntries> entries_{};  // slots 0..count − 1 are valid
   std::uint8_t rowsPerPage_ = 0;                            // entry rows the panel shows

@@ -199,14 +199,19 @@ void ParseFields(ByteReader& in, FilmFileContent& content) {
 }
 
 // The bytes of a film file, or the CP437 message why there are none.
-Result<std::string> ReadFileBytes(const std::string& name, std::size_t limit) {
+Result<std::string> ReadDiskBytes(const std::string& disk, const std::string& name,
+                                  std::size_t limit) {
   using Bytes = Result<std::string>;
-  const auto disk = ResolveExisting(name);
-  if (!disk) return Bytes::Failed(name + " nicht gefunden");
-  if (!IsRegularFile(*disk)) return Bytes::Failed(NotFilmMessage(name));
-  auto bytes = ReadFilePrefix(*disk, limit);
+  if (!IsRegularFile(disk)) return Bytes::Failed(NotFilmMessage(name));
+  auto bytes = ReadFilePrefix(disk, limit);
   if (!bytes) return Bytes::Failed(name + " nicht lesbar");
   return std::move(*bytes);
+}
+
+Result<std::string> ReadFileBytes(const std::string& name, std::size_t limit) {
+  const auto disk = ResolveExisting(name);
+  if (!disk) return Result<std::string>::Failed(name + " nicht gefunden");
+  return ReadDiskBytes(*disk, name, limit);
 }
 
 std::string FaultMessage(FilmFileFault fault, const std::string& name) {
@@ -367,13 +372,24 @@ std::optional<FilmHeader> ParseFilmHeader(std::string_view bytes, FilmFileFault*
   return header;
 }
 
-Result<FilmHeader> ReadFilmHeader(std::string_view path) {
-  const std::string name(path);
-  const Result<std::string> file = ReadFileBytes(name, kFilmHeaderLimit);
+namespace {
+
+Result<FilmHeader> HeaderOf(const Result<std::string>& file, const std::string& name) {
   if (!file) return Result<FilmHeader>::Failed(file.status());
   FilmFileFault fault = FilmFileFault::None;
   if (auto header = ParseFilmHeader(*file, &fault)) return *std::move(header);
   return Result<FilmHeader>::Failed(FaultMessage(fault, name));
+}
+
+}  // namespace
+
+Result<FilmHeader> ReadFilmHeader(std::string_view path) {
+  const std::string name(path);
+  return HeaderOf(ReadFileBytes(name, kFilmHeaderLimit), name);
+}
+
+Result<FilmHeader> ReadFilmHeaderAt(const std::string& diskPath, std::string_view name) {
+  return HeaderOf(ReadDiskBytes(diskPath, std::string(name), kFilmHeaderLimit), std::string(name));
 }
 
 }  // namespace filmview

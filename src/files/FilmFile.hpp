@@ -104,4 +104,8 @@ inline constexpr std::size_t kFilmHeaderLimit = 35 + 256 + 2;
 /// shorter than its header.
 Result<FilmHeader> ReadFilmHeader(std::string_view path);
 
+/// ReadFilmHeader of the file at a path on disk found before (UTF-8, used as it is); the
+/// messages call it name.
+Result<FilmHeader> ReadFilmHeaderAt(const std::string& diskPath, std::string_view name);
+
 }  // namespace filmview
