@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/NewFilm.hpp"  // ExistingFilm
 #include "film/FilmCompute.hpp"
 #include "system/Result.hpp"       // Status: written, or the CP437 line why not
 #include "system/SystemCalls.hpp"  // the seam every file is written through
@@ -91,8 +92,10 @@ Status SaveCoefficientFile(const StateRecord& state, std::string_view name,
 /// computes the film from it and saves it as base name + ".osz" in the current directory.
 /// Nothing of the file reaches the film unless it was read without error and holds at least
 /// one coefficient; a missing file changes nothing and reports nothing. F, P and the number of
-/// coefficients are held to the film's limits, with one message line saying so.
+/// coefficients are held to the film's limits, with one message line saying so; existing
+/// says whether a film file already there is replaced.
 CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
-                                    const FrameShown& frameShown = {});
+                                    const FrameShown& frameShown = {},
+                                    ExistingFilm existing = ExistingFilm::Replace);
 
 }  // namespace filmview

@@ -222,16 +222,21 @@ FilmCounts FilmCountsFor(const CoefficientText& file, std::uint16_t lastFrame) {
   return counts;
 }
 
-CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
-                                    const FrameShown& frameShown) {
+CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name, const FrameShown& frameShown,
+                                    ExistingFilm existing) {
   CoefficientLoad result;
   const auto fileName = ChooseFile(name);
   if (!fileName) return result;
   result.found = true;
   const auto disk = ResolveExisting(*fileName);
   const auto bytes = disk ? ReadFilePrefix(*disk, kLargestText + 1) : std::nullopt;
-  if (!bytes || bytes->size() > kLargestText) {
+  if (!bytes) {
     result.messages.push_back(*fileName + " nicht lesbar");
+    return result;
+  }
+  if (bytes->size() > kLargestText) {
+    result.messages.push_back(*fileName +
+                              " zu gro\xE1 f\x81r eine Koeffizientendatei (mehr als 16 MiB)");
     return result;
   }
   const CoefficientText file = ParseCoefficientText(*bytes);
@@ -250,7 +255,7 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
   }
   const StateRecord before = film.KeepState();
   StoreState(film, file, counts, FilmFileName(name));
-  const auto made = ComputeAndSaveFilm(film, before, frameShown);
+  const auto made = ComputeAndSaveFilm(film, before, frameShown, existing);
   if (!made) {
     result.messages.push_back(*fileName + ": Film kann nicht berechnet werden");
     return result;

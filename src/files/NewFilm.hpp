@@ -13,6 +13,13 @@
 
 namespace filmview {
 
+/// What saving a new film does with a film file of its name that is already there.
+enum class ExistingFilm {
+  Replace,  // the film asked for replaces it (the dialog after "J", a coefficient file)
+  Keep,     // a film nobody asked to keep there leaves it as it is (start-up's default film,
+            // the film file of an export's coefficient file)
+};
+
 /// A film computed from its new state.
 struct ComputedFilm {
   Status saved;  // the film file was written; else the CP437 line saying why not
@@ -22,9 +29,11 @@ struct ComputedFilm {
 /// says so), calling frameShown after each frame, and saves it under its file name. Refused,
 /// with the CP437 line saying why, when the computation refuses the state: the film then holds
 /// before again, the state it held before the new one was stored. A computed film that cannot
-/// be saved stays computed; its saved status says why.
+/// be saved, or that existing keeps from replacing a regular file, stays computed; its saved
+/// status says why.
 Result<ComputedFilm> ComputeAndSaveFilm(Film& film, const StateRecord& before,
-                                        const FrameShown& frameShown = {});
+                                        const FrameShown& frameShown = {},
+                                        ExistingFilm existing = ExistingFilm::Replace);
 
 /// Returns the CP437 line that says why a film was not computed.
 std::string NotComputedMessage(ComputeStatus status);

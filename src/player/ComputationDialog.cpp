@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "files/FileSystem.hpp"      // FileExists
+#include "files/FileSystem.hpp"      // ResolveExisting, FSplit
 #include "film/States.hpp"           // MakeCoherentState, MakeSqueezedState, NormSquared
 #include "numerics/ComplexMath.hpp"  // SinH, CosH
 #include "platform/Keyboard.hpp"
@@ -152,28 +152,37 @@ void ComputationDialog::AskFileName(DialogAnswers& answers) {
     console.TextColor(kValueColour);
     console.Write("[" + answers.fileName + "] ");
     const std::string line = console.ReadLine(screen_.keyboard());
-    if (line.empty()) return;
-    if (!FilmFileNameFits(line)) {
+    if (line.empty() && answers.fileHoldsFilm) return;
+    const std::string name = line.empty() ? answers.fileName : FilmFileNameFor(line);
+    if (const char* refusal = line.empty() ? nullptr : NameRefusal(line)) {
       console.TextColor(kQuestionColour);
-      console.WriteLine("Dateiname zu lang");
+      console.WriteLine(refusal);
       continue;
     }
-    const std::string name = FilmFileNameFor(line);
-    if (!FileExists(name)) {
-      answers.fileName = name;
-      return;
-    }
-    console.TextColor(kQuestionColour);
-    constexpr char kCapitalUUmlaut = '\x9A';  // CP437 "Ü"
-    console.WriteLine("Datei " + name + " existiert. " + kCapitalUUmlaut + "berschreiben (J/N)?");
-    if (ConfirmOverwrite()) {
+    // The film is written under this very name in the current folder, so that is where the
+    // question looks, for that name alone.
+    if (!ResolveExisting(name) || ConfirmOverwrite(name)) {
+      answers.fileHoldsFilm = answers.fileHoldsFilm && name == answers.fileName;
       answers.fileName = name;
       return;
     }
   }
 }
 
-bool ComputationDialog::ConfirmOverwrite() {
+const char* ComputationDialog::NameRefusal(const std::string& typed) {
+  if (!FilmFileNameFits(typed)) return "Dateiname zu lang";
+  const PathParts parts = FSplit(typed);
+  // "x/", "." and ".." name folders; ".osz" alone would be a hidden file without a name.
+  if (parts.name.find_first_not_of('.') == std::string::npos) return "Dateiname fehlt";
+  if (parts.name.find_first_of("*?") != std::string::npos) return "Dateiname ohne * und ? eingeben";
+  return nullptr;
+}
+
+bool ComputationDialog::ConfirmOverwrite(const std::string& name) {
+  TextConsole& console = screen_.console();
+  console.TextColor(kQuestionColour);
+  constexpr char kCapitalUUmlaut = '\x9A';  // CP437 "Ü"
+  console.WriteLine("Datei " + name + " existiert. " + kCapitalUUmlaut + "berschreiben (J/N)?");
   Keyboard& keyboard = screen_.keyboard();
   std::uint8_t kept = 0;
   do {

@@ -25,7 +25,10 @@ struct DialogAnswers {
   std::uint8_t maxFrame = 0;
   std::uint16_t maxPoint = 0;
   std::uint8_t maxCoefficient = 0;
-  std::string fileName;  // the film file's name, directory as typed, with ".osz", CP437
+  std::string fileName;  // the film file's name in the current folder, with ".osz", CP437
+  // The file fileName names holds the film shown (loaded from or saved to it in this run):
+  // Enter saves there without a question.
+  bool fileHoldsFilm = false;
 };
 
 /// Returns the answers the dialog offers for a film whose state is state: the values it holds.
@@ -50,7 +53,10 @@ class ComputationDialog {
   void AskStateParameters(DialogAnswers& answers);
   void AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame);
   void AskFileName(DialogAnswers& answers);
-  bool ConfirmOverwrite();
+  /// The line saying why a typed name is asked for again, or nullptr when it is taken.
+  static const char* NameRefusal(const std::string& typed);
+  /// Asks whether the existing file name may be replaced; true after "J", false after "N".
+  bool ConfirmOverwrite(const std::string& name);
 
   Screen& screen_;  // its console shows the dialog, its keyboard gives the answers
 };

@@ -54,8 +54,7 @@ long double DegreesToRadians(std::uint16_t degrees) {
 }
 
 std::string FilmFileNameFor(std::string_view typed) {
-  const auto parts = FSplit(typed);
-  return parts.dir + parts.name + ".osz";
+  return FSplit(typed).name + ".osz";
 }
 
 bool FilmFileNameFits(std::string_view typed) {

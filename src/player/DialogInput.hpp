@@ -35,8 +35,8 @@ std::uint16_t AngleInDegrees(long double radians);
 /// Returns whole degrees, read as unsigned, in radians.
 long double DegreesToRadians(std::uint16_t degrees);
 
-/// Returns the name a typed film file name stands for: its directory and base name with the
-/// extension ".osz", whatever extension was typed.
+/// Returns the name of the film file a typed name stands for, which is written in the current
+/// folder: its base name with the extension ".osz", whatever directory and extension were typed.
 std::string FilmFileNameFor(std::string_view typed);
 
 /// Whether the film file a typed name stands for has a name the disk can hold: its base name

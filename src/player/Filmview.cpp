@@ -69,7 +69,7 @@ int PlayFirstFilm(Platform& platform, const CommandLine& commandLine, std::ostre
   Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, kFirstWidth,
             kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
   Player player(screen, film, catalog, err);
-  player.Report(catalogMessages);
+  player.ReportCatalog(catalogMessages);
   if (commandLine.film) {
     if (!player.StartUpWithFilm(*commandLine.film)) return kFailure;
   } else if (commandLine.exportPath && commandLine.coefficientFile) {

@@ -1,5 +1,6 @@
 #include "player/Player.hpp"
 
+#include <algorithm>
 #include <ostream>
 
 #include "display/CatalogPanel.hpp"      // DrawCatalog, ScrollPage
@@ -8,7 +9,7 @@
 #include "display/ShapePanels.hpp"       // DrawTimePanel, DrawPhasePanel
 #include "display/TitleLine.hpp"         // DrawTitleLine, DrawDensityAxes
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
-#include "files/FileSystem.hpp"          // FileExists
+#include "files/FileSystem.hpp"          // FileExists, IdentifyFile
 #include "files/FilmFile.hpp"            // LoadFilm
 #include "files/NewFilm.hpp"             // ComputeAndSaveFilm
 #include "film/States.hpp"               // MakeCoherentState, MakeSqueezedState
@@ -38,7 +39,8 @@ void Player::StartUp(const std::optional<std::string>& coefficientFile) {
     const auto result =
         LoadCoefficientFile(film_, *coefficientFile, MakeFrameShown(film_, screen_));
     Report(result.messages);
-    Report(catalog_.ScanFilmFiles());
+    if (result.computed) NoteFilmFile(result.saved);
+    RescanCatalog();
     shown = result.computed;
   }
   // A film that was never computed or loaded is never played: when the coefficient file gave
@@ -49,11 +51,13 @@ void Player::StartUp(const std::optional<std::string>& coefficientFile) {
 }
 
 bool Player::StartUpWithCoefficientFile(const std::string& coefficientFile) {
-  const auto result = LoadCoefficientFile(film_, coefficientFile, MakeFrameShown(film_, screen_));
+  const auto result = LoadCoefficientFile(film_, coefficientFile, MakeFrameShown(film_, screen_),
+                                          ExistingFilm::Keep);
   if (!result.found) Report({coefficientFile + " nicht gefunden"});  // the reader is silent
   Report(result.messages);
   if (!result.computed) return false;
-  Report(catalog_.ScanFilmFiles());
+  NoteFilmFile(result.saved);
+  RescanCatalog();
   FinishStartUp();
   return true;
 }
@@ -64,6 +68,7 @@ bool Player::StartUpWithFilm(const std::string& filmFile) {
     Report({result.message()});
     return false;
   }
+  filmFile_ = IdentifyFile(filmFile);
   FinishStartUp();
   return true;
 }
@@ -78,7 +83,10 @@ void Player::FinishStartUp() {
 bool Player::LoadFirstCatalogFilm() {
   for (int i = 0; i < catalog_.count(); ++i) {
     const auto result = LoadFilm(film_, catalog_.entry(i).fileName);
-    if (result.ok()) return true;
+    if (result.ok()) {
+      NoteFilmFile(true);
+      return true;
+    }
     Report({result.message()});
   }
   return false;
@@ -99,14 +107,16 @@ void Player::ComputeDefaultFilm() {
     graphics.OutTextXY(0, 0, "Bitte warten, ich rechne");
   });
   MakeSqueezedState(film_);
-  ComputeAndSave(before);
+  // The start-up could not show the file of that name, or did not look at it: it stays.
+  ComputeAndSave(before, ExistingFilm::Keep);
 }
 
 void Player::RunComputationDialog(StateKind kind) {
   if (kind != Kind::Coherent && kind != Kind::Squeezed && kind != Kind::NumberStates) return;
   screen_.CloseGraph();
-  const DialogAnswers answers =
-      ComputationDialog(screen_).Ask(kind, OfferedAnswers(film_), film_.maxBuffer);
+  DialogAnswers offered = OfferedAnswers(film_);
+  offered.fileHoldsFilm = filmFile_ && IdentifyFile(film_.fileName) == filmFile_;
+  const DialogAnswers answers = ComputationDialog(screen_).Ask(kind, offered, film_.maxBuffer);
   screen_.InitScreen();
   screen_.ClearBothPages();
   const StateRecord before = film_.KeepState();
@@ -114,7 +124,7 @@ void Player::RunComputationDialog(StateKind kind) {
   if (kind == Kind::Coherent) MakeCoherentState(film_);
   if (kind == Kind::Squeezed) MakeSqueezedState(film_);
   screen_.DrawOnBothPages([this](Graphics& graphics) { DrawNewFilmPanels(graphics); });
-  ComputeAndSave(before);
+  ComputeAndSave(before, ExistingFilm::Replace);
 }
 
 // The computation previews position frames, so the panel has the position axes meanwhile.
@@ -124,13 +134,32 @@ void Player::DrawNewFilmPanels(Graphics& graphics) {
   DrawDensityAxes(graphics, film_);
 }
 
-void Player::ComputeAndSave(const StateRecord& before) {
-  const auto made = ComputeAndSaveFilm(film_, before, MakeFrameShown(film_, screen_));
+void Player::ComputeAndSave(const StateRecord& before, ExistingFilm existing) {
+  const auto made = ComputeAndSaveFilm(film_, before, MakeFrameShown(film_, screen_), existing);
   if (!made) {
     Report({made.message()});
-  } else if (!made->saved) {
-    Report({made->saved.message()});
+    return;
   }
+  if (!made->saved) Report({made->saved.message()});
+  NoteFilmFile(made->saved.ok());
+}
+
+void Player::NoteFilmFile(bool inFile) {
+  filmFile_ = inFile ? IdentifyFile(film_.fileName) : std::nullopt;
+}
+
+void Player::ReportCatalog(const CatalogMessages& lines) {
+  catalogReported_.insert(catalogReported_.end(), lines.begin(), lines.end());
+  Report(lines);
+}
+
+void Player::RescanCatalog() {
+  CatalogMessages fresh;
+  for (auto& line : catalog_.ScanFilmFiles()) {
+    if (std::find(catalogReported_.begin(), catalogReported_.end(), line) == catalogReported_.end())
+      fresh.push_back(std::move(line));
+  }
+  ReportCatalog(fresh);
 }
 
 void Player::RunLoop() {
@@ -269,6 +298,7 @@ void Player::LoadFromCatalog(std::uint8_t row) {
   if (!name.empty()) {
     const auto result = LoadFilm(film_, name);
     if (!result.ok()) Report({result.message()});
+    if (result.ok()) NoteFilmFile(true);
   }
   RedrawPanels();
   ChooseModeForNewFilm(film_.maxFrame + 1);

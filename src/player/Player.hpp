@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "display/DensityViews.hpp"
+#include "files/FileSystem.hpp"  // FileIdentity
 #include "files/FilmCatalog.hpp"
+#include "files/NewFilm.hpp"  // ExistingFilm
 #include "film/Film.hpp"
 #include "platform/Screen.hpp"
 #include "player/PlayerState.hpp"
@@ -34,7 +36,8 @@ class Player {
   /// loaded.
   bool StartUpWithFilm(const std::string& filmFile);
   /// Shows the film computed from the named coefficient file first, with no other film to fall
-  /// back on; false (with a message) when the file is missing or gives no film.
+  /// back on; false (with a message) when the file is missing or gives no film. A film file of
+  /// its name that is already there is kept.
   bool StartUpWithCoefficientFile(const std::string& coefficientFile);
 
   /// Runs passes of the playback loop until Esc has been read.
@@ -43,6 +46,9 @@ class Player {
   /// Reports CP437 lines to the user: on the message stream, on the text console while it is
   /// shown, and in the window title until the next key command.
   void Report(const std::vector<std::string>& cp437Lines);
+  /// Reports the catalog's messages of start-up; the lines are not reported again when the
+  /// start-up lists the folder once more.
+  void ReportCatalog(const CatalogMessages& lines);
 
   /// The loop's settings as they stand: play mode, overlay choice, pause and last key.
   const PlayerState& state() const { return state_; }
@@ -78,7 +84,11 @@ class Player {
   void RunComputationDialog(StateKind kind);
   /// Computes the state just stored in the film and saves the film, reporting what went wrong;
   /// a refused state gives way to before again.
-  void ComputeAndSave(const StateRecord& before);
+  void ComputeAndSave(const StateRecord& before, ExistingFilm existing);
+  /// Notes whether the film shown is now the content of its file, film_.fileName.
+  void NoteFilmFile(bool inFile);
+  /// Lists the folder again after start-up made a film, reporting only what is new.
+  void RescanCatalog();
 
   void ShowByMode();
   void DiscardWaitingKeys();
@@ -102,6 +112,9 @@ class Player {
   PlayerState state_;       // play mode, overlay choice, pause, last key
   DensityViews views_;      // what the density panel shows, and the views computed for it
   std::string message_;     // shown in the window title until the next key command
+  // The file the film shown was loaded from or saved to; saving there again asks nothing.
+  std::optional<FileIdentity> filmFile_;
+  CatalogMessages catalogReported_;  // the catalog's lines reported during start-up
 };
 
 }  // namespace filmview

@@ -18,6 +18,8 @@
 
 namespace filmview {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 /// The answers offered after start-up computed the default squeezed film.
@@ -184,9 +186,63 @@ TEST_F(Dialog, ExistingFile_TakenOnlyAfterJ) {
 TEST_F(Dialog, OfferedExisting_TakenUnasked) {
   WriteBytes("old.osz", "old");
   offered_.fileName = "old.osz";
+  offered_.fileHoldsFilm = true;  // the film shown was loaded from it or saved to it
   EXPECT_EQ(Ask(Kind::NumberStates, "{Enter}{Enter}{Enter}{Enter}{Enter}").fileName, "old.osz");
   EXPECT_EQ(Prompts().size(), 5u) << "the offered name is taken without a question";
   EXPECT_EQ(ReadBytes("old.osz"), "old") << "the dialog writes nothing";
+}
+
+TEST_F(Dialog, OfferedOtherFilmsFile_Asked) {
+  // The film shown is not what the file of its name holds (start-up could not read it, say).
+  WriteBytes("old.osz", "old");
+  offered_.fileName = "old.osz";
+  const std::string dimensions = "{Enter}{Enter}{Enter}{Enter}";
+  EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "{Enter}n{idle 2}{Enter}j").fileName, "old.osz");
+  const std::string question =
+      "Datei old.osz existiert. \x9A"
+      "berschreiben (J/N)?";
+  EXPECT_EQ(console().RowText(8), question);
+  EXPECT_EQ(console().RowText(10), question) << "asked again after N";
+  fs::remove("old.osz");
+  EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "{Enter}").fileName, "old.osz");
+  EXPECT_EQ(Prompts().size(), 5u) << "no file of that name: nothing to ask";
+}
+
+TEST_F(Dialog, TypedName_QuestionAboutFileWritten) {
+  // The film is written in the current folder under the name part, whatever folder was typed.
+  fs::create_directory("sub");
+  WriteBytes("keep.osz", "keep");
+  WriteBytes("sub/up.osz", "up");
+  struct Case {
+    std::string typed;
+    std::string asked;  // the file the question names, or the line refusing the name
+    std::string name;   // what the dialog settles on
+  };
+  const std::string question =
+      " existiert. \x9A"
+      "berschreiben (J/N)?";
+  const std::vector<Case> cases = {
+      {"sub/keep", "Datei keep.osz" + question, "keep.osz"},
+      {"sub/up", "", "up.osz"},
+      {"KEEP.dat", "Datei KEEP.osz" + question, "KEEP.osz"},
+      {"kee?", "Dateiname ohne * und ? eingeben", "frei.osz"},
+      {"*", "Dateiname ohne * und ? eingeben", "frei.osz"},
+      {"ke*.osz", "Dateiname ohne * und ? eingeben", "frei.osz"},
+      {"sub/", "Dateiname fehlt", "frei.osz"},
+      {".", "Dateiname fehlt", "frei.osz"},
+      {"..", "Dateiname fehlt", "frei.osz"},
+      {".osz", "Dateiname fehlt", "frei.osz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const bool refused = c.name == "frei.osz";
+    const std::string answer = c.asked.empty() ? "" : refused ? "frei{Enter}" : "j";
+    const auto answers =
+        Ask(Kind::NumberStates, "{Enter}{Enter}{Enter}{Enter}" + c.typed + "{Enter}" + answer);
+    EXPECT_EQ(answers.fileName, c.name);
+    EXPECT_EQ(console().RowText(8), c.asked);
+  }
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"keep.osz", "sub"}));
 }
 
 }  // namespace

@@ -91,10 +91,9 @@ TEST(DialogInput, TypedName_GetsFilmExtension) {
     std::string typed, name;
   };
   const std::vector<Case> cases = {
-      {"test.dat", "test.osz"},
-      {"test", "test.osz"},
-      {"test.osz", "test.osz"},
-      {"dir/test.ber", "dir/test.osz"},
+      {"test.dat", "test.osz"},     {"test", "test.osz"}, {"test.osz", "test.osz"},
+      {"dir/test.ber", "test.osz"},  // written in the current folder, whatever was typed
+      {"../up", "up.osz"},
   };
   for (const auto& c : cases) EXPECT_EQ(FilmFileNameFor(c.typed), c.name) << c.typed;
 }

@@ -383,6 +383,38 @@ TEST_F(Filmview, UnwritableSnapshot_FailsRun) {
   }
 }
 
+TEST_F(Filmview, UnlistableFolder_FilmThereKept) {
+  // The session may enter and write the folder, and read the film in it, but not list it.
+  ASSERT_EQ(Run({"--headless"}).exitCode, 0);  // writes squeeze1.osz
+  const std::string old = ReadBytes(dir_ / "squeeze1.osz");
+  const fs::path shots = dir_ / "shots", locked = dir_ / "locked";
+  fs::create_directory(shots);
+  fs::create_directory(locked);
+  fs::permissions(dir_, fs::perms(0755));
+  fs::permissions(shots, fs::perms(0777));
+  const std::string other = old.substr(0, 100) + "another film, cut short";
+  WriteBytes(locked / "squeeze1.osz", other);
+  fs::permissions(locked, fs::perms(0333));
+  const std::string shot = (shots / "play.png").string();
+  const auto outcome = Headless("{shot " + shot + "}", {},
+                                RunOptions{.directory = locked,
+                                           .fileSizeLimit = 0,
+                                           .unprivileged = true,
+                                           .mayWriteDirectory = true});
+  fs::permissions(locked, fs::perms(0755));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_NE(outcome.err.find("Verzeichnis nicht lesbar"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("squeeze1.osz existiert schon und wird nicht \xC3\xBC"
+                             "berschrieben"),
+            std::string::npos)
+      << outcome.err;
+  EXPECT_EQ(ReadBytes(locked / "squeeze1.osz"), other);
+  EXPECT_EQ(FilesIn(locked), std::vector<std::string>{"squeeze1.osz"});
+  const auto play = ReadPng(shot);
+  ASSERT_TRUE(play.has_value());
+  EXPECT_GT(CountColour(*play, 4, 35, 25, 451, 231), 400) << "the default film is shown";
+}
+
 TEST_F(Filmview, FullDisk_NoFilmLostPlayerGoesOn) {
   // A film of 255 frames of 256 samples takes 66 kB; the disk takes no file beyond 32 kB.
   const std::string head = "6.0 254 255\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n";
@@ -392,10 +424,10 @@ TEST_F(Filmview, FullDisk_NoFilmLostPlayerGoesOn) {
   ASSERT_GT(old.size(), 60000u);
   Write("zwei.ber", "Neu\r\n" + head + "0.5 0.5\r\n");
   const std::string shot = (dir_ / "play.png").string();
-  // Start-up computes and fails to save; so does the dialog after it; then the old film is
-  // chosen with its digit.
+  // Start-up computes and fails to save; so does the dialog after it, which asks first, as
+  // zwei.osz holds another film than the one shown; then the old film is chosen with its digit.
   const auto outcome =
-      Headless("{shot " + shot + "}Q" + Enters(9) + "{idle 2}0{idle 2}{Esc}", {"zwei"},
+      Headless("{shot " + shot + "}Q" + Enters(9) + "J{idle 2}0{idle 2}{Esc}", {"zwei"},
                RunOptions{.directory = {}, .fileSizeLimit = 32768, .unprivileged = false});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(Occurrences(outcome.err, "zwei.osz konnte nicht gespeichert werden"), 2) << outcome.err;

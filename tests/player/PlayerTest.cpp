@@ -1022,6 +1022,46 @@ TEST_F(Session, DiskNames_GlyphsOnOneLine) {
   EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 " + expected.substr(0, expected.size() - 1));
 }
 
+TEST_F(Session, UnreadSqueeze1_NeverReplacedAtStartUp) {
+  // The only film is squeeze1.osz, and start-up cannot show it.
+  const std::string notFilm = "kein Film", cutShort = FilmHeaderBytes(Kind::Squeezed, {1, 1});
+  const std::string kept =
+      "squeeze1.osz existiert schon und wird nicht \xC3\xBC"
+      "berschrieben";
+  for (const std::string& old : {notFilm, cutShort}) {
+    SCOPED_TRACE(old.size());
+    FreshDirectory();
+    messages_.str("");
+    WriteBytes("squeeze1.osz", old);
+    StartUp();
+    EXPECT_EQ(film().kind, Kind::Squeezed) << "the default film is computed and shown";
+    EXPECT_EQ(film().fileName, "squeeze1.osz");
+    EXPECT_EQ(ReadBytes("squeeze1.osz"), old);
+    EXPECT_NE(messages_.str().find(kept), std::string::npos) << messages_.str();
+  }
+  // Enter at the name keeps the offered name, but the file holds another film: asked first.
+  EXPECT_FALSE(Run("Q{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{idle 2}"));
+  EXPECT_EQ(ReadBytes("squeeze1.osz"), cutShort);
+  FreshDirectory();
+  WriteBytes("squeeze1.osz", notFilm);
+  StartUp();
+  EXPECT_TRUE(
+      Run("Q{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}J{idle 2}{Esc}"));
+  EXPECT_EQ(ReadBytes("squeeze1.osz").size(), 3403u) << "replaced after J";
+}
+
+TEST_F(Session, FilmFromElsewhere_SavingHereAsks) {
+  WriteFilm("x.osz", Kind::NumberStates, 9);
+  fs::create_directory("sub");
+  fs::rename("x.osz", "sub/x.osz");
+  WriteBytes("x.osz", "another film");
+  Prepare();
+  ASSERT_TRUE(player_->StartUpWithFilm("sub/x.osz"));
+  EXPECT_EQ(film().fileName, "x.osz");
+  EXPECT_FALSE(Run("N{Enter}{Enter}{Enter}{Enter}{Enter}{idle 2}"));
+  EXPECT_EQ(ReadBytes("x.osz"), "another film") << "saving over it is asked first";
+}
+
 TEST_F(Session, FilmNotSaved_ReportedAndShown) {
   fs::create_directory("squeeze1.osz");  // a directory where the film file should go
   StartUp();
