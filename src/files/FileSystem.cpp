@@ -276,8 +276,13 @@ std::vector<DirectoryListings::Entry> FindFilesHere(std::string_view pattern,
 
 std::optional<FileIdentity> IdentifyFile(std::string_view name) {
   const auto disk = ResolveExisting(name);
+  if (!disk) return std::nullopt;
+  return IdentifyDiskPath(*disk);
+}
+
+std::optional<FileIdentity> IdentifyDiskPath(const std::string& diskPath) {
   struct stat info {};
-  if (!disk || ::stat(disk->c_str(), &info) != 0) return std::nullopt;
+  if (::stat(diskPath.c_str(), &info) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino)};
 }

@@ -98,6 +98,9 @@ struct FileIdentity {
 /// nullopt when there is none.
 std::optional<FileIdentity> IdentifyFile(std::string_view name);
 
+/// Returns the identity of the entry at a path on disk, used as it is; nullopt when none.
+std::optional<FileIdentity> IdentifyDiskPath(const std::string& diskPath);
+
 /// Whether a path on disk leads to an entry (after symbolic links): false for a dangling link.
 bool ExistsOnDisk(const std::string& diskPath);
 

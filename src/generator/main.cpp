@@ -1,11 +1,17 @@
 // stategen: writes five fixed superpositions of squeezed and coherent oscillator states as
 // coefficient files into the current directory, for the player to turn into films.
+#include <iostream>
+#include <optional>
 #include <string>
 
 #include "files/CoefficientFile.hpp"
 #include "film/Film.hpp"
 #include "film/States.hpp"
-#include "text/CodePage.hpp"  // WriteConsoleLine
+#include "text/CodePage.hpp"  // WriteConsoleLine, ShownUtf8
+
+#ifndef FILMVIEW_VERSION
+#define FILMVIEW_VERSION "unknown"
+#endif
 
 namespace filmview {
 
@@ -34,6 +40,31 @@ void SqueezedPlus(GeneratorRecord& state, MakeSecond second) {
   AddSavedAndNormalise(state);
 }
 
+constexpr char kUsage[] = "Usage: stategen [--help | --version]\n";
+
+// Answers --help and --version and refuses any other argument; the exit code when the
+// program ends there, nullopt when it writes its files.
+std::optional<int> AnswerArguments(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  const std::string argument = argv[1];
+  if (argc == 2 && argument == "--help") {
+    std::cout << kUsage
+              << "Writes five superpositions of squeezed and coherent states as coefficient "
+                 "files\n(2squ.ber, squkoh.ber, squkoh2.ber, 2squ2.ber, test.ber) into the "
+                 "current directory.\n";
+    return 0;
+  }
+  if (argc == 2 && argument == "--version") {
+    std::cout << "stategen " << FILMVIEW_VERSION << '\n';
+    return 0;
+  }
+  // --help and --version come alone, so a known first argument has another after it.
+  const bool known = argument == "--help" || argument == "--version";
+  const std::string refused = known ? argv[2] : argument;
+  std::cerr << "stategen: unknown argument " << ShownUtf8(refused) << '\n' << kUsage;
+  return 2;
+}
+
 // Writes the state under name + ".ber"; a failure is named on standard error.
 bool Write(const GeneratorRecord& state, const char* name) {
   const Status result = SaveCoefficientFile(state, name);
@@ -47,7 +78,8 @@ bool Write(const GeneratorRecord& state, const char* name) {
 
 using namespace filmview;
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto answered = AnswerArguments(argc, argv)) return *answered;
   GeneratorRecord state(6, 59, 127, 127);
   bool allWritten = true;
 

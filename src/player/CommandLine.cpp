@@ -1,6 +1,7 @@
 #include "player/CommandLine.hpp"
 
 #include <charconv>
+#include <set>
 
 #include "text/Case.hpp"  // EndsWithIgnoringCase: extensions in either case
 
@@ -8,11 +9,19 @@ namespace filmview {
 
 namespace {
 
-std::optional<int> ReadMilliseconds(const std::string& text) {
+// GIF players show a frame for at least 20 ms, and a frame delay holds at most 655350 ms.
+constexpr int kShortestFrameMs = 20;
+constexpr int kLongestFrameMs = 655350;
+
+Result<int> ReadMilliseconds(const std::string& text) {
   int value = 0;
   const auto* end = text.data() + text.size();
   const auto [last, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc{} || last != end || value < 1 || value > 655350) return std::nullopt;
+  if (error != std::errc{} || last != end || value < 1 || value > kLongestFrameMs)
+    return Result<int>::Failed("--frame-ms needs a whole number of milliseconds, not " + text);
+  if (value < kShortestFrameMs)
+    return Result<int>::Failed("--frame-ms " + text +
+                               " is below 20 ms, the shortest frame time GIF players show");
   return value;
 }
 
@@ -36,6 +45,15 @@ Status CheckCombination(const CommandLine& line) {
     return Status::Failed("--export writes a .gif or a .png file: " + *line.exportPath);
   if (line.exportPath && line.keys) return Status::Failed("--export does not go with --keys");
   if (line.viewGiven && !line.exportPath) return Status::Failed("--view goes with --export");
+  if (line.film && line.film->empty()) return Status::Failed("--film needs a file name, not \"\"");
+  if (line.film && line.coefficientFile && !line.info)
+    return Status::Failed("--film does not go with a coefficient file: " + *line.coefficientFile);
+  // Its film would be written under its own name.
+  if (line.exportPath && line.coefficientFile && !line.info &&
+      EndsWithIgnoringCase(*line.coefficientFile, ".osz"))
+    return Status::Failed(*line.coefficientFile +
+                          " names a film file, not a coefficient file: export it with --film " +
+                          *line.coefficientFile);
   return Status();
 }
 
@@ -44,6 +62,7 @@ Status CheckCombination(const CommandLine& line) {
 Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   bool optionsEnded = false;
+  std::set<std::string> valued;  // the options with a value seen so far
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument.rfind("--", 0) != 0) {
@@ -70,6 +89,9 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
                argument == "--frame-ms" || argument == "--view") {
       const auto given = value();
       if (!given) return Result<CommandLine>::Failed(argument + " needs a value");
+      // One of two values would be ignored.
+      if (!valued.insert(argument).second)
+        return Result<CommandLine>::Failed(argument + " given twice");
       if (argument == "--keys") line.keys = *given;
       if (argument == "--export") line.exportPath = *given;
       if (argument == "--film") line.film = *given;
@@ -82,10 +104,9 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
         line.viewGiven = true;
       }
       if (argument == "--frame-ms") {
-        line.frameMs = ReadMilliseconds(*given);
-        if (!line.frameMs)
-          return Result<CommandLine>::Failed(
-              "--frame-ms needs a whole number of milliseconds, not " + *given);
+        const Result<int> ms = ReadMilliseconds(*given);
+        if (!ms) return Result<CommandLine>::Failed(ms.status());
+        line.frameMs = *ms;
       }
     } else {
       return Result<CommandLine>::Failed("unknown option " + argument + " (try --help)");
@@ -108,7 +129,7 @@ std::string UsageText() {
          "                     {Left} {Right} {{ {idle N} {shot FILE.png}\n"
          "  --export OUT.gif   record one period of the first film as a looping animation\n"
          "  --export OUT.png   write the screen once the first frame is shown\n"
-         "  --frame-ms N       frame time of the animation in milliseconds\n"
+         "  --frame-ms N       frame time of the animation in milliseconds (at least 20)\n"
          "  --view VIEW        what the exported density panel shows: position (the default),\n"
          "                     momentum or wigner (the keys' \"D\" cycles them while playing)\n"
          "  --film NAME.osz    show this film file first\n"

@@ -5,12 +5,15 @@
 #include <stdexcept>
 
 #include "display/DensityViews.hpp"  // the density panel's views
+#include "files/FileSystem.hpp"      // IdentifyFile, ReadFilePrefix: what an export would replace
+#include "files/FilmFile.hpp"        // HasFilmSignature
 #include "numerics/OscEigen.hpp"     // InitOscEigen
 #include "platform/Platform.hpp"
 #include "player/Export.hpp"  // GifRecorder, ExportPng
 #include "player/Info.hpp"    // RunInfo
 #include "player/Player.hpp"
-#include "text/Case.hpp"  // EndsWithIgnoringCase: OUT.gif or OUT.GIF
+#include "text/Case.hpp"      // EndsWithIgnoringCase: OUT.gif or OUT.GIF
+#include "text/CodePage.hpp"  // ShownUtf8: names from the shell with their controls shown
 
 namespace filmview {
 
@@ -30,9 +33,19 @@ const Page& ShowNextFrame(Screen& screen, Film& film, DensityViews& views) {
   return screen.graphics().PagePixels(screen.ShownPage());
 }
 
+// Whether an export to path would replace a film file: a picture is never written over one.
+bool IsFilmFile(const std::string& path) {
+  const auto start = ReadFilePrefix(path, kFilmHeaderLimit);
+  return start && HasFilmSignature(*start);
+}
+
 int ExportFirstFilm(Screen& screen, Film& film, DensityViews& views, const CommandLine& commandLine,
                     std::ostream& err) {
   const std::string& path = *commandLine.exportPath;
+  if (IsFilmFile(path)) {
+    err << "filmview: " << ShownUtf8(path) << " is a film file; an export does not replace it\n";
+    return kFailure;
+  }
   Status result;
   if (EndsWithIgnoringCase(path, ".gif")) {
     GifRecorder recorder;
@@ -118,6 +131,14 @@ int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, st
     return 0;
   }
   if (commandLine.info) return RunInfo(commandLine.files, commandLine.json, out, err);
+  if (commandLine.exportPath && commandLine.film) {
+    const auto shown = IdentifyFile(*commandLine.film);
+    if (shown && IdentifyDiskPath(*commandLine.exportPath) == shown) {
+      err << "filmview: --export " << ShownUtf8(*commandLine.exportPath)
+          << " would replace the film it shows\n";
+      return kUsageError;
+    }
+  }
 
   auto script = ParseKeyScript(commandLine.keys.value_or(""));
   if (!script) {

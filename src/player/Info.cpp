@@ -1,8 +1,14 @@
 #include "player/Info.hpp"
 
+#include <fcntl.h>     // open: why a file cannot be read
+#include <sys/stat.h>  // stat: whether there is a file at all
+#include <unistd.h>    // close
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>  // to_chars: locale-independent numbers
 #include <cmath>
+#include <cstring>  // strerror
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -98,16 +104,43 @@ constexpr std::size_t kLargestFile = 16u << 20;
 
 // The file as named on the command line, read directly: --info looks at any path, not only at
 // film files of the current directory.
+// Why a file that is there could not be opened for reading.
+std::string UnreadableReason(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int error = errno;
+  if (fd >= 0) {
+    ::close(fd);
+    return "cannot be read";
+  }
+  if (error == EACCES || error == EPERM) return "may not be read (permission denied)";
+  return std::string("cannot be read (") + std::strerror(error) + ")";
+}
+
+// Why there is no file at path: none of that name, perhaps the name without its extension.
+std::string MissingReason(const std::string& path, int error) {
+  if (error == EACCES) return "cannot be looked at (permission denied on a folder)";
+  if (error != ENOENT && error != ENOTDIR)
+    return std::string("cannot be looked at (") + std::strerror(error) + ")";
+  std::string reason = "no such file";
+  if (std::filesystem::path(path).has_extension()) return reason;
+  for (const char* extension : {".osz", ".ber"}) {
+    struct stat info {};
+    if (::stat((path + extension).c_str(), &info) == 0)
+      return reason + "; " + ShownUtf8(path + extension) + " is there (name it with its extension)";
+  }
+  return reason;
+}
+
 Result<std::string> ReadWholeFile(const std::string& path) {
   using Bytes = Result<std::string>;
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return Bytes::Failed("is a directory");
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return Bytes::Failed(MissingReason(path, errno));
+  if (S_ISDIR(info.st_mode)) return Bytes::Failed("is a directory");
   // A named pipe would be waited on until something writes to it.
-  if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
-    return Bytes::Failed("is not a regular file");
+  if (!S_ISREG(info.st_mode)) return Bytes::Failed("is not a regular file");
   // Read without waiting, should a pipe have taken the file's place since it was looked at.
   auto bytes = ReadFilePrefix(path, kLargestFile + 1);
-  if (!bytes) return Bytes::Failed("cannot be read");
+  if (!bytes) return Bytes::Failed(UnreadableReason(path));
   if (bytes->size() > kLargestFile)
     return Bytes::Failed("is too large for a film file or a coefficient file");
   return *std::move(bytes);

@@ -219,6 +219,34 @@ TEST_F(CoefficientFile, Unreadable_Reported) {
   EXPECT_EQ(FilmSnapshot(*film), before);
 }
 
+TEST_F(CoefficientFile, OverSizeLimit_TooLarge) {
+  // A valid file, then zero bytes up to one more than the reader takes (sparse on disk).
+  WriteBytes("big.ber", kHead + "1 0\r\n");
+  std::filesystem::resize_file("big.ber", (16u << 20) + 1);
+  auto film = MakeFilm();
+  const std::string before = FilmSnapshot(*film);
+  const CoefficientLoad result = LoadCoefficientFile(*film, "big");
+  EXPECT_FALSE(result.computed);
+  EXPECT_EQ(result.messages,
+            std::vector<std::string>{
+                "big.ber zu gro\xE1 f\x81r eine Koeffizientendatei (mehr als 16 MiB)"});
+  EXPECT_EQ(FilmSnapshot(*film), before);
+}
+
+TEST_F(CoefficientFile, FilmThere_KeptWhenAsked) {
+  WriteBytes("f.ber", kHead + "1 0\r\n");
+  WriteBytes("f.osz", "someone's film");
+  auto film = MakeFilm();
+  const CoefficientLoad kept = LoadCoefficientFile(*film, "f", {}, ExistingFilm::Keep);
+  EXPECT_TRUE(kept.computed);
+  EXPECT_FALSE(kept.saved);
+  EXPECT_EQ(kept.messages, std::vector<std::string>{"f.osz existiert schon und wird nicht \x81"
+                                                    "berschrieben"});
+  EXPECT_EQ(ReadBytes("f.osz"), "someone's film");
+  EXPECT_TRUE(LoadCoefficientFile(*film, "f").saved) << "replaced when not asked to keep it";
+  EXPECT_NE(ReadBytes("f.osz"), "someone's film");
+}
+
 TEST_F(CoefficientFile, FilmNotSaved_Reported) {
   WriteBytes("f.ber", kHead + "1 0\r\n");
   std::filesystem::create_directory("f.osz");

@@ -34,10 +34,12 @@ class Stategen : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  // Runs stategen in the directory; returns its exit code.
-  int Run() {
+  // Runs stategen in the directory with the arguments (words for the shell); returns its exit
+  // code.
+  int Run(const std::string& arguments = "") {
     MarkSanitizerReports();
-    const std::string command = "cd '" + dir_.string() + "' && '" STATEGEN_PATH "' 2>stderr.txt";
+    const std::string command = "cd '" + dir_.string() + "' && '" STATEGEN_PATH "' " + arguments +
+                                " 2>stderr.txt" + (arguments.empty() ? "" : " >stdout.txt");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -192,6 +194,27 @@ TEST_F(Stategen, OldFiles_Replaced) {
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(Parse("test.ber").coefficients.size(), 60u);
   EXPECT_EQ(Names().size(), 6u);
+}
+
+TEST_F(Stategen, Arguments_AnsweredOrRefused) {
+  struct Case {
+    std::string arguments;
+    int exitCode;
+    std::string file, begins;  // what the file written first begins with
+  };
+  const std::vector<Case> cases = {
+      {"--help", 0, "stdout.txt", "Usage: stategen"},
+      {"--version", 0, "stdout.txt", "stategen "},
+      {"squkoh", 2, "stderr.txt", "stategen: unknown argument squkoh\nUsage: stategen"},
+      {"--help --version", 2, "stderr.txt", "stategen: unknown argument --version\nUsage:"},
+      {"''", 2, "stderr.txt", "stategen: unknown argument \nUsage:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(Run(c.arguments), c.exitCode);
+    EXPECT_EQ(Read(c.file).rfind(c.begins, 0), 0u) << Read(c.file);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"stderr.txt", "stdout.txt"})) << "nothing else";
+  }
 }
 
 }  // namespace

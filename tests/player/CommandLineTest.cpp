@@ -91,6 +91,14 @@ TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
       {{"--export", "a.png", "--view", "Wigner"}, "Wigner"},
       {{"--export", "a.png", "--view"}, "--view"},
       {{"--info"}, "--info"},
+      // GIF players show no frame shorter than 20 ms: not silently made longer.
+      {{"--export", "a.gif", "--frame-ms", "19"}, "20 ms"},
+      {{"--export", "a.gif", "--frame-ms", "10"}, "20 ms"},
+      {{"--export", "a.gif", "--film", ""}, "--film"},
+      {{"--film", "a.osz", "zwei"}, "zwei"},  // which one would be shown?
+      {{"--export", "a.gif", "--export", "b.gif"}, "--export given twice"},
+      {{"--export", "a.png", "--film", "a.osz", "--film", "b.osz"}, "--film given twice"},
+      {{"--export", "x.gif", "keep.osz"}, "--film keep.osz"},  // a film, not a coefficient file
   };
   for (const auto& c : cases) {
     const auto result = ParseCommandLine(c.arguments);
@@ -98,6 +106,7 @@ TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
     EXPECT_NE(result.message().find(c.named), std::string::npos) << result.message();
     EXPECT_EQ(result.message().find('\n'), std::string::npos) << "one line: " << result.message();
   }
+  EXPECT_EQ(ParseCommandLine({"--export", "a.gif", "--frame-ms", "20"})->frameMs, 20);
 }
 
 TEST(CommandLine, Usage_NamesEveryOption) {

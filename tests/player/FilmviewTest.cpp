@@ -349,6 +349,42 @@ TEST_F(Filmview, Export_FilmAskedForOrNone) {
   }
 }
 
+TEST_F(Filmview, Export_NeverReplacesAFilm) {
+  ASSERT_EQ(Run({"--headless"}).exitCode, 0);  // writes squeeze1.osz
+  const std::string film = ReadBytes(dir_ / "squeeze1.osz");
+  Write("film.png", film);
+  Write("zwei.ber", "Zwei Zustaende\r\n6.0 15 127\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n");
+  Write("zwei.osz", "someone's film");
+  Write("kaputt.osz", "kein Film");
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string named;  // in the lines on standard error
+  };
+  const std::vector<Case> cases = {
+      {{"--export", "x.png", "zwei"}, 0, "zwei.osz existiert schon"},
+      {{"--export", "film.png", "--film", "film.png"}, 2, "would replace the film it shows"},
+      {{"--export", "./film.png", "--film", "Film.PNG"}, 2, "would replace the film it shows"},
+      {{"--export", "film.png", "--film", "squeeze1.osz"}, 1, "film.png is a film file"},
+      {{"--export", "x.gif", "squeeze1.osz"}, 2, "--film squeeze1.osz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[1] + " " + c.arguments.back());
+    fs::remove(dir_ / "x.png");
+    const auto outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
+    EXPECT_LE(Occurrences(outcome.err, "kaputt.osz keine"), 1) << "each catalog line once";
+    EXPECT_EQ(ReadBytes(dir_ / "zwei.osz"), "someone's film");
+    EXPECT_EQ(ReadBytes(dir_ / "film.png"), film);
+    EXPECT_EQ(ReadBytes(dir_ / "squeeze1.osz"), film);
+    EXPECT_EQ(fs::exists(dir_ / "x.png"), c.exitCode == 0);
+  }
+  fs::remove(dir_ / "zwei.osz");
+  ASSERT_EQ(Run({"--export", "x.gif", "zwei"}).exitCode, 0);
+  EXPECT_TRUE(fs::exists(dir_ / "zwei.osz")) << "a film not there yet is still written";
+}
+
 TEST_F(Filmview, FilmInDirectory_ReadThere) {
   ASSERT_EQ(Run({"--headless"}).exitCode, 0);  // writes squeeze1.osz
   fs::create_directory(dir_ / "sub");

@@ -14,8 +14,9 @@
 #include <variant>
 #include <vector>
 
-#include "PlayerFilm.hpp"  // MakePlayerFilm
-#include "TestFiles.hpp"   // ScratchDirectory, WriteBytes, ReadBytes, WithoutWaitingOnPipe
+#include "PlayerFilm.hpp"    // MakePlayerFilm
+#include "TestFiles.hpp"     // ScratchDirectory, WriteBytes, ReadBytes, WithoutWaitingOnPipe
+#include "Unprivileged.hpp"  // RunUnprivileged: root reads any file
 #include "files/CoefficientFile.hpp"  // SaveCoefficientFile
 #include "files/FilmFile.hpp"         // SaveFilm
 #include "film/FilmCompute.hpp"       // Compute
@@ -507,6 +508,27 @@ TEST_F(InfoTest, Broken_NamedWithReason) {
     EXPECT_FALSE(objects[0]["error"].String().empty());
   }
   EXPECT_EQ(ReadBytes("good.osz"), film);
+}
+
+TEST_F(InfoTest, NoFile_ToldFromLockedAndNoExtension) {
+  fs::permissions(scratch_.Path(), fs::perms(0755));  // the unprivileged child looks in here
+  MakeFilm(Kind::Squeezed, "locked.osz");
+  fs::permissions("locked.osz", fs::perms::none);
+  WriteBytes("squkoh.ber", "Titel\r\n6.0 15 127\r\n1 1\r\n1 0\r\n");
+  const struct {
+    std::string name, reason;
+  } cases[] = {
+      {"missing.osz", "missing.osz: no such file\n"},
+      {"squkoh", "squkoh: no such file; squkoh.ber is there (name it with its extension)\n"},
+      {"locked.osz", "locked.osz: may not be read (permission denied)\n"},
+      {"locked.osz/x", "locked.osz/x: no such file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto err = RunUnprivileged([&] { return Info({c.name}, false).err; });
+    ASSERT_TRUE(err.has_value()) << "the child could not run unprivileged";
+    EXPECT_EQ(*err, c.reason);
+  }
 }
 
 TEST_F(InfoTest, DiskNames_CannotSteerTerminal) {
