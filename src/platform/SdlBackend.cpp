@@ -1,11 +1,17 @@
 #include "platform/SdlBackend.hpp"
 
 #include <SDL.h>
+#include <pthread.h>  // pthread_sigmask: the watching thread takes no signals
+#include <signal.h>
+#include <unistd.h>  // write, _exit: the line when the display does not answer
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>  // getenv: is there a display at all
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/Keyboard.hpp"
 #include "platform/WindowGeometry.hpp"
@@ -220,37 +226,93 @@ class SdlBackend final : public Backend {
   std::uint32_t lastRetraceTicks_ = 0;   // when the last page flip was shown
 };
 
+constexpr char kHeadless[] = "; run with --headless to play without a window";
+
+// The display the window is opened on, as the environment names it.
+std::string DisplayName() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (x11 != nullptr && wayland != nullptr)
+    return std::string("DISPLAY=") + x11 + " or WAYLAND_DISPLAY=" + wayland;
+  if (wayland != nullptr) return std::string("WAYLAND_DISPLAY=") + wayland;
+  if (x11 == nullptr) return "DISPLAY (not set)";
+  return std::string("DISPLAY=") + x11;
+}
+
+// A display server that takes the connection and never answers would keep the program
+// waiting inside the window system's library for good: after the limit the program says so
+// and ends. The watching thread takes no signals, so that they reach the program as before.
+class AnswerLimit {
+ public:
+  AnswerLimit(std::chrono::milliseconds limit, std::string line) : line_(std::move(line)) {
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    watcher_ = std::thread([this, limit] { Watch(limit); });
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  }
+  AnswerLimit(const AnswerLimit&) = delete;
+  AnswerLimit& operator=(const AnswerLimit&) = delete;
+  ~AnswerLimit() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      answered_ = true;
+    }
+    changed_.notify_one();
+    watcher_.join();
+  }
+
+ private:
+  void Watch(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (changed_.wait_for(lock, limit, [this] { return answered_; })) return;
+    // The main thread is stuck in a call that cannot be left: nothing is to be cleaned up.
+    const ssize_t written = ::write(STDERR_FILENO, line_.data(), line_.size());
+    static_cast<void>(written);
+    ::_exit(1);
+  }
+
+  std::string line_;  // written when the display does not answer in time
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool answered_ = false;  // opening the window has come to its end
+  std::thread watcher_;
+};
+
 }  // namespace
 
-Result<std::unique_ptr<Backend>> CreateSdlBackend() {
-  auto failure = [](const char* what) {
-    std::string reason = SDL_GetError();
+Result<std::unique_ptr<Backend>> CreateSdlBackend(std::chrono::milliseconds answerLimit) {
+  auto failure = [](const std::string& what) {
     SDL_Quit();
-    return Result<std::unique_ptr<Backend>>::Failed(
-        std::string("cannot open a window (") + what + (reason.empty() ? "" : ": " + reason) +
-        "); run with --headless to play without a window");
+    return Result<std::unique_ptr<Backend>>::Failed("cannot open a window (" + what + ")" +
+                                                    kHeadless);
   };
   // SDL would fall back to an invisible off-screen driver; a window nobody can see is no
   // window. An explicit SDL_VIDEODRIVER is the user's choice and taken as it is.
   bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   if (!chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     return Result<std::unique_ptr<Backend>>::Failed(
-        "cannot open a window: no display (DISPLAY is not set); run with --headless to play "
-        "without a window");
+        std::string("cannot open a window: no display (DISPLAY is not set)") + kHeadless);
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return failure("no display");
+  // Signals end the program as they always do, not as a quit event it may never read.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Without a Wayland display only X is tried, so that a missing X server is one line of
+  // ours, not the messages of every other driver SDL would try.
+  if (!chosen && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  const std::string display = DisplayName();
+  const AnswerLimit limit(answerLimit, "filmview: cannot open a window: the display " + display +
+                                           " does not answer" + kHeadless + "\n");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return failure("no display answers at " + display);
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!chosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
-    SDL_SetError("no visible video driver");
-    return failure("no display");
-  }
+  if (!chosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev"))
+    return failure("no display answers at " + display);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // crisp pixels, no blur
   SDL_Rect usable{0, 0, 1280, 960};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   WindowRect size = InitialWindowSize(usable.w, usable.h);
   SDL_Window* window = SDL_CreateWindow("filmview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         size.width, size.height, SDL_WINDOW_RESIZABLE);
-  if (!window) return failure("window");
+  if (!window) return failure(std::string("window: ") + SDL_GetError());
   // The frame the window manager adds must fit on the desktop as well.
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
@@ -263,14 +325,14 @@ Result<std::unique_ptr<Backend>> CreateSdlBackend() {
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) {
     SDL_DestroyWindow(window);
-    return failure("renderer");
+    return failure(std::string("renderer: ") + SDL_GetError());
   }
   SDL_Texture* texture = SDL_CreateTexture(
       renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   if (!texture) {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    return failure("texture");
+    return failure(std::string("texture: ") + SDL_GetError());
   }
   SDL_StartTextInput();
   return std::unique_ptr<Backend>(std::make_unique<SdlBackend>(window, renderer, texture));

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "FakeDisplay.hpp"       // a display that is not there
 #include "SanitizerReports.hpp"  // MarkSanitizerReports
 #include "ScratchDirectory.hpp"  // ScratchDirectory, ReadBytes, WriteBytes
 #include "Unprivileged.hpp"      // DropPrivileges
@@ -126,6 +127,27 @@ class Filmview : public ::testing::Test {
   const fs::path& dir_ = scratch_.Path();  // the session's directory
 };
 
+// Makes name the only display of the programs started while it lives.
+class ScopedDisplay {
+ public:
+  explicit ScopedDisplay(const std::string& name) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+      if (const char* value = getenv(variable)) saved_.emplace_back(variable, value);
+      unsetenv(variable);
+    }
+    setenv("DISPLAY", name.c_str(), 1);
+  }
+  ~ScopedDisplay() {
+    unsetenv("DISPLAY");
+    for (const auto& [variable, value] : saved_) setenv(variable.c_str(), value.c_str(), 1);
+  }
+  ScopedDisplay(const ScopedDisplay&) = delete;
+  ScopedDisplay& operator=(const ScopedDisplay&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> saved_;  // the variables as they were
+};
+
 int Lines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -181,6 +203,17 @@ TEST_F(Filmview, NoDisplay_MessageNamesHeadless) {
   const auto outcome = Run({}, true);
   EXPECT_NE(outcome.exitCode, 0);
   EXPECT_EQ(Lines(outcome.err), 1) << outcome.err;
+  EXPECT_NE(outcome.err.find("--headless"), std::string::npos) << outcome.err;
+}
+
+TEST_F(Filmview, DisplayWithoutServer_OneLineNamesIt) {
+  const FakeDisplay display(/*takesConnections=*/false);
+  ASSERT_TRUE(display.ok());
+  const ScopedDisplay only(display.Name());
+  const auto outcome = Run({});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(Lines(outcome.err), 1) << "no messages of the window system's own: " << outcome.err;
+  EXPECT_NE(outcome.err.find("DISPLAY=" + display.Name()), std::string::npos) << outcome.err;
   EXPECT_NE(outcome.err.find("--headless"), std::string::npos) << outcome.err;
 }
 
