@@ -297,8 +297,11 @@ void Player::LoadFromCatalog(std::uint8_t row) {
   const std::string name = catalog_.EntryFileName(row);
   if (!name.empty()) {
     const auto result = LoadFilm(film_, name);
-    if (!result.ok()) Report({result.message()});
-    if (result.ok()) NoteFilmFile(true);
+    if (result.ok()) {
+      NoteFilmFile(true);
+    } else {
+      Report({result.message()});
+    }
   }
   RedrawPanels();
   ChooseModeForNewFilm(film_.maxFrame + 1);
