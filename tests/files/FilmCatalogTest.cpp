@@ -375,6 +375,19 @@ TEST_F(Catalog, AnyNameBytes_ListedAndRead) {
   }
 }
 
+TEST_F(Catalog, NamesAlikeIgnoringCase_EachReadItself) {
+  // UTF-8 "FILMä" shows as CP437 "FILM\x84", which differs from the old disk's "Film\x84"
+  // only in case: each entry holds the header of the very file the search found.
+  WriteFile("FILM\xC3\xA4.osz", FilmHeaderBytes(Kind::Coherent, {2, 0}));
+  WriteFile("Film\x84.osz", FilmHeaderBytes(Kind::NumberStates));
+  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
+  ASSERT_EQ(catalog_.count(), 2);
+  EXPECT_EQ(catalog_.entry(0).fileName, "FILM\x84.osz");
+  EXPECT_EQ(catalog_.entry(0).kind, Kind::Coherent);
+  EXPECT_EQ(catalog_.entry(1).fileName, "Film\x84.osz");
+  EXPECT_EQ(catalog_.entry(1).kind, Kind::NumberStates);
+}
+
 TEST_F(Catalog, StartListLines_NameAnyBytes) {
   WriteOddlyNamedFilms();
   const std::string& longest = kLongestName;
