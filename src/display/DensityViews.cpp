@@ -348,6 +348,14 @@ void DensityViews::DrawAxes(Graphics& graphics, const Film& film) {
   }
 }
 
+void DensityViews::DrawPlayedFrame(Graphics& graphics, Film& film) {
+  // A current frame that a longer film left beyond this one's last starts the ring again
+  // before the title names it.
+  if (film.currentFrame > film.maxFrame) film.currentFrame = 0;
+  if (film.kind == Kind::NumberStates) DrawTitle(graphics, film);
+  DrawCurrentFrame(graphics, film, /*clear=*/true);
+}
+
 void DensityViews::DrawTitle(Graphics& graphics, Film& film) {
   DrawTitleLine(graphics, film);
   const std::string name = ViewName(view_);

@@ -56,6 +56,11 @@ class DensityViews {
   /// point only.
   void DrawCurrentFrame(Graphics& graphics, Film& film, bool clear);
 
+  /// Draws the next frame as playback shows it, on the page being drawn, and advances the
+  /// current frame: a number-state film's title line comes first, as it names the eigenstate of
+  /// that frame.
+  void DrawPlayedFrame(Graphics& graphics, Film& film);
+
   /// Clears the density panel and draws the view's axes, labels and (Wigner) legend.
   void DrawAxes(Graphics& graphics, const Film& film);
 

@@ -26,9 +26,10 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-/// Shows the next frame as the play mode does and returns the page now on the display.
+/// Shows the next frame as the play mode does, a number-state film's title line with it, and
+/// returns the page now on the display.
 const Page& ShowNextFrame(Screen& screen, Film& film, DensityViews& views) {
-  views.DrawCurrentFrame(screen.graphics(), film, /*clear=*/true);
+  views.DrawPlayedFrame(screen.graphics(), film);
   screen.FlipPages();
   return screen.graphics().PagePixels(screen.ShownPage());
 }

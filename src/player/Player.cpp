@@ -192,12 +192,11 @@ void Player::ShowByMode() {
   Graphics& graphics = screen_.graphics();
   switch (state_.playMode) {
     case PlayMode::Play:
-      views_.DrawCurrentFrame(graphics, film_, /*clear=*/true);
+      views_.DrawPlayedFrame(graphics, film_);
       screen_.FlipPages();
       break;
     case PlayMode::SingleStep:
-      if (film_.kind == Kind::NumberStates) views_.DrawTitle(graphics, film_);
-      views_.DrawCurrentFrame(graphics, film_, /*clear=*/true);
+      views_.DrawPlayedFrame(graphics, film_);
       screen_.FlipPages();
       WaitForKey(screen_);
       break;
@@ -409,7 +408,15 @@ void Player::ShowHelp() {
   console.TextBackground(kTextScreenBackground);
   console.TextColor(kHeadingColour);
   console.ClrScr();
-  for (const auto& line : HelpLines(film_)) console.WriteLine(line);
+  // The lines fill every row; the last one ends without a line break, which would scroll.
+  const std::vector<std::string> lines = HelpLines(film_);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i + 1 < lines.size()) {
+      console.WriteLine(lines[i]);
+    } else {
+      console.Write(lines[i]);
+    }
+  }
   WaitForKey(screen_);
   DiscardWaitingKeys();
   screen_.InitScreen();

@@ -352,6 +352,36 @@ TEST_F(Export, Program_FirstFrameAsShown) {
   EXPECT_EQ(pngWrong, 0);
 }
 
+// Each frame of a number-state film names its own eigenstate in the title line: the animation
+// shows what single steps through the film show, frame by frame.
+TEST_F(Export, NumberStates_EachFrameItsTitle) {
+  const fs::path run = dir_ / "n";
+  ASSERT_EQ(RunFilmviewIn(run, "--headless --keys 'N{Enter}{Enter}{Enter}{Enter}n{Enter}{Esc}'"),
+            0);
+  std::string steps;
+  for (int i = 0; i < 16; ++i) steps += "{shot s" + std::to_string(i) + ".png} ";
+  ASSERT_EQ(RunFilmviewIn(run, "--headless --film n.osz --keys '" + steps + "{Esc}'"), 0);
+  ASSERT_EQ(RunFilmviewIn(run, "--export n.gif --film n.osz"), 0);
+  DecodedGif decoded{ReadGif((run / "n.gif").string())};
+  ASSERT_NE(decoded.gif, nullptr);
+  ASSERT_EQ(decoded.gif->ImageCount, 16);
+  for (int i = 0; i < 16; ++i) {
+    const auto step = ReadPng((run / ("s" + std::to_string(i) + ".png")).string());
+    ASSERT_TRUE(step.has_value()) << i;
+    const auto* frame = decoded.gif->SavedImages[i].RasterBits;
+    int wrong = 0;
+    for (int y = 0; y < kExportHeight; ++y)
+      for (int x = 0; x < kExportWidth; ++x)
+        wrong += frame[y * kExportWidth + x] != (*step)[SourceRow(y) * kScreenWidth + x];
+    EXPECT_EQ(wrong, 0) << "frame " << i;
+    // The title rows (screen rows 0..20) differ from those of the frame before.
+    if (i == 0) continue;
+    const auto* before = decoded.gif->SavedImages[i - 1].RasterBits;
+    const int titleRows = 21 * kExportHeight / kScreenHeight;
+    EXPECT_FALSE(std::equal(frame, frame + titleRows * kExportWidth, before)) << "frame " << i;
+  }
+}
+
 TEST_F(Export, ProgramFrameMs_SetsDelay) {
   ASSERT_EQ(RunFilmviewIn(dir_ / "slow", "--export film.gif --frame-ms 1000"), 0);
   DecodedGif slow{ReadGif((dir_ / "slow" / "film.gif").string())};

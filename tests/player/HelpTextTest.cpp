@@ -18,7 +18,8 @@ class HelpText : public ::testing::Test {
 TEST_F(HelpText, Lines_KeyCommandsInCp437) {
   film.fileName = "squeeze1.osz";
   const auto lines = HelpLines(film);
-  ASSERT_EQ(lines.size(), 24u);
+  // All 25 rows of the console: the help screen writes the last without a line break.
+  ASSERT_EQ(lines.size(), 25u);
   struct Line {
     std::size_t index;
     std::string text;
@@ -32,12 +33,16 @@ TEST_F(HelpText, Lines_KeyCommandsInCp437) {
       {10, "\x19 Liste runter"},
       {12, "C auch Real und Imagin\x84rteil der Koeffizienten anzeigen"},
       {13, "\x1B so schnell wie m\x94glich"},
+      {11, "/ schneller * langsamer"},
       {15, "W Bildschirm wei\xE1"},
       {16, "D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion"},
-      {17, ""},
-      {21, ""},
-      {22, "aktueller Film: squeeze1.osz"},
-      {23, "xmax: 6.00   Bilder: 15   Punkte: 127   Koeffizienten: 59"},
+      {17,
+       "F11, Alt+Enter Vollbild ein/aus   Mausklick auf Listenzeile l\x84"
+       "dt ihren Film"},
+      {18, ""},
+      {22, ""},
+      {23, "aktueller Film: squeeze1.osz"},
+      {24, "xmax: 6.00   Bilder: 15   Punkte: 127   Koeffizienten: 59"},
   };
   for (const auto& line : expected) EXPECT_EQ(lines[line.index], line.text) << line.index;
 }

@@ -18,6 +18,7 @@
 #include "PlayerTestAccess.hpp"      // single commands and passes, settings set directly
 #include "TestFiles.hpp"             // WriteBytes, ReadBytes
 #include "display/DensityPanel.hpp"  // Draw, for the reference pictures of overlays
+#include "display/TitleLine.hpp"     // DrawTitleLine, for the reference title lines
 #include "files/Extended80.hpp"      // EncodeExtended, to damage a saved film
 #include "files/FilmFile.hpp"
 #include "film/FilmCompute.hpp"
@@ -442,6 +443,34 @@ TEST_F(Session, NumberStateOverlayKeys_DrawNothing) {
   EXPECT_NE(graphics().ActivePage(), screen().ShownPage()) << "still drawing on the hidden page";
 }
 
+TEST_F(Session, PlayedNumberStates_TitleOfEachFrame) {
+  // After "N" in play mode the eigenstates play like any film; each frame shown names its n.
+  WriteFilm("n.osz", Kind::NumberStates, 15);
+  StartUp();
+  access().SetPlayMode(PlayMode::Play);
+  access().SetFrameDelay(1);
+  film().currentFrame = 14;
+  Type("{idle 4}");  // one look at the keyboard a pass
+  const PanelRect title = film().titleRect;
+  for (const int shown : {14, 15, 0, 1}) {
+    SCOPED_TRACE("frame " + std::to_string(shown));
+    access().Pass();
+    EXPECT_EQ(film().meanN, shown);
+    EXPECT_EQ(film().varN, 0);
+    auto reference = std::make_unique<Graphics>();
+    const std::uint8_t next = film().currentFrame;
+    film().currentFrame = static_cast<std::uint8_t>(shown);
+    DrawTitleLine(*reference, film());
+    film().currentFrame = next;
+    int differing = 0;
+    for (int y = title.y1; y <= title.y2; ++y)
+      for (int x = title.x1; x <= title.x2; ++x)
+        differing += shownPage()[y * kScreenWidth + x] !=
+                     reference->PagePixels(reference->ActivePage())[y * kScreenWidth + x];
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST_F(Session, Overlays_LeaveFramesOfSteps) {
   StartUp();
   struct Case {
@@ -727,10 +756,15 @@ TEST_F(Session, Help_ShowsCommandsAndFilm) {
   EXPECT_EQ(console.RowText(13), "\x1B so schnell wie m\x94glich");
   EXPECT_EQ(console.RowText(16),
             "D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion");
-  EXPECT_EQ(console.RowText(20),
+  EXPECT_EQ(console.RowText(11), "/ schneller * langsamer");
+  EXPECT_EQ(console.RowText(17),
+            "F11, Alt+Enter Vollbild ein/aus   Mausklick auf Listenzeile l\x84"
+            "dt ihren Film");
+  EXPECT_EQ(console.RowText(21),
             "Parameter angegebenen Datei Koeffizienten geladen und Berechnung durchgefuehrt.");
-  EXPECT_EQ(console.RowText(22), "aktueller Film: squeeze1.osz");
-  EXPECT_EQ(console.RowText(23), "xmax: 6.00   Bilder: 15   Punkte: 127   Koeffizienten: 59");
+  EXPECT_EQ(console.RowText(23), "aktueller Film: squeeze1.osz");
+  EXPECT_EQ(console.RowText(24), "xmax: 6.00   Bilder: 15   Punkte: 127   Koeffizienten: 59")
+      << "the last row written, nothing scrolled";
   EXPECT_EQ(console.Cell(0, 0).foreground, Colour::Yellow);
   EXPECT_EQ(console.Cell(0, 0).background, Colour::Blue);
   EXPECT_EQ(console.Cell(79, 24).background, Colour::Blue);
