@@ -69,7 +69,10 @@ void DrawCoefficientPanel(Graphics& graphics, const Film& film) {
   const PanelRect& r = film.coefficientRect;
   graphics.SetColor(Colour::White);
   const PanelRect panel = WithMargin(r, kCoefficientMargin);
-  graphics.Bar(panel.x1, panel.y1, panel.x2, panel.y2);
+  // The blue bar of the last coefficient can stand 2 pixels right of x2, and its thick line
+  // reaches one more: the clearing takes those columns too, so that no stub of a longer
+  // spectrum stays behind after "C" or another film.
+  graphics.Bar(panel.x1, panel.y1, panel.x2 + kCoefficientBarReach, panel.y2);
   if (film.kind == Kind::NumberStates) return;
 
   const int shown = ShownCoefficients(film);

@@ -30,8 +30,12 @@ std::uint8_t ShownCoefficients(const Film& film);
 /// Returns the scale fitted to coefficients 0..ShownCoefficients of the film.
 CoefficientScale FitCoefficientScale(const Film& film);
 
-/// Clears the panel with its label margin and, unless the film holds number states, draws the
-/// axes, the labels and the bars.
+/// Columns right of the panel's x2 that its thick blue bars can reach (the bar of the last
+/// coefficient stands at most 2 pixels beyond x2); the panel clears them with its own area.
+inline constexpr int kCoefficientBarReach = 3;
+
+/// Clears the panel with its label margin and the reach of its bars and, unless the film holds
+/// number states, draws the axes, the labels and the bars.
 void DrawCoefficientPanel(Graphics& graphics, const Film& film);
 
 }  // namespace filmview

@@ -121,9 +121,6 @@ void DrawTimePanel(Graphics& graphics, const Film& film) {
   const int ym = (r.y1 + r.y2) / 2;  // position 0 of the film
   graphics.Line(r.x1, ym, r.x2, ym);
   graphics.Line(r.x1, r.y1, r.x1, r.y2);
-  graphics.SetTextStyle(kLabelTextSize);
-  graphics.OutTextXY(panel.x1 + 1, r.y1, "E");
-  graphics.OutTextXY(r.x2 - 10, ym, "\xE8");  // Φ
 
   graphics.SetColor(Colour::Red);
   DrawShapeCurve(graphics, film, &FrameShape::left);
@@ -131,6 +128,14 @@ void DrawTimePanel(Graphics& graphics, const Film& film) {
   DrawShapeCurve(graphics, film, &FrameShape::peak);
   graphics.SetColor(Colour::Red);
   DrawShapeCurve(graphics, film, &FrameShape::right);
+
+  // The labels come last: "Φ" stands where the curves close the period, and curves drawn over
+  // it would break it up.
+  graphics.SetColor(Colour::Black);
+  graphics.SetTextStyle(kLabelTextSize);
+  graphics.OutTextXY(panel.x1 + 1, r.y1, "E");
+  graphics.OutTextXY(r.x2 - 10, ym, "\xE8");  // Φ
+  graphics.SetColor(Colour::Red);
 }
 
 void DrawPhasePanel(Graphics& graphics, const Film& film) {

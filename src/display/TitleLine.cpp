@@ -7,7 +7,9 @@
 
 namespace filmview {
 
-void DrawTitleLine(Graphics& graphics, Film& film) {
+namespace {
+
+void DrawTitle(Graphics& graphics, Film& film, bool withStatistics) {
   const PanelRect& r = film.titleRect;
   graphics.SetColor(Colour::White);
   graphics.Bar(r.x1, r.y1, r.x2, r.y2);
@@ -20,7 +22,17 @@ void DrawTitleLine(Graphics& graphics, Film& film) {
     film.meanN = film.currentFrame;
   }
   graphics.OutTextXY(r.x1, r.y1, state);
-  graphics.OutTextXY(r.x1 + 460, r.y1, StatisticsText(film.meanN, film.varN));
+  if (withStatistics) graphics.OutTextXY(r.x1 + 460, r.y1, StatisticsText(film.meanN, film.varN));
+}
+
+}  // namespace
+
+void DrawTitleLine(Graphics& graphics, Film& film) {
+  DrawTitle(graphics, film, /*withStatistics=*/true);
+}
+
+void DrawComputingTitleLine(Graphics& graphics, Film& film) {
+  DrawTitle(graphics, film, /*withStatistics=*/false);
 }
 
 void DrawDensityAxes(Graphics& graphics, const Film& film) {

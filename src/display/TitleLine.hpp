@@ -15,6 +15,10 @@ class Graphics;
 /// the statistics first become those of the eigenstate of the current frame (mean n, variance 0).
 void DrawTitleLine(Graphics& graphics, Film& film);
 
+/// The title line of a film while it is computed: the state text alone, as the statistics still
+/// describe the film before it and the new ones are known only when the computation ends.
+void DrawComputingTitleLine(Graphics& graphics, Film& film);
+
 /// Clears the density panel with its label margins and draws the position and density axes, the
 /// centre tick and the labels; the caller draws a frame into the panel afterwards.
 void DrawDensityAxes(Graphics& graphics, const Film& film);

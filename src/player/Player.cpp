@@ -7,7 +7,7 @@
 #include "display/CoefficientPanel.hpp"  // DrawCoefficientPanel
 #include "display/DensityPanel.hpp"      // DrawCurrentFrame, SetCurrentFrame, MakeFrameShown
 #include "display/ShapePanels.hpp"       // DrawTimePanel, DrawPhasePanel
-#include "display/TitleLine.hpp"         // DrawTitleLine, DrawDensityAxes
+#include "display/TitleLine.hpp"         // the title lines, DrawDensityAxes
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
 #include "files/FileSystem.hpp"          // FileExists, IdentifyFile
 #include "files/FilmFile.hpp"            // LoadFilm
@@ -130,7 +130,7 @@ void Player::RunComputationDialog(StateKind kind) {
 // The computation previews position frames, so the panel has the position axes meanwhile.
 void Player::DrawNewFilmPanels(Graphics& graphics) {
   DrawCoefficientPanel(graphics, film_);
-  DrawTitleLine(graphics, film_);
+  DrawComputingTitleLine(graphics, film_);
   DrawDensityAxes(graphics, film_);
 }
 

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Coefficients, CoefficientBars,
                                                     {33, 349, Colour::Black},
                                                     {33, 254, kGrey},
                                                     {0, 255, Colour::White},
-                                                    {451, 300, kGrey}}},
+                                                    {453, 300, Colour::White},
+                                                    {454, 300, kGrey}}},
                                            BarCase{
                                                "with Re and Im: zero line at 297, bars up and down",
                                                -0.8L,
@@ -185,8 +186,30 @@ TEST(CoefficientPanel, NumberStates_OnlyCleared) {
   Graphics g;
   FillPage(g, kGrey);
   DrawCoefficientPanel(g, *film);
-  EXPECT_EQ(CountColour(g, {0, 255, 450, 349}, Colour::White), 451 * 95);
-  EXPECT_EQ(BoundingBox(g, Colour::White), (Box{0, 255, 450, 349}));
+  EXPECT_EQ(CountColour(g, {0, 255, 453, 349}, Colour::White), 454 * 95);
+  EXPECT_EQ(BoundingBox(g, Colour::White), (Box{0, 255, 450 + kCoefficientBarReach, 349}));
+}
+
+TEST(CoefficientPanel, LongSpectrumThenReIm_NoStub) {
+  // 69 shown coefficients put the last blue bar at x 452, its thick line at 451..453; the
+  // panel drawn again with fewer bars must not leave those columns standing.
+  auto film = MakePlayerFilm();
+  film->kind = Kind::Coherent;
+  film->maxCoefficient = 80;
+  for (auto& c : film->coefficients) c = {0.1L, 0};
+  Graphics g;
+  FillPage(g, kGrey);
+  DrawCoefficientPanel(g, *film);
+  EXPECT_EQ(ShownCoefficients(*film), 68);
+  EXPECT_EQ(At(g, 453, 340), Colour::Blue) << "the last bar reaches 453";
+  EXPECT_EQ(At(g, 454, 340), kGrey);
+  for (const bool reIm : {true, false}) {
+    film->showReIm = reIm;
+    film->maxCoefficient = reIm ? 80 : 3;
+    DrawCoefficientPanel(g, *film);
+    EXPECT_EQ(CountColour(g, {451, 255, 453, 349}, Colour::Blue), 0) << reIm;
+    EXPECT_EQ(CountColour(g, {451, 255, 453, 349}, Colour::White), 3 * 95) << reIm;
+  }
 }
 
 }  // namespace

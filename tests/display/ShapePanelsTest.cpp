@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSurface.hpp"
+#include "platform/StrokeFont.hpp"  // StrokeCellHeight
 
 namespace filmview {
 
@@ -72,6 +73,29 @@ TEST(TimePanel, Drawn_AxesLabelsThreeCurves) {
                    {460, 147, kGrey, "outside"}});
   EXPECT_GT(CountColour(g, {461, 20, 467, 30}, Colour::Black), 0) << "label E";
   EXPECT_GT(CountColour(g, {629, 85, 639, 95}, Colour::Black), 0) << "label Phi";
+}
+
+TEST(TimePanel, Labels_OverTheCurves) {
+  // All three curves run level through the "Φ" at (629, 82): v 117 lies at y 88.
+  auto film = FilmWithShapes({117, 117, 117});
+  Graphics g;
+  FillPage(g, Colour::White);
+  DrawTimePanel(g, *film);
+  Graphics label;
+  FillPage(label, Colour::White);
+  label.SetColor(Colour::Black);
+  label.SetTextStyle(kLabelTextSize);
+  label.OutTextXY(629, 82, "\xE8");
+  int inked = 0;
+  for (int y = 82; y < 82 + StrokeCellHeight(kLabelTextSize); ++y) {
+    for (int x = 629; x < 640; ++x) {
+      if (At(label, x, y) != Colour::Black) continue;
+      ++inked;
+      EXPECT_EQ(At(g, x, y), Colour::Black) << "label pixel (" << x << ", " << y << ")";
+    }
+  }
+  EXPECT_GT(inked, 5);
+  EXPECT_EQ(At(g, 600, 88), Colour::Red) << "the curves are there";
 }
 
 TEST(TimePanel, OneFrame_HorizontalLines) {

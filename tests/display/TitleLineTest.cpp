@@ -36,6 +36,23 @@ TEST(TitleLine, Drawn_StateLeftStatisticsAt460) {
   }
 }
 
+TEST(TitleLine, Computing_StateWithoutStatistics) {
+  auto film = MakePlayerFilm();
+  film->kind = Kind::Squeezed;
+  film->meanN = 2;
+  film->varN = 2;
+  Graphics full, computing;
+  FillPage(full, kGrey);
+  FillPage(computing, kGrey);
+  DrawTitleLine(full, *film);
+  DrawComputingTitleLine(computing, *film);
+  EXPECT_EQ(BoundingBox(computing, kGrey), (Box{0, 21, 639, 349})) << "the whole line cleared";
+  EXPECT_EQ(CountColour(computing, {460, 0, 639, 20}, Colour::Black), 0) << "no statistics";
+  const int state = CountColour(full, {0, 0, 459, 20}, Colour::Black);
+  EXPECT_GT(state, 0);
+  EXPECT_EQ(CountColour(computing, {0, 0, 459, 20}, Colour::Black), state) << "the state text";
+}
+
 TEST(TitleLine, NumberStates_StatsOfFrame) {
   auto film = MakePlayerFilm();
   film->kind = Kind::NumberStates;

@@ -471,6 +471,30 @@ TEST_F(Session, PlayedNumberStates_TitleOfEachFrame) {
   }
 }
 
+TEST_F(Session, NewFilmPanels_NoStaleStatistics) {
+  // While a new film is computed its title names the new state; the statistics, still those of
+  // the film before, are left out until the film is done.
+  StartUp();
+  film().kind = Kind::Coherent;
+  film().alpha = {3, 0};
+  auto drawn = std::make_unique<Graphics>();
+  access().DrawNewFilmPanels(*drawn);
+  auto full = std::make_unique<Graphics>();
+  DrawTitleLine(*full, film());
+  const Page& withoutStats = drawn->PagePixels(drawn->ActivePage());
+  const Page& withStats = full->PagePixels(full->ActivePage());
+  int stateDiffers = 0, statisticsInk = 0;
+  for (int y = 0; y <= 20; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int i = y * kScreenWidth + x;
+      if (x < 460) stateDiffers += withoutStats[i] != withStats[i];
+      if (x >= 460) statisticsInk += withoutStats[i] != PaletteIndex(Colour::White);
+    }
+  }
+  EXPECT_EQ(stateDiffers, 0) << "the new state is named";
+  EXPECT_EQ(statisticsInk, 0) << "no statistics yet";
+}
+
 TEST_F(Session, Overlays_LeaveFramesOfSteps) {
   StartUp();
   struct Case {

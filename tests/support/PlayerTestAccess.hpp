@@ -17,6 +17,7 @@ class PlayerTestAccess {
   bool Pass() { return player_.Pass(); }
   void RedrawPanels() { player_.RedrawPanels(); }
   void ComputeDefaultFilm() { player_.ComputeDefaultFilm(); }
+  void DrawNewFilmPanels(Graphics& graphics) { player_.DrawNewFilmPanels(graphics); }
 
   void SetPlayMode(PlayMode mode) { player_.state_.playMode = mode; }
   void SetOverlayCount(std::uint8_t count) { player_.state_.overlayCount = count; }
