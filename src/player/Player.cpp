@@ -6,6 +6,7 @@
 #include "display/CatalogPanel.hpp"      // DrawCatalog, ScrollPage
 #include "display/CoefficientPanel.hpp"  // DrawCoefficientPanel
 #include "display/DensityPanel.hpp"      // DrawCurrentFrame, SetCurrentFrame, MakeFrameShown
+#include "display/MessageStrip.hpp"      // the messages of a command over the picture
 #include "display/ShapePanels.hpp"       // DrawTimePanel, DrawPhasePanel
 #include "display/TitleLine.hpp"         // the title lines, DrawDensityAxes
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
@@ -163,6 +164,7 @@ void Player::RescanCatalog() {
 }
 
 void Player::RunLoop() {
+  ShowMessageStrip();  // what start-up reported
   while (Pass()) {
   }
 }
@@ -178,6 +180,7 @@ bool Player::Pass() {
   if (extended) key = UpCase(keyboard.ReadKey());
   state_.lastKey = key;
   message_.clear();
+  ClearMessageStrip();
   bool goOn = true;
   if (extended) {
     HandleExtendedKey(key);
@@ -185,6 +188,7 @@ bool Player::Pass() {
     goOn = HandleKey(key);
   }
   UpdateTitle();
+  if (goOn) ShowMessageStrip();
   return goOn;
 }
 
@@ -431,9 +435,47 @@ void Player::Report(const std::vector<std::string>& cp437Lines) {
     messages_ << Cp437ToShownUtf8(line) << '\n';
     if (!screen_.InGraphics()) screen_.console().WriteLine(line);
     message_ = line;
+    actionMessages_.push_back(line);
   }
   messages_.flush();
   UpdateTitle();
+}
+
+// Both pages get the strip and lose it again without a flip, so that an overlay on the shown
+// page stays where it is.
+template <class Draw>
+void Player::DrawOnEachPage(Draw draw) {
+  Graphics& graphics = screen_.graphics();
+  const int drawn = graphics.ActivePage();
+  for (const int page : {0, 1}) {
+    graphics.SetActivePage(page);
+    draw(graphics);
+  }
+  graphics.SetActivePage(drawn);
+  screen_.PresentShown();
+}
+
+void Player::ShowMessageStrip() {
+  if (actionMessages_.empty() || !screen_.InGraphics()) return;
+  const std::vector<std::string> lines = MessageStripLines(actionMessages_);
+  DrawOnEachPage([&lines](Graphics& graphics) { DrawMessageStrip(graphics, lines); });
+  stripLines_ = lines.size();
+}
+
+void Player::ClearMessageStrip() {
+  actionMessages_.clear();
+  if (stripLines_ == 0) return;
+  // The strip covers the coefficient panel and the catalog, both static: white again, they are
+  // drawn anew.
+  const int top = MessageStripTop(stripLines_);
+  stripLines_ = 0;
+  if (!screen_.InGraphics()) return;
+  DrawOnEachPage([this, top](Graphics& graphics) {
+    graphics.SetColor(Colour::White);
+    graphics.Bar(0, top, graphics.GetMaxX(), graphics.GetMaxY());
+    DrawCoefficientPanel(graphics, film_);
+    DrawCatalog(graphics, catalog_);
+  });
 }
 
 void Player::UpdateTitle() {

@@ -44,7 +44,8 @@ class Player {
   void RunLoop();
 
   /// Reports CP437 lines to the user: on the message stream, on the text console while it is
-  /// shown, and in the window title until the next key command.
+  /// shown, and in the window title until the next key command; the last of them also on a strip
+  /// over the picture once the command or the start-up is done, until the next key.
   void Report(const std::vector<std::string>& cp437Lines);
   /// Reports the catalog's messages of start-up; the lines are not reported again when the
   /// start-up lists the folder once more.
@@ -104,6 +105,10 @@ class Player {
   void FinishStartUp();
   void DrawStaticPanels(Graphics& graphics);
   void UpdateTitle();
+  void ShowMessageStrip();
+  void ClearMessageStrip();
+  template <class Draw>
+  void DrawOnEachPage(Draw draw);
 
   Screen& screen_;          // both pages, the console and the keyboard
   Film& film_;              // the one film, overwritten by every load and computation
@@ -115,6 +120,8 @@ class Player {
   // The file the film shown was loaded from or saved to; saving there again asks nothing.
   std::optional<FileIdentity> filmFile_;
   CatalogMessages catalogReported_;  // the catalog's lines reported during start-up
+  std::vector<std::string> actionMessages_;  // reported since the last key, CP437
+  std::size_t stripLines_ = 0;               // lines of the message strip on the pages, or 0
 };
 
 }  // namespace filmview

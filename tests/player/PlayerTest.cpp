@@ -18,6 +18,7 @@
 #include "PlayerTestAccess.hpp"      // single commands and passes, settings set directly
 #include "TestFiles.hpp"             // WriteBytes, ReadBytes
 #include "display/DensityPanel.hpp"  // Draw, for the reference pictures of overlays
+#include "display/MessageStrip.hpp"  // the strip of messages over the picture
 #include "display/TitleLine.hpp"     // DrawTitleLine, for the reference title lines
 #include "files/Extended80.hpp"      // EncodeExtended, to damage a saved film
 #include "files/FilmFile.hpp"
@@ -1069,6 +1070,43 @@ TEST_F(Session, Messages_StreamAndTitleTillKey) {
   EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 " + expected);
   Run("{idle 2}F");
   EXPECT_EQ(backend().Title(), "filmview \xE2\x80\x94 squeeze1.osz");
+}
+
+TEST_F(Session, Messages_OnStripTillKey) {
+  for (const char* name : {"kaputt1.osz", "kaputt2.osz", "kaputt3.osz"}) {
+    WriteBytes(name, std::string(400, 'X'));
+  }
+  StartUp();
+  std::vector<Page> before(2);
+  for (const int page : {0, 1}) before[page] = graphics().PagePixels(page);
+  const auto stripRows = [&](int page) {
+    const Page& p = graphics().PagePixels(page);
+    return std::vector<std::uint8_t>(p.begin() + MessageStripTop(3) * kScreenWidth, p.end());
+  };
+  const auto beforeRows = [&](int page) {
+    return std::vector<std::uint8_t>(before[page].begin() + MessageStripTop(3) * kScreenWidth,
+                                     before[page].end());
+  };
+  access().SetFrameDelay(1);
+  Run("{idle 2}");  // start-up's messages: three films that are none
+  auto lines = MessageStripLines({"", "kaputt2.osz keine Harmonischer Oszillator Film Datei",
+                                  "kaputt3.osz keine Harmonischer Oszillator Film Datei"});
+  auto strip = std::make_unique<Graphics>();
+  DrawMessageStrip(*strip, lines);
+  for (const int page : {0, 1}) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const Page& expected = strip->PagePixels(strip->ActivePage());
+    EXPECT_EQ(stripRows(page),
+              std::vector<std::uint8_t>(expected.begin() + MessageStripTop(3) * kScreenWidth,
+                                        expected.end()));
+  }
+  Run("x{idle 2}");  // the next key clears it, the panels under it are back
+  for (const int page : {0, 1}) EXPECT_EQ(stripRows(page), beforeRows(page)) << page;
+  Run("L{idle 2}");  // "L" reads the folder again and reports the three once more
+  EXPECT_EQ(stripRows(screen().ShownPage()), stripRows(1 - screen().ShownPage()));
+  EXPECT_NE(stripRows(screen().ShownPage()), beforeRows(screen().ShownPage()));
+  EXPECT_EQ(backend().Title(),
+            "filmview \xE2\x80\x94 kaputt3.osz keine Harmonischer Oszillator Film Datei");
 }
 
 TEST_F(Session, DiskNames_GlyphsOnOneLine) {
