@@ -382,6 +382,19 @@ TEST_F(Export, NumberStates_EachFrameItsTitle) {
   }
 }
 
+// Messages of the start-up go to standard error but are never part of a picture for slides.
+TEST_F(Export, StartUpMessages_NotInPicture) {
+  const fs::path run = dir_ / "broken";
+  fs::create_directories(run);
+  WriteBytes(run / "kaputt.osz", std::string(400, 'X'));
+  ASSERT_EQ(RunFilmviewIn(run, "--export film.png"), 0);
+  EXPECT_NE(ReadBytes(run / "output.txt").find("kaputt.osz"), std::string::npos);
+  const auto picture = ReadPngRgb((run / "film.png").string());
+  ASSERT_TRUE(picture.has_value());
+  for (int y = kExportHeight - 40; y < kExportHeight; ++y)
+    EXPECT_EQ(picture->pixels[y * kExportWidth + 2], kEgaPalette[15]) << "row " << y;
+}
+
 TEST_F(Export, ProgramFrameMs_SetsDelay) {
   ASSERT_EQ(RunFilmviewIn(dir_ / "slow", "--export film.gif --frame-ms 1000"), 0);
   DecodedGif slow{ReadGif((dir_ / "slow" / "film.gif").string())};
