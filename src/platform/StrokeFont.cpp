@@ -36,6 +36,10 @@ bool HasGlyph(unsigned char code) {
   return strokefont_data::kOwnGlyph[code];
 }
 
+const PixelGlyph& PixelGlyphFor(unsigned char code) {
+  return strokefont_data::kPixelGlyphs[code];
+}
+
 StrokeScale ScaleForSize(int size) {
   // Relative to the design size 4: sizes below it shrink by quarters, sizes above grow by
   // thirds, so 6 is 5/3 of 4. One unit at size 4 is 2/7 pixel: the 32-unit cell fits 10 rows.
@@ -45,11 +49,37 @@ StrokeScale ScaleForSize(int size) {
   return {2 * (size - 1), 21};
 }
 
+// Hands the pixels of a glyph at the design size to sink, one horizontal run at a time.
+void DrawPixelGlyph(int x, int y, const PixelGlyph& glyph, const SegmentSink& sink) {
+  for (int row = 0; row < kDesignRows; ++row) {
+    const unsigned bits = glyph[row];
+    for (int column = 0; column < 16;) {
+      if (!(bits >> column & 1u)) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column < 16 && (bits >> column & 1u)) ++column;
+      const int left = Clamped(static_cast<long long>(x) + first);
+      const int right = Clamped(static_cast<long long>(x) + column - 1);
+      const int at = Clamped(static_cast<long long>(y) + row);
+      sink(left, at, right, at);
+    }
+  }
+}
+
 void StrokeText(int x, int y, int size, std::string_view cp437, const SegmentSink& sink) {
   const StrokeScale s = ScaleForSize(size);
+  const bool pixels = std::clamp(size, 1, 10) == kDesignSize;
   long long pen = 0;  // font units from the text's left edge to this glyph's left edge
   for (const char c : cp437) {
     const StrokeGlyph& g = GlyphFor(static_cast<unsigned char>(c));
+    if (pixels) {
+      DrawPixelGlyph(Clamped(static_cast<long long>(x) + ToPixels(pen, s)), y,
+                     PixelGlyphFor(static_cast<unsigned char>(c)), sink);
+      pen += g.right - g.left;
+      continue;
+    }
     bool down = false;
     int px = 0;
     int py = 0;

@@ -1,9 +1,11 @@
 // The small stroked font of the graphics screen: every character the player writes as
-// polylines on a grid of font units, scaled to the text size and drawn 1 pixel wide.
+// polylines on a grid of font units, scaled to the text size and drawn 1 pixel wide; at the
+// design size, the labels' size, as pixels of our own drawing with the same advances.
 // The ASCII strokes are read at build time from the Hershey simplex font; the umlauts,
 // ß, the Greek letters and the signs are composed or drawn by us.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -33,12 +35,22 @@ struct StrokeGlyph {
   std::uint16_t count = 0;
 };
 
+/// The text size whose glyphs are drawn pixel by pixel rather than stroked: at 2/7 pixel per
+/// font unit the strokes of small letters run together ("s" like "a", "n" like "Π").
+inline constexpr int kDesignSize = 4;
+inline constexpr int kDesignRows = 10;  // rows of the design size's cell
+/// A glyph at the design size: bit c of row r is the pixel in column c (from the glyph's pen
+/// position) and row r (from the top of the cell).
+using PixelGlyph = std::array<std::uint16_t, kDesignRows>;
+
 /// The glyph of a CP437 code; codes the font lacks get the replacement box.
 const StrokeGlyph& GlyphFor(unsigned char code);
 /// The vertices of a glyph, pen-up markers included.
 std::span<const StrokePoint> GlyphPoints(const StrokeGlyph& glyph);
 /// True when the font has a glyph of its own for code (not the replacement box).
 bool HasGlyph(unsigned char code);
+/// The pixels of a CP437 code at the design size; all rows 0 for the space.
+const PixelGlyph& PixelGlyphFor(unsigned char code);
 
 /// Pixels per font unit as a fraction num/den.
 struct StrokeScale {

@@ -14,6 +14,8 @@ extern const StrokePoint kPoints[];
 extern const std::size_t kPointCount;
 extern const std::array<StrokeGlyph, 256> kGlyphs;  // by CP437 code
 extern const std::array<bool, 256> kOwnGlyph;       // false: the replacement box
+// The pixels of each glyph at the design size, by CP437 code; all rows 0: drawn by its strokes.
+extern const std::array<PixelGlyph, 256> kPixelGlyphs;
 }  // namespace strokefont_data
 
 }  // namespace filmview

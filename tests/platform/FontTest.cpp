@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <set>
@@ -21,8 +22,8 @@ constexpr int kX = 100;  // where the tests place text
 constexpr int kY = 100;
 
 // The CP437 characters beyond ASCII that the player writes on the graphics screen.
-const unsigned char kExtras[] = {0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A, 0xE1,
-                                 0xE0, 0xE8, 0xE9, 0xF8, 0xFD, 0xB3};
+const unsigned char kExtras[] = {0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A, 0xE1, 0xE0,
+                                 0xEB, 0xE8, 0xE9, 0xF8, 0xFD, 0xB3, 0xFA};
 
 std::vector<unsigned char> CoveredCodes() {
   std::vector<unsigned char> codes;
@@ -201,6 +202,131 @@ TEST(FontDrawing, AnyThickness_OnePixelStrokes) {
   // A vertical bar is one column wide.
   const Extent bar = ExtentOf(TextPixels("|", 6, LineThickness::Thick));
   EXPECT_EQ(bar.left, bar.right);
+}
+
+// ---- legibility of small text -------------------------------------------------------------
+
+// The pixels of one character with the glyph's pen position at (0, 0).
+Pixels GlyphPixels(unsigned char code, int size) {
+  Pixels moved;
+  for (auto [x, y] : TextPixels(std::string(1, static_cast<char>(code)), size))
+    moved.insert({x - kX, y - kY});
+  return moved;
+}
+
+bool Inked(const Pixels& p, int x, int y) {
+  return p.count({x, y}) != 0;
+}
+
+TEST(FontLegibility, Point_OnTheBaseline) {
+  for (const int size : {4, 6}) {
+    const int baseline = ExtentOf(TextPixels("0", size)).bottom;
+    for (const char* text : {".", ",", ":", ";"}) {
+      // The point (the lower dot of colon and semicolon, the head of the comma) ends on the
+      // baseline; a comma's tail reaches below it.
+      const Pixels p = TextPixels(text, size);
+      int lowestDotRow = -1;
+      for (int y = ExtentOf(p).top; y <= ExtentOf(p).bottom; ++y) {
+        const bool inRow = std::any_of(p.begin(), p.end(), [y](auto q) { return q.second == y; });
+        if (inRow && y <= baseline) lowestDotRow = y;
+      }
+      EXPECT_EQ(lowestDotRow, baseline) << text << " at size " << size;
+    }
+    EXPECT_EQ(ExtentOf(TextPixels(".", size)).bottom, baseline) << size;
+  }
+}
+
+TEST(FontLegibility, SmallLetters_ShapesOfTheirOwn) {
+  const Extent x = ExtentOf(TextPixels("x", 4));  // the x-height: rows 3..7 of the cell
+  const int top = x.top - kY, bottom = x.bottom - kY;
+  // "n": a rounded shoulder, so its top right corner stays blank (no "Π"); "h" rises above it.
+  const Pixels n = GlyphPixels('n', 4);
+  const Extent en = ExtentOf(n);
+  EXPECT_FALSE(Inked(n, en.right, top)) << "n like a Pi";
+  EXPECT_TRUE(Inked(n, en.right, bottom));
+  EXPECT_LT(ExtentOf(GlyphPixels('h', 4)).top, top) << "h has an ascender";
+  // "s": its left side only above the middle, its right side only below it.
+  const Pixels s = GlyphPixels('s', 4);
+  const Extent es = ExtentOf(s);
+  EXPECT_TRUE(Inked(s, es.left, top + 1));
+  EXPECT_FALSE(Inked(s, es.right, top + 1)) << "s like a or e";
+  EXPECT_TRUE(Inked(s, es.right, bottom - 1));
+  EXPECT_FALSE(Inked(s, es.left, bottom - 1)) << "s like a or e";
+  // "a": its stem on the right down to the baseline; "e": a bar across; "c": open on the right.
+  const Pixels a = GlyphPixels('a', 4), e = GlyphPixels('e', 4), c = GlyphPixels('c', 4);
+  EXPECT_TRUE(Inked(a, ExtentOf(a).right, bottom));
+  EXPECT_TRUE(Inked(a, ExtentOf(a).right, top + 1));
+  EXPECT_FALSE(Inked(a, ExtentOf(a).left, top + 1)) << "a closed like e";
+  const Extent ee = ExtentOf(e);
+  for (int col = ee.left; col <= ee.right; ++col) EXPECT_TRUE(Inked(e, col, top + 2)) << col;
+  EXPECT_FALSE(Inked(e, ee.right, bottom - 1)) << "e closed like a";
+  const Extent ec = ExtentOf(c);
+  for (int row = top + 1; row < bottom; ++row) EXPECT_FALSE(Inked(c, ec.right, row)) << row;
+  for (const int size : {4, 6}) {
+    const std::string letters = "saecnh";
+    for (std::size_t i = 0; i < letters.size(); ++i)
+      for (std::size_t j = i + 1; j < letters.size(); ++j)
+        EXPECT_NE(GlyphPixels(letters[i], size), GlyphPixels(letters[j], size))
+            << letters[i] << letters[j] << " at size " << size;
+  }
+}
+
+TEST(FontLegibility, DesignSize_EveryGlyphDistinct) {
+  // One column of ink, as tall as a capital: "I" and "l" share it, as in the stroked font;
+  // "│" is drawn as "|".
+  const std::set<std::pair<unsigned char, unsigned char>> alike = {{'I', 'l'}, {'|', 0xB3}};
+  const std::vector<unsigned char> codes = CoveredCodes();
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const Pixels p = GlyphPixels(codes[i], 4);
+    for (std::size_t j = i + 1; j < codes.size(); ++j) {
+      if (alike.count({codes[i], codes[j]}) || alike.count({codes[j], codes[i]})) continue;
+      EXPECT_NE(p, GlyphPixels(codes[j], 4)) << Hex(codes[i]) << " and " << Hex(codes[j]);
+    }
+  }
+}
+
+TEST(FontLegibility, ScreenTexts_LettersApart) {
+  // Within the labels and the catalog, each glyph keeps a blank column to the next one.
+  const std::string texts[] = {
+      " Hilfe       \xE0/\xE1      r   \xE8",
+      " coherent -2.0-i0.3",
+      " squeezed  3.0-i0.0 -0.5  90",
+      " number",
+      "p(E)",
+      "Re(c)",
+      "Im(c)",
+      " Gequetschter Zustand, Koh\x84renter Zustand",
+      " Zwei Zust\x84nde gemischt",
+      " 0123456789 +-.",
+  };
+  for (const std::string& text : texts) {
+    int previousRight = -1000;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const int pen = TextWidthAt(text.substr(0, i), 4);
+      const Pixels p = GlyphPixels(static_cast<unsigned char>(text[i]), 4);
+      if (p.empty()) continue;
+      const Extent e = ExtentOf(p);
+      EXPECT_GE(pen + e.left, previousRight + 2) << "'" << text[i] << "' in '" << text << "'";
+      previousRight = pen + e.right;
+    }
+  }
+}
+
+TEST(FontMetrics, Widths_AsBefore) {
+  // The advances are the stroked font's: the pixel drawings change no text width.
+  struct Case {
+    int size;
+    std::string text;
+    int width;
+  };
+  const Case cases[] = {
+      {4, " Hilfe       \xE0/\xE1      r   \xE8", 124},
+      {4, " squeezed  3.0-i0.0  1.0   0", 135},
+      {4, "p(E)", 19},
+      {6, "<N>=2.3 Var(N)=3.8", 159},
+      {6, "Gequetschter Zustand \xE1= 1.0+i1.0 r= 0.5 \xE8=   0\xF8", 386},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextWidthAt(c.text, c.size), c.width) << c.text;
 }
 
 TEST(FontDrawing, PageEdge_TextClipped) {

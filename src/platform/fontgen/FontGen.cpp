@@ -1,10 +1,13 @@
 // Build-time generator of the small stroked font's glyph table: reads the ASCII glyphs of a
 // Hershey font file (.jhf), adds the umlauts, ß, α, δ, Φ, Θ, °, ², │, · and a replacement box
-// of our own, and writes them as a C++ table indexed by CP437 code.
+// of our own, and writes them as a C++ table indexed by CP437 code, together with our pixel
+// drawings of every glyph at the design size, where strokes of 2/7 pixel per unit run together.
 //
 // Usage: fontgen <font.jhf> <output.cpp>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -16,6 +19,7 @@
 
 #include "system/Result.hpp"  // Status, Result: a font read or the reason it was refused
 #include "text/CodePage.hpp"  // CharacterToCp437: our glyphs are placed by character
+#include "text/Utf8.hpp"      // NextCharacter: the sheets name their characters in UTF-8
 
 namespace filmview {
 
@@ -284,6 +288,182 @@ Glyph MoveRow(Glyph g, int from, int to) {
   return g;
 }
 
+// The file's period and comma, and the lower dots of colon and semicolon, stand three units
+// above the baseline, where small text shows them as a raised dot ("1·0"): they are set on it.
+Glyph DotsOnBaseline(Glyph g) {
+  for (Point& p : g.points) {
+    if (p.x != kPenUp && p.y >= 4) p.y += 3;
+  }
+  return g;
+}
+
+// ---- The design size, drawn pixel by pixel ----------------------------------------------------
+
+constexpr int kPixelRows = 10;  // the cell of the design size: rows 0..9, capitals 1..7,
+                                // x-height 3..7, descenders 8..9
+using PixelDrawing = std::array<std::uint16_t, kPixelRows>;  // bit c: ink in column c
+
+// Our drawings of every glyph at the design size. Each sheet names its characters in its first
+// line ("box": the glyph of codes the font lacks) and shows their ten rows below, side by side
+// ('#' ink); column 0 is the glyph's pen position. A glyph keeps column 0 and the columns from
+// its advance (rounded down) on free, so that neighbours never touch; the few that need one
+// more column (j, Φ, °, ²) take it where their neighbours leave room.
+constexpr const char* kPixelSheets[] = {
+    R"sheet(0      1      2      3      4      5      6      7      8      9      .   ,   :   ;   !
+.....  .....  .....  .....  .....  .....  .....  .....  .....  .....  ..  ..  ..  ..  ..
+..##.  ...#.  ..##.  ..##.  ....#  .####  ..##.  .####  ..##.  ..##.  ..  ..  ..  ..  .#
+.#..#  ..##.  .#..#  .#..#  ...##  .#...  .#...  ....#  .#..#  .#..#  ..  ..  ..  ..  .#
+.#..#  ...#.  ....#  ....#  ..#.#  .###.  .#...  ...#.  .#..#  .#..#  ..  ..  ..  ..  .#
+.#..#  ...#.  ...#.  ...#.  .#..#  ....#  .###.  ...#.  ..##.  ..###  ..  ..  .#  .#  .#
+.#..#  ...#.  ..#..  ....#  .####  ....#  .#..#  ..#..  .#..#  ....#  ..  ..  ..  ..  .#
+.#..#  ...#.  .#...  .#..#  ....#  .#..#  .#..#  ..#..  .#..#  ....#  ..  ..  ..  ..  ..
+..##.  ..###  .####  ..##.  ....#  ..##.  ..##.  ..#..  ..##.  ..##.  .#  .#  .#  .#  .#
+.....  .....  .....  .....  .....  .....  .....  .....  .....  .....  ..  .#  ..  .#  ..
+.....  .....  .....  .....  .....  .....  .....  .....  .....  .....  ..  ..  ..  ..  ..)sheet",
+    R"sheet(?      "     '   `   (     )     [     ]     {     }     |   /       \     -
+.....  ....  ..  ..  ...#  .#..  .###  .###  ...#  .#..  .#  .....#  ....  ......
+..##.  .#.#  .#  #.  ..#.  ..#.  .#..  ...#  ..#.  ..#.  .#  .....#  .#..  ......
+.#..#  .#.#  .#  .#  .#..  ...#  .#..  ...#  ..#.  ..#.  .#  ....#.  .#..  ......
+....#  ....  ..  ..  .#..  ...#  .#..  ...#  ..#.  ..#.  .#  ....#.  ..#.  ......
+...#.  ....  ..  ..  .#..  ...#  .#..  ...#  .#..  ...#  .#  ...#..  ..#.  ......
+..#..  ....  ..  ..  .#..  ...#  .#..  ...#  ..#.  ..#.  .#  ...#..  ..#.  .#####
+.....  ....  ..  ..  .#..  ...#  .#..  ...#  ..#.  ..#.  .#  ..#...  ..#.  ......
+..#..  ....  ..  ..  .#..  ...#  .#..  ...#  ..#.  ..#.  .#  ..#...  ...#  ......
+.....  ....  ..  ..  ..#.  ..#.  .#..  ...#  ..#.  ..#.  .#  .#....  ...#  ......
+.....  ....  ..  ..  ...#  .#..  .###  .###  ...#  .#..  .#  .#....  ....  ......)sheet",
+    R"sheet(+       =       *     <       >       ^     _      ~       #       $      %       &
+......  ......  ....  ......  ......  ....  .....  ......  ......  ...#.  ......  ......
+......  ......  ....  ......  ......  ..#.  .....  ......  ......  ..###  .##..#  ..##..
+......  ......  .#.#  ......  ......  .#.#  .....  ......  ..#.#.  .#.#.  .##.#.  .#..#.
+...#..  ......  ..#.  ....##  .##...  ....  .....  ......  .#####  .#.#.  ....#.  .#.#..
+...#..  .#####  .###  ..##..  ...##.  ....  .....  ..#...  ..#.#.  ..##.  ...#..  ..#...
+.#####  ......  ..#.  .#....  .....#  ....  .....  .#.#.#  .#####  ...##  ..#...  .#.#.#
+...#..  .#####  .#.#  ..##..  ...##.  ....  .....  ....#.  ..#.#.  ...##  ..#.##  .#..#.
+...#..  ......  ....  ....##  .##...  ....  .....  ......  ......  .###.  .#..##  ..##.#
+......  ......  ....  ......  ......  ....  .....  ......  ......  ...#.  ......  ......
+......  ......  ....  ......  ......  ....  .####  ......  ......  .....  ......  ......)sheet",
+    R"sheet(@        A      B       C       D       E      F      G       H       I   J     K
+.......  .....  ......  ......  ......  .....  .....  ......  ......  ..  ....  ......
+..####.  ..##.  .####.  ..###.  .####.  .####  .####  ..###.  .#...#  .#  ...#  .#...#
+.#....#  .#..#  .#...#  .#...#  .#...#  .#...  .#...  .#...#  .#...#  .#  ...#  .#..#.
+.#..###  .#..#  .#...#  .#....  .#...#  .#...  .#...  .#....  .#...#  .#  ...#  .#.#..
+.#.#..#  .####  .####.  .#....  .#...#  .###.  .###.  .#.###  .#####  .#  ...#  .##...
+.#..###  .#..#  .#...#  .#....  .#...#  .#...  .#...  .#...#  .#...#  .#  ...#  .#.#..
+.#.....  .#..#  .#...#  .#...#  .#...#  .#...  .#...  .#...#  .#...#  .#  .#.#  .#..#.
+..####.  .#..#  .####.  ..###.  .####.  .####  .#...  ..###.  .#...#  .#  ..#.  .#...#
+.......  .....  ......  ......  ......  .....  .....  ......  ......  ..  ....  ......
+.......  .....  ......  ......  ......  .....  .....  ......  ......  ..  ....  ......)sheet",
+    R"sheet(L     M       N       O       P       Q       R       S      T     U       V     W
+....  ......  ......  ......  ......  ......  ......  .....  ....  ......  ....  ......
+.#..  .#...#  .#...#  ..###.  .####.  ..###.  .####.  ..###  .###  .#...#  .#.#  .#...#
+.#..  .##.##  .##..#  .#...#  .#...#  .#...#  .#...#  .#...  ..#.  .#...#  .#.#  .#...#
+.#..  .#.#.#  .##..#  .#...#  .#...#  .#...#  .#...#  .#...  ..#.  .#...#  .#.#  .#...#
+.#..  .#.#.#  .#.#.#  .#...#  .####.  .#...#  .####.  ..##.  ..#.  .#...#  .#.#  .#.#.#
+.#..  .#...#  .#..##  .#...#  .#....  .#.#.#  .#.#..  ....#  ..#.  .#...#  .#.#  .#.#.#
+.#..  .#...#  .#..##  .#...#  .#....  .#..#.  .#..#.  ....#  ..#.  .#...#  ..#.  .##.##
+.###  .#...#  .#...#  ..###.  .#....  ..##.#  .#...#  .###.  ..#.  ..###.  ..#.  .#...#
+....  ......  ......  ......  ......  ......  ......  .....  ....  ......  ....  ......
+....  ......  ......  ......  ......  ......  ......  .....  ....  ......  ....  ......)sheet",
+    R"sheet(X      Y     Z      a      b      c      d      e      f    g      h      i   j   k
+.....  ....  .....  .....  .....  .....  .....  .....  ...  .....  .....  ..  ..  ....
+.#..#  .#.#  .####  .....  .#...  .....  ....#  .....  ..#  .....  .#...  .#  .#  .#..
+.#..#  .#.#  ....#  .....  .#...  .....  ....#  .....  .#.  .....  .#...  ..  ..  .#..
+..##.  .#.#  ...#.  ..##.  .###.  ..###  ..###  ..##.  .##  ..###  .###.  .#  .#  .#.#
+..##.  ..#.  ...#.  ....#  .#..#  .#...  .#..#  .#..#  .#.  .#..#  .#..#  .#  .#  .#.#
+..##.  ..#.  ..#..  ..###  .#..#  .#...  .#..#  .####  .#.  .#..#  .#..#  .#  .#  .##.
+.#..#  ..#.  .#...  .#..#  .#..#  .#...  .#..#  .#...  .#.  .#..#  .#..#  .#  .#  .#.#
+.#..#  ..#.  .####  ..###  .###.  ..###  ..###  ..###  .#.  ..###  .#..#  .#  .#  .#.#
+.....  ....  .....  .....  .....  .....  .....  .....  ...  ....#  .....  ..  .#  ....
+.....  ....  .....  .....  .....  .....  .....  .....  ...  ..##.  .....  ..  #.  ....)sheet",
+    R"sheet(l   m         n      o      p      q      r    s     t    u      v     w       x
+..  ........  .....  .....  .....  .....  ...  ....  ...  .....  ....  ......  ....
+.#  ........  .....  .....  .....  .....  ...  ....  ...  .....  ....  ......  ....
+.#  ........  .....  .....  .....  .....  ...  ....  .#.  .....  ....  ......  ....
+.#  .###.##.  .###.  ..##.  .###.  ..###  .##  ..##  .##  .#..#  .#.#  .#...#  .#.#
+.#  .#..#..#  .#..#  .#..#  .#..#  .#..#  .#.  .#..  .#.  .#..#  .#.#  .#...#  .#.#
+.#  .#..#..#  .#..#  .#..#  .#..#  .#..#  .#.  ..#.  .#.  .#..#  .#.#  .#.#.#  ..#.
+.#  .#..#..#  .#..#  .#..#  .#..#  .#..#  .#.  ...#  .#.  .#..#  .#.#  .#.#.#  .#.#
+.#  .#..#..#  .#..#  ..##.  .###.  ..###  .#.  .##.  ..#  ..###  ..#.  ..#.#.  .#.#
+..  ........  .....  .....  .#...  ....#  ...  ....  ...  .....  ....  ......  ....
+..  ........  .....  .....  .#...  ....#  ...  ....  ...  .....  ....  ......  ....)sheet",
+    R"sheet(y     z     ä      ö      ü      Ä      Ö       Ü       ß      α      δ      Φ
+....  ....  .....  .....  .....  .#..#  ..#.#.  ..#.#.  .....  .....  .....  .....
+....  ....  .#..#  .#..#  .#..#  .....  ......  ......  ..##.  .....  ..###  ..#..
+....  ....  .....  .....  .....  ..##.  ..###.  .#...#  .#..#  .....  .#...  .###.
+.#.#  .###  ..##.  ..##.  .#..#  .#..#  .#...#  .#...#  .#.#.  ..#.#  ..##.  #.#.#
+.#.#  ...#  ....#  .#..#  .#..#  .####  .#...#  .#...#  .#..#  .#.#.  .#..#  #.#.#
+.#.#  ..#.  ..###  .#..#  .#..#  .#..#  .#...#  .#...#  .#..#  .#.#.  .#..#  #.#.#
+.#.#  .#..  .#..#  .#..#  .#..#  .#..#  .#...#  .#...#  .#..#  .#.#.  .#..#  .###.
+..##  .###  ..###  ..##.  ..###  .#..#  ..###.  ..###.  .#.#.  ..#.#  ..##.  ..#..
+...#  ....  .....  .....  .....  .....  ......  ......  .....  .....  .....  .....
+.##.  ....  .....  .....  .....  .....  ......  ......  .....  .....  .....  .....)sheet",
+    R"sheet(Θ       °    ²     │   ·   box
+......  ...  .##.  .#  ..  ....
+..###.  .#.  ...#  .#  ..  .###
+.#...#  #.#  ..#.  .#  ..  .#.#
+.#...#  .#.  .###  .#  ..  .#.#
+.#####  ...  ....  .#  ..  .#.#
+.#...#  ...  ....  .#  .#  .#.#
+.#...#  ...  ....  .#  ..  .#.#
+..###.  ...  ....  .#  ..  .###
+......  ...  ....  .#  ..  ....
+......  ...  ....  .#  ..  ....)sheet",
+
+};
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+std::optional<unsigned char> SheetCode(const std::string& name) {
+  if (name == "box") return 0;  // stands for every code without a glyph
+  std::size_t at = 0;
+  const std::optional<char32_t> c = NextCharacter(name, at);
+  if (!c || at != name.size()) return std::nullopt;
+  if (*c < 0x80) return static_cast<unsigned char>(*c);
+  return CharacterToCp437(*c);
+}
+
+// Reads every sheet: the drawings by CP437 code (code 0 holds the box).
+Result<std::vector<std::optional<PixelDrawing>>> ReadPixelSheets() {
+  using Drawings = std::vector<std::optional<PixelDrawing>>;
+  using Read = Result<Drawings>;
+  Drawings drawings(256);
+  for (const char* sheet : kPixelSheets) {
+    std::vector<std::string> lines;
+    std::istringstream in(sheet);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> names =
+        lines.empty() ? std::vector<std::string>{} : SplitWords(lines[0]);
+    if (lines.size() != kPixelRows + 1 || names.empty())
+      return Read::Failed("a sheet must hold a line of names and 10 rows of pixels");
+    std::vector<PixelDrawing> drawn(names.size());
+    for (int row = 0; row < kPixelRows; ++row) {
+      const std::vector<std::string> cells = SplitWords(lines[row + 1]);
+      if (cells.size() != names.size())
+        return Read::Failed("sheet " + lines[0] + ": row " + std::to_string(row) + " has " +
+                            std::to_string(cells.size()) + " drawings");
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].size() > 16 || cells[i].find_first_not_of(".#") != std::string::npos)
+          return Read::Failed("bad pixels of " + names[i] + ": " + cells[i]);
+        for (std::size_t column = 0; column < cells[i].size(); ++column) {
+          if (cells[i][column] == '#') drawn[i][row] |= static_cast<std::uint16_t>(1u << column);
+        }
+      }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::optional<unsigned char> code = SheetCode(names[i]);
+      if (!code || drawings[*code]) return Read::Failed("bad or repeated name " + names[i]);
+      drawings[*code] = drawn[i];
+    }
+  }
+  return drawings;
+}
+
 // The full CP437 table: ASCII from the font file, our additions, the box elsewhere.
 std::vector<Glyph> BuildTable(const std::vector<Glyph>& ascii) {
   std::vector<Glyph> table(256, ReplacementBox());
@@ -291,6 +471,7 @@ std::vector<Glyph> BuildTable(const std::vector<Glyph>& ascii) {
   for (int code = 32; code <= 126; ++code) table[code] = ascii[code - 32];
   // The bars of '=' lie 6 units apart, which rounds them into adjacent rows at size 4.
   table['='] = MoveRow(MoveRow(table['='], -3, -4), 3, 4);
+  for (const char c : {'.', ',', ':', ';'}) table[c] = DotsOnBaseline(table[c]);
   const auto letter = [&](char c) -> const Glyph& { return table[static_cast<unsigned char>(c)]; };
   // Every character of our own has a code in the upper half of code page 437.
   const auto own = [&](char32_t c) -> Glyph& { return table[*CharacterToCp437(c)]; };
@@ -312,7 +493,8 @@ std::vector<Glyph> BuildTable(const std::vector<Glyph>& ascii) {
   return table;
 }
 
-std::string EmitTable(const std::vector<Glyph>& table) {
+std::string EmitTable(const std::vector<Glyph>& table,
+                      const std::vector<std::optional<PixelDrawing>>& drawings) {
   std::ostringstream out;
   out << "// Generated by fontgen from the Hershey simplex font; do not edit.\n"
          "#include \"platform/StrokeFontData.hpp\"\n\n"
@@ -334,8 +516,31 @@ std::string EmitTable(const std::vector<Glyph>& table) {
   }
   out << "}};\n\nconst std::array<bool, 256> kOwnGlyph = {{\n";
   for (const Glyph& g : table) out << (g.defined ? "    true,\n" : "    false,\n");
+  out << "}};\n\nconst std::array<PixelGlyph, 256> kPixelGlyphs = {{\n";
+  for (std::size_t code = 0; code < table.size(); ++code) {
+    // Codes without a glyph of their own show the box, the space shows nothing.
+    const std::optional<PixelDrawing>& drawing = table[code].defined ? drawings[code] : drawings[0];
+    out << "    {{";
+    for (int row = 0; row < kPixelRows; ++row)
+      out << (row ? ", " : "") << (drawing ? (*drawing)[row] : 0);
+    out << "}},\n";
+  }
   out << "}};\n\n}  // namespace filmview::strokefont_data\n";
   return out.str();
+}
+
+// Every glyph the screen may show has a drawing at the design size.
+Status CheckDrawings(const std::vector<Glyph>& table,
+                     const std::vector<std::optional<PixelDrawing>>& drawings) {
+  if (!drawings[0]) return Status::Failed("the sheets lack the box");
+  for (std::size_t code = 0; code < table.size(); ++code) {
+    const bool needed = table[code].defined && code != ' ';
+    if (needed && !drawings[code])
+      return Status::Failed("no drawing for code " + std::to_string(code));
+    if (!needed && code != 0 && drawings[code])
+      return Status::Failed("a drawing for code " + std::to_string(code) + ", which has no glyph");
+  }
+  return Status();
 }
 
 }  // namespace
@@ -360,7 +565,17 @@ int main(int argc, char** argv) {
               << (ascii ? "fewer than 95 glyphs" : ascii.message()) << "\n";
     return 1;
   }
-  const std::string text = EmitTable(BuildTable(*ascii));
+  const Result<std::vector<std::optional<PixelDrawing>>> drawings = ReadPixelSheets();
+  if (!drawings) {
+    std::cerr << "fontgen: " << drawings.message() << "\n";
+    return 1;
+  }
+  const std::vector<Glyph> table = BuildTable(*ascii);
+  if (const Status checked = CheckDrawings(table, *drawings); !checked) {
+    std::cerr << "fontgen: " << checked.message() << "\n";
+    return 1;
+  }
+  const std::string text = EmitTable(table, *drawings);
   const std::string temp = std::string(argv[2]) + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
