@@ -451,10 +451,11 @@ TEST_F(Session, PlayedNumberStates_TitleOfEachFrame) {
   access().SetPlayMode(PlayMode::Play);
   access().SetFrameDelay(1);
   film().currentFrame = 14;
-  Type("{idle 4}");  // one look at the keyboard a pass
+  Type("{idle 5}");  // one look at the keyboard a pass
   const PanelRect title = film().titleRect;
-  for (const int shown : {14, 15, 0, 1}) {
+  for (const int shown : {14, 15, 0, 1, 0}) {
     SCOPED_TRACE("frame " + std::to_string(shown));
+    if (film().currentFrame == 2) film().currentFrame = 40;  // as a longer film leaves it
     access().Pass();
     EXPECT_EQ(film().meanN, shown);
     EXPECT_EQ(film().varN, 0);
