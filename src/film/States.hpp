@@ -14,6 +14,20 @@ void MakeCoherentState(StateRecord& state);
 /// 0..N (c_1 is written even when N = 0).
 void MakeSqueezedState(StateRecord& state);
 
+/// The share of the norm of a whole coherent or squeezed state (its expansion over every n)
+/// that the coefficients c_0..c_N hold.
+struct NormCoverage {
+  long double held = 1;  // Σ |c_n|² over n = 0..N, as a share of the whole state's norm
+  int needed = 0;        // the fewest coefficients (N + 1) that hold kEnoughNorm; 0: not even 81
+};
+
+/// The share of the norm below which the coefficients of a film misrepresent its state.
+inline constexpr long double kEnoughNorm = 0.99L;
+
+/// Returns how much of the state of the record's kind, α, s, θ and N its coefficients hold;
+/// a kind other than coherent and squeezed is held whole. Leaves the record as it is.
+NormCoverage CoverageOf(const StateRecord& state);
+
 /// Returns Σ |c_n|² over n = 0..N, summed in order.
 long double NormSquared(const StateRecord& state);
 

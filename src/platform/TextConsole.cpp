@@ -95,6 +95,14 @@ std::string TextConsole::RowText(int row) const {
 }
 
 std::string TextConsole::ReadLine(Keyboard& keyboard) {
+  return *ReadLineUntil(keyboard, /*escEnds=*/false);
+}
+
+std::optional<std::string> TextConsole::ReadLineUnlessEsc(Keyboard& keyboard) {
+  return ReadLineUntil(keyboard, /*escEnds=*/true);
+}
+
+std::optional<std::string> TextConsole::ReadLineUntil(Keyboard& keyboard, bool escEnds) {
   std::string line;
   cursorVisible_ = true;
   struct HideCursor {
@@ -108,6 +116,10 @@ std::string TextConsole::ReadLine(Keyboard& keyboard) {
       continue;
     }
     if (key == keys::kEnter) break;
+    if (key == keys::kEsc && escEnds) {
+      NewLine();
+      return std::nullopt;
+    }
     if (key == keys::kBackspace) {
       if (line.empty()) continue;
       line.pop_back();

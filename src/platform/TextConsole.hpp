@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,8 @@ class TextConsole {
   /// other control keys (Esc, Tab) are ignored. The cursor is visible meanwhile. Returns
   /// the CP437 text without the Enter.
   std::string ReadLine(Keyboard& keyboard);
+  /// ReadLine, except that Esc ends the input as well: nullopt then, with a new line started.
+  std::optional<std::string> ReadLineUnlessEsc(Keyboard& keyboard);
   /// True while line input (or a caller) shows the cursor.
   bool CursorVisible() const { return cursorVisible_; }
   void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
@@ -78,6 +81,8 @@ class TextConsole {
   void Put(std::uint8_t character);
   void NewLine();
   void ScrollUp();
+  /// The line typed; nullopt when escEnds and Esc ended it.
+  std::optional<std::string> ReadLineUntil(Keyboard& keyboard, bool escEnds);
 
   std::array<ConsoleCell, kConsoleColumns * kConsoleRows> cells_{};  // the screen's contents
   int column_ = 0;  // where the next character goes

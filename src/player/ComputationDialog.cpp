@@ -74,8 +74,8 @@ void StoreAnswers(const DialogAnswers& answers, StateRecord& state) {
   CopyAnswerFields(answers, state);
 }
 
-DialogAnswers ComputationDialog::Ask(StateKind kind, const DialogAnswers& offered,
-                                     std::uint16_t lastFrame) {
+std::optional<DialogAnswers> ComputationDialog::Ask(StateKind kind, const DialogAnswers& offered,
+                                                    std::uint16_t lastFrame) {
   DialogAnswers answers = offered;
   answers.kind = kind;
   TextConsole& console = screen_.console();
@@ -85,27 +85,32 @@ DialogAnswers ComputationDialog::Ask(StateKind kind, const DialogAnswers& offere
   console.WriteLine("Berechnung einer Simulation des harmonischen Oszillators");
   console.WriteLine();
   console.WriteLine();
-  AskStateParameters(answers);
-  AskDimensions(answers, lastFrame);
-  AskFileName(answers);
+  if (AskStateParameters(answers) == PromptEnd::Left) return std::nullopt;
+  if (AskDimensions(answers, lastFrame) == PromptEnd::Left) return std::nullopt;
+  WarnOfMissingNorm(answers);
+  if (AskFileName(answers) == PromptEnd::Left) return std::nullopt;
   return answers;
 }
 
-void ComputationDialog::AskStateParameters(DialogAnswers& answers) {
-  if (answers.kind == Kind::NumberStates) return;
+PromptEnd ComputationDialog::AskStateParameters(DialogAnswers& answers) {
+  if (answers.kind == Kind::NumberStates) return PromptEnd::Answered;
   TextConsole& console = screen_.console();
   Keyboard& keyboard = screen_.keyboard();
   const auto finite = [](long double value) { return std::isfinite(value); };
   std::array<long double, 3> typed = {answers.alpha.re, answers.alpha.im, answers.squeezeDegree};
-  AskReal(console, keyboard, "Realteil von \xE0", typed[0], finite);
-  AskReal(console, keyboard, "Imaginaerteil von \xE0", typed[1], finite);
+  if (AskReal(console, keyboard, "Realteil von \xE0", typed[0], finite) == PromptEnd::Left ||
+      AskReal(console, keyboard, "Imaginaerteil von \xE0", typed[1], finite) == PromptEnd::Left)
+    return PromptEnd::Left;
   int asked = 2;
   if (answers.kind == Kind::Squeezed) {
-    AskReal(console, keyboard, "Quetschgrad s", typed[2],
-            [](long double s) { return std::isfinite(SinH(s)) && std::isfinite(CosH(s)); });
+    if (AskReal(console, keyboard, "Quetschgrad s", typed[2], [](long double s) {
+          return std::isfinite(SinH(s)) && std::isfinite(CosH(s));
+        }) == PromptEnd::Left)
+      return PromptEnd::Left;
     asked = 3;
     std::uint16_t degrees = AngleInDegrees(answers.squeezeAngle);
-    AskWord(console, keyboard, "Winkel \xE9", degrees);
+    if (AskDegrees(console, keyboard, "Winkel \xE9", degrees) == PromptEnd::Left)
+      return PromptEnd::Left;
     answers.squeezeAngle = DegreesToRadians(degrees);
   }
   // Whether the state has a norm depends on all its parameters, so the answers are judged
@@ -117,42 +122,59 @@ void ComputationDialog::AskStateParameters(DialogAnswers& answers) {
     for (int j = i; j < asked; ++j) StateParameter(trial, j) = typed[j];
     if (StateIsComputable(answers.kind, TrialState(trial))) StateParameter(answers, i) = typed[i];
   }
+  return PromptEnd::Answered;
 }
 
-void ComputationDialog::AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame) {
+PromptEnd ComputationDialog::AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame) {
   TextConsole& console = screen_.console();
   Keyboard& keyboard = screen_.keyboard();
-  AskReal(console, keyboard, "Bildbreite", answers.xmax, IsPositiveNumber);
+  if (AskReal(console, keyboard, "Bildbreite", answers.xmax, IsPositiveNumber) == PromptEnd::Left)
+    return PromptEnd::Left;
   // Enter keeps the offered width only when a film can be drawn with it.
   if (!IsPositiveNumber(answers.xmax)) answers.xmax = kFirstWidth;
-  AskByte(console, keyboard, "Anzahl Bilder", answers.maxFrame);
+  if (AskByte(console, keyboard, "Anzahl Bilder", answers.maxFrame) == PromptEnd::Left)
+    return PromptEnd::Left;
   if (answers.maxFrame > lastFrame) answers.maxFrame = static_cast<std::uint8_t>(lastFrame);
-  AskWord(console, keyboard, "Anzahl Punkte", answers.maxPoint);
+  if (AskWord(console, keyboard, "Anzahl Punkte", answers.maxPoint) == PromptEnd::Left)
+    return PromptEnd::Left;
   if (answers.maxPoint > kMaxSampleIndex) answers.maxPoint = kMaxSampleIndex;
   if (answers.maxPoint == 0) answers.maxPoint = 1;  // a curve needs two samples
-  AskByte(console, keyboard, "Anzahl Koeffizienten", answers.maxCoefficient,
-          [&answers](std::uint8_t count) {
-            if (answers.kind == Kind::NumberStates) return true;
-            DialogAnswers trial = answers;
-            trial.maxCoefficient = count;
-            return StateIsComputable(answers.kind, TrialState(trial));
-          });
+  const auto computable = [&answers](std::uint8_t count) {
+    if (answers.kind == Kind::NumberStates) return true;
+    DialogAnswers trial = answers;
+    trial.maxCoefficient = count;
+    return StateIsComputable(answers.kind, TrialState(trial));
+  };
+  if (AskByte(console, keyboard, "Anzahl Koeffizienten", answers.maxCoefficient, computable) ==
+      PromptEnd::Left)
+    return PromptEnd::Left;
   if (answers.maxCoefficient > kMaxCoefficientIndex) answers.maxCoefficient = kMaxCoefficientIndex;
   // Frame i of a number-state film shows eigenstate i, so there are no more frames than
   // eigenstates.
   if (answers.kind == Kind::NumberStates && answers.maxFrame > answers.maxCoefficient)
     answers.maxFrame = answers.maxCoefficient;
+  return PromptEnd::Answered;
 }
 
-void ComputationDialog::AskFileName(DialogAnswers& answers) {
+void ComputationDialog::WarnOfMissingNorm(const DialogAnswers& answers) {
+  TextConsole& console = screen_.console();
+  console.TextColor(kWarningColour);
+  for (const std::string& line :
+       MissingNormWarning(CoverageOf(TrialState(answers)), answers.maxCoefficient + 1))
+    console.WriteLine(line);
+}
+
+PromptEnd ComputationDialog::AskFileName(DialogAnswers& answers) {
   TextConsole& console = screen_.console();
   while (true) {
     console.TextColor(kQuestionColour);
     console.Write(AlignPromptLabel("Dateiname") + "? ");
     console.TextColor(kValueColour);
     console.Write("[" + answers.fileName + "] ");
-    const std::string line = console.ReadLine(screen_.keyboard());
-    if (line.empty() && answers.fileHoldsFilm) return;
+    const std::optional<std::string> typed = console.ReadLineUnlessEsc(screen_.keyboard());
+    if (!typed) return PromptEnd::Left;
+    const std::string& line = *typed;
+    if (line.empty() && answers.fileHoldsFilm) return PromptEnd::Answered;
     const std::string name = line.empty() ? answers.fileName : FilmFileNameFor(line);
     if (const char* refusal = line.empty() ? nullptr : NameRefusal(line)) {
       console.TextColor(kQuestionColour);
@@ -161,10 +183,12 @@ void ComputationDialog::AskFileName(DialogAnswers& answers) {
     }
     // The film is written under this very name in the current folder, so that is where the
     // question looks, for that name alone.
-    if (!ResolveExisting(name) || ConfirmOverwrite(name)) {
+    const Overwrite overwrite = ResolveExisting(name) ? ConfirmOverwrite(name) : Overwrite::Yes;
+    if (overwrite == Overwrite::Left) return PromptEnd::Left;
+    if (overwrite == Overwrite::Yes) {
       answers.fileHoldsFilm = answers.fileHoldsFilm && name == answers.fileName;
       answers.fileName = name;
-      return;
+      return PromptEnd::Answered;
     }
   }
 }
@@ -178,7 +202,7 @@ const char* ComputationDialog::NameRefusal(const std::string& typed) {
   return nullptr;
 }
 
-bool ComputationDialog::ConfirmOverwrite(const std::string& name) {
+ComputationDialog::Overwrite ComputationDialog::ConfirmOverwrite(const std::string& name) {
   TextConsole& console = screen_.console();
   console.TextColor(kQuestionColour);
   constexpr char kCapitalUUmlaut = '\x9A';  // CP437 "Ü"
@@ -190,8 +214,9 @@ bool ComputationDialog::ConfirmOverwrite(const std::string& name) {
     do {
       kept = UpCase(keyboard.ReadKey());
     } while (keyboard.KeyPressed());
-  } while (kept != 'J' && kept != 'N');
-  return kept == 'J';
+  } while (kept != 'J' && kept != 'N' && kept != keys::kEsc);
+  if (kept == keys::kEsc) return Overwrite::Left;
+  return kept == 'J' ? Overwrite::Yes : Overwrite::No;
 }
 
 }  // namespace filmview

@@ -1,13 +1,15 @@
 // The computation dialog of the keys "K", "Q" and "N": on the text console it asks for a new
 // state's parameters, the film's dimensions and the film file's name, each prompt offering the
-// value the film shown holds, and returns the answers with every limit applied. It changes no
-// film; the player computes the new one from the answers.
+// value the film shown holds, and returns the answers with every limit applied, or nothing when
+// Esc left it. It changes no film; the player computes the new one from the answers.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "film/Film.hpp"
+#include "player/Prompts.hpp"  // PromptEnd
 
 namespace filmview {
 
@@ -46,17 +48,22 @@ class ComputationDialog {
 
   /// Clears the console, writes the heading and asks for a film of kind (coherent, squeezed or
   /// number states), each prompt offering the value in offered; a film has at most
-  /// lastFrame + 1 frames. Returns once every prompt has an answer and the file name is settled.
-  DialogAnswers Ask(StateKind kind, const DialogAnswers& offered, std::uint16_t lastFrame);
+  /// lastFrame + 1 frames. Returns once every prompt has an answer and the file name is
+  /// settled; nullopt once Esc was pressed at a prompt or at the overwrite question.
+  std::optional<DialogAnswers> Ask(StateKind kind, const DialogAnswers& offered,
+                                   std::uint16_t lastFrame);
 
  private:
-  void AskStateParameters(DialogAnswers& answers);
-  void AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame);
-  void AskFileName(DialogAnswers& answers);
+  enum class Overwrite { Yes, No, Left };  // the answer to the overwrite question
+
+  PromptEnd AskStateParameters(DialogAnswers& answers);
+  PromptEnd AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame);
+  void WarnOfMissingNorm(const DialogAnswers& answers);
+  PromptEnd AskFileName(DialogAnswers& answers);
   /// The line saying why a typed name is asked for again, or nullptr when it is taken.
   static const char* NameRefusal(const std::string& typed);
-  /// Asks whether the existing file name may be replaced; true after "J", false after "N".
-  bool ConfirmOverwrite(const std::string& name);
+  /// Asks whether the existing file name may be replaced: "J", "N", or Esc to leave the dialog.
+  Overwrite ConfirmOverwrite(const std::string& name);
 
   Screen& screen_;  // its console shows the dialog, its keyboard gives the answers
 };

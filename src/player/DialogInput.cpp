@@ -1,6 +1,8 @@
 #include "player/DialogInput.hpp"
 
+#include <algorithm>  // replace: the decimal comma
 #include <cmath>
+#include <string>
 
 #include "files/FileSystem.hpp"      // FSplit
 #include "files/NumberFormat.hpp"    // the one number formatter and reader
@@ -34,7 +36,9 @@ std::string OfferedInteger(long long value) {
 }
 
 std::optional<long double> ReadTypedReal(std::string_view line) {
-  return ParseReal(SkipLeadingSpaces(line));
+  std::string typed(SkipLeadingSpaces(line));
+  std::replace(typed.begin(), typed.end(), ',', '.');  // "1,5" as German hands type it
+  return ParseReal(typed);
 }
 
 std::optional<long long> ReadTypedInteger(std::string_view line) {
@@ -44,13 +48,37 @@ std::optional<long long> ReadTypedInteger(std::string_view line) {
 std::uint16_t AngleInDegrees(long double radians) {
   const long double degrees = std::nearbyint(radians * 180 / kPi);
   if (!std::isfinite(degrees)) return 0;
-  // Only the low 16 bits are kept; reducing first keeps the conversion defined.
-  const auto reduced = static_cast<long long>(std::fmod(degrees, 65536.0L));
-  return static_cast<std::uint16_t>(reduced & 0xFFFF);
+  // Reducing first keeps the conversion defined for any angle.
+  return WholeTurnDegrees(static_cast<long long>(std::fmod(degrees, 360.0L)));
+}
+
+std::uint16_t WholeTurnDegrees(long long degrees) {
+  const long long turn = ((degrees % 360) + 360) % 360;
+  return static_cast<std::uint16_t>(turn);
 }
 
 long double DegreesToRadians(std::uint16_t degrees) {
   return degrees * kPi / 180;
+}
+
+std::string NormPercent(long double held) {
+  return FormatFixed(std::floor(held * 1000) / 10, 0, 1);
+}
+
+std::vector<std::string> MissingNormWarning(const NormCoverage& coverage, int count) {
+  if (!(coverage.held < kEnoughNorm)) return {};
+  const std::string share =
+      coverage.held < 0.001L ? "weniger als 0.1 %" : "nur " + NormPercent(coverage.held) + " %";
+  std::vector<std::string> lines = {"Achtung: die " + std::to_string(count) +
+                                    " Koeffizienten enthalten " + share + " der Norm;"};
+  if (coverage.needed > 0) {
+    lines.push_back("99 % enthalten erst " + std::to_string(coverage.needed) +
+                    " (Anzahl Koeffizienten " + std::to_string(coverage.needed - 1) + ").");
+  } else {
+    lines.push_back("selbst 81 Koeffizienten enthalten keine 99 %.");
+  }
+  lines.push_back("Der Film wird trotzdem so berechnet (Esc bricht ab).");
+  return lines;
 }
 
 std::string FilmFileNameFor(std::string_view typed) {

@@ -1,11 +1,15 @@
 // What the computation dialog makes of the lines a user types: the numbers each prompt
-// accepts, the prompt line's fixed layout, the angle in whole degrees and the film file name.
+// accepts, the prompt line's fixed layout, the angle in whole degrees and the film file name;
+// and the warning it gives when the coefficients cannot hold the state.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "film/States.hpp"  // NormCoverage
 
 namespace filmview {
 
@@ -21,19 +25,31 @@ std::string OfferedReal(long double value);
 /// Returns the offered integer as a prompt shows it between the brackets: "      15".
 std::string OfferedInteger(long long value);
 
-/// Reads a typed real after leading spaces; nullopt when anything else is in the line.
+/// Reads a typed real after leading spaces, a decimal comma read as a point ("1,5" is 1.5);
+/// nullopt when anything else is in the line.
 std::optional<long double> ReadTypedReal(std::string_view line);
 
 /// Reads a typed integer (decimal or "$" hexadecimal, within signed 32 bits) after leading
 /// spaces; nullopt when anything else is in the line.
 std::optional<long long> ReadTypedInteger(std::string_view line);
 
-/// Returns the angle in radians as the whole degrees the dialog offers, in 16 bits: π/4 gives
-/// 45, −π/6 gives 65506; a value that is not finite gives 0.
+/// Returns the angle in radians as the whole degrees the dialog offers, 0..359: π/4 gives 45,
+/// −π/6 gives 330; a value that is not finite gives 0.
 std::uint16_t AngleInDegrees(long double radians);
 
-/// Returns whole degrees, read as unsigned, in radians.
+/// Returns whole degrees as typed taken modulo 360 into 0..359: −30 gives 330, 720 gives 0.
+std::uint16_t WholeTurnDegrees(long long degrees);
+
+/// Returns whole degrees in radians.
 long double DegreesToRadians(std::uint16_t degrees);
+
+/// Returns the share of a norm as the dialog and --info show it: in percent, cut (never rounded
+/// up) to one decimal, so that a share below 99 % never reads as 99.0.
+std::string NormPercent(long double held);
+
+/// Returns the lines that warn, before a film of count coefficients is computed, that they
+/// hold less than kEnoughNorm of its state's norm; none when they hold enough.
+std::vector<std::string> MissingNormWarning(const NormCoverage& coverage, int count);
 
 /// Returns the name of the film file a typed name stands for, which is written in the current
 /// folder: its base name with the extension ".osz", whatever directory and extension were typed.

@@ -112,20 +112,23 @@ void Player::ComputeDefaultFilm() {
   ComputeAndSave(before, ExistingFilm::Keep);
 }
 
-void Player::RunComputationDialog(StateKind kind) {
-  if (kind != Kind::Coherent && kind != Kind::Squeezed && kind != Kind::NumberStates) return;
+bool Player::RunComputationDialog(StateKind kind) {
+  if (kind != Kind::Coherent && kind != Kind::Squeezed && kind != Kind::NumberStates) return false;
   screen_.CloseGraph();
   DialogAnswers offered = OfferedAnswers(film_);
   offered.fileHoldsFilm = filmFile_ && IdentifyFile(film_.fileName) == filmFile_;
-  const DialogAnswers answers = ComputationDialog(screen_).Ask(kind, offered, film_.maxBuffer);
+  const std::optional<DialogAnswers> answers =
+      ComputationDialog(screen_).Ask(kind, offered, film_.maxBuffer);
   screen_.InitScreen();
   screen_.ClearBothPages();
+  if (!answers) return false;
   const StateRecord before = film_.KeepState();
-  StoreAnswers(answers, film_);
+  StoreAnswers(*answers, film_);
   if (kind == Kind::Coherent) MakeCoherentState(film_);
   if (kind == Kind::Squeezed) MakeSqueezedState(film_);
   screen_.DrawOnBothPages([this](Graphics& graphics) { DrawNewFilmPanels(graphics); });
   ComputeAndSave(before, ExistingFilm::Replace);
+  return true;
 }
 
 // The computation previews position frames, so the panel has the position axes meanwhile.
@@ -365,9 +368,14 @@ void Player::WhiteScreen() {
 }
 
 void Player::ComputeDialogKey(StateKind kind) {
-  RunComputationDialog(kind);
-  Report(catalog_.ScanFilmFiles());
+  if (RunComputationDialog(kind)) {
+    Report(catalog_.ScanFilmFiles());
+    RedrawPanels();
+    return;
+  }
+  // Left with Esc: the screen as it was, the catalog on the same page.
   RedrawPanels();
+  DrawOverlay();
 }
 
 void Player::DrawStaticPanels(Graphics& graphics) {

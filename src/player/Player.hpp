@@ -81,8 +81,9 @@ class Player {
   /// The text screen with the key commands; any key returns to the screen as it was.
   void ShowHelp();
   /// Asks for a new state's parameters and the film's file name, computes and saves the film;
-  /// kinds other than coherent, squeezed and number states change nothing.
-  void RunComputationDialog(StateKind kind);
+  /// false, changing nothing, when Esc left the dialog or the kind is none of coherent,
+  /// squeezed and number states.
+  bool RunComputationDialog(StateKind kind);
   /// Computes the state just stored in the film and saves the film, reporting what went wrong;
   /// a refused state gives way to before again.
   void ComputeAndSave(const StateRecord& before, ExistingFilm existing);

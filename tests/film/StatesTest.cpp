@@ -196,6 +196,90 @@ TEST(Superposition, CancelEntirely_Refused) {
   for (int n = 0; n <= 5; ++n) EXPECT_EQ(r.coefficients[n].re, before[n].re) << n;
 }
 
+// The share of the norm that the first N + 1 coefficients of the whole squeezed state hold,
+// from a long series of its expansion: S_N over the sum of 600 terms.
+long double SqueezedShareBySeries(std::complex<long double> alpha, long double s, long double theta,
+                                  int lastIndex) {
+  const std::complex<long double> mu = std::cosh(s);
+  const std::complex<long double> nu = std::polar(std::sinh(s), 2 * theta);
+  const std::complex<long double> beta = mu * alpha + nu * std::conj(alpha);
+  std::complex<long double> before = 0, c = 1;
+  long double held = 0, whole = 0;
+  for (int n = 0; n < 600; ++n) {
+    whole += std::norm(c);
+    if (n <= lastIndex) held += std::norm(c);
+    const std::complex<long double> next =
+        (beta * c - nu * std::sqrt(static_cast<long double>(n)) * before) /
+        (mu * std::sqrt(static_cast<long double>(n + 1)));
+    before = c;
+    c = next;
+  }
+  return held / whole;
+}
+
+TEST(NormCoverage, Coherent_PoissonShare) {
+  const struct {
+    Complex alpha;
+    int maxCoefficient;
+    long double held;
+    int needed;
+  } cases[] = {
+      {{3, 0}, 10, 0.705988320340512L, 18},  // P(n ≤ 10) for a Poisson mean of 9
+      {{0, 3}, 17, 0.9946804287488185L, 18},
+      {{1, 1}, 59, 1, 7},
+  };
+  for (const auto& c : cases) {
+    GeneratorRecord r = Record(c.maxCoefficient, c.alpha);
+    r.kind = Kind::Coherent;
+    const NormCoverage coverage = CoverageOf(r);
+    EXPECT_NEAR(static_cast<double>(coverage.held), static_cast<double>(c.held), 1e-13);
+    EXPECT_EQ(coverage.needed, c.needed);
+    EXPECT_EQ(r.coefficients[0].re, 99) << "the record is left as it is";
+  }
+  GeneratorRecord far = Record(80, {13, 0});
+  far.kind = Kind::Coherent;
+  EXPECT_LT(CoverageOf(far).held, 1e-10L) << "a mean of 169 lies far beyond n = 80";
+  EXPECT_EQ(CoverageOf(far).needed, 0);
+}
+
+TEST(NormCoverage, Squeezed_ShareOfWholeState) {
+  const struct {
+    std::complex<long double> alpha;
+    long double s, theta;
+    int maxCoefficient;
+  } cases[] = {
+      {{2, 1}, 0.7L, 0.3L, 12},  {{0, 0}, 1.2L, 0, 20}, {{1, 1}, -0.8L, 1.0L, 5},
+      {{3, -2}, 0.4L, 2.0L, 30}, {{1, 1}, 0.5L, 0, 59}, {{2, 0}, 0, 0, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.s));
+    GeneratorRecord r = Record(c.maxCoefficient, {c.alpha.real(), c.alpha.imag()}, c.s, c.theta);
+    r.kind = Kind::Squeezed;
+    const NormCoverage coverage = CoverageOf(r);
+    const long double expected = SqueezedShareBySeries(c.alpha, c.s, c.theta, c.maxCoefficient);
+    EXPECT_NEAR(static_cast<double>(coverage.held), static_cast<double>(expected), 1e-12);
+    // needed is the first count whose share reaches 99 %
+    int needed = 0;
+    for (int n = 0; n <= kMaxCoefficientIndex && needed == 0; ++n)
+      if (SqueezedShareBySeries(c.alpha, c.s, c.theta, n) >= kEnoughNorm) needed = n + 1;
+    EXPECT_EQ(coverage.needed, needed);
+  }
+  GeneratorRecord coherent = Record(3, {2, 0}, 0);
+  coherent.kind = Kind::Coherent;
+  GeneratorRecord unsqueezed = coherent;
+  unsqueezed.kind = Kind::Squeezed;
+  EXPECT_NEAR(static_cast<double>(CoverageOf(unsqueezed).held),
+              static_cast<double>(CoverageOf(coherent).held), 1e-15);
+}
+
+TEST(NormCoverage, OtherKinds_HeldWhole) {
+  for (StateKind kind : {Kind::None, Kind::NumberStates, Kind::CoefficientFile}) {
+    GeneratorRecord r = Record(2, {13, 0});
+    r.kind = kind;
+    EXPECT_EQ(CoverageOf(r).held, 1);
+  }
+}
+
 TEST(StateRecords, CountBeyondArray_StaysInside) {
   GeneratorRecord r = Record(200, {1, 0});
   MakeSqueezedState(r);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Keyboard.hpp"
@@ -146,6 +147,25 @@ TEST(ConsoleReadLine, Typing_EchoesAndEdits) {
     EXPECT_EQ(console.CursorColumn(), c.column) << c.what;
     EXPECT_EQ(console.CursorRow(), c.row) << c.what;
     EXPECT_FALSE(console.CursorVisible()) << c.what;
+  }
+}
+
+TEST(ConsoleReadLine, EscWhereAsked_EndsInput) {
+  const struct {
+    const char* keys;
+    std::optional<std::string> line;
+  } cases[] = {
+      {"ab{Esc}c{Enter}", std::nullopt},
+      {"{Esc}", std::nullopt},
+      {"ab{Backspace}{Enter}{Esc}", "a"},
+  };
+  for (const auto& c : cases) {
+    Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
+    keyboard.SetScript(KeyScript(*ParseKeyScript(c.keys)));
+    TextConsole console;
+    EXPECT_EQ(console.ReadLineUnlessEsc(keyboard), c.line) << c.keys;
+    EXPECT_EQ(console.CursorRow(), 1) << "a new line started";
+    EXPECT_FALSE(console.CursorVisible());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,20 @@ DialogAnswers DefaultOffer() {
 
 class Dialog : public ::testing::Test {
  protected:
-  /// Runs the dialog for kind with the keys typed; fails the test when the keys run out.
-  DialogAnswers Ask(StateKind kind, const std::string& keys, std::uint16_t lastFrame = 254) {
+  /// Runs the dialog for kind with the keys typed; nullopt when Esc left it. Fails the test
+  /// when the keys run out.
+  std::optional<DialogAnswers> AskOrLeave(StateKind kind, const std::string& keys,
+                                          std::uint16_t lastFrame = 254) {
     const auto parsed = ParseKeyScript(keys);
     EXPECT_TRUE(parsed) << parsed.message();
     platform_.keyboard().SetScript(KeyScript(parsed ? *parsed : std::vector<ScriptStep>{}));
     return ComputationDialog(platform_.screen()).Ask(kind, offered_, lastFrame);
+  }
+  /// AskOrLeave for keys that answer every prompt.
+  DialogAnswers Ask(StateKind kind, const std::string& keys, std::uint16_t lastFrame = 254) {
+    const std::optional<DialogAnswers> answers = AskOrLeave(kind, keys, lastFrame);
+    EXPECT_TRUE(answers) << "the dialog was left";
+    return answers.value_or(DialogAnswers{});
   }
   /// The rows of the console from the first prompt on, up to the first empty one.
   std::vector<std::string> Prompts() {
@@ -181,6 +190,74 @@ TEST_F(Dialog, ExistingFile_TakenOnlyAfterJ) {
   EXPECT_EQ(console().RowText(9), "                     Dateiname? [squeeze1.osz] neu");
   EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "old{Enter}j").fileName, "old.osz");
   EXPECT_EQ(ReadBytes("old.osz"), "old") << "the dialog writes nothing";
+}
+
+TEST_F(Dialog, EscAtAnyPrompt_DialogLeft) {
+  WriteBytes("old.osz", "old");
+  // Esc after i answers, for every prompt of "Q" and the overwrite question, also half-typed.
+  const std::vector<std::string> answered = {"",        "{Enter}", "{Enter}", "{Enter}", "{Enter}",
+                                             "{Enter}", "{Enter}", "{Enter}", "{Enter}"};
+  std::string before;
+  for (std::size_t i = 0; i < answered.size(); ++i) {
+    before += answered[i];
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(AskOrLeave(Kind::Squeezed, before + "{Esc}"));
+    EXPECT_FALSE(AskOrLeave(Kind::Squeezed, before + "12{Esc}"));
+  }
+  EXPECT_FALSE(AskOrLeave(Kind::Squeezed, before + "old{Enter}{Esc}"));
+  EXPECT_FALSE(AskOrLeave(Kind::NumberStates, "{Enter}{Esc}"));
+  EXPECT_EQ(ReadBytes("old.osz"), "old");
+}
+
+TEST_F(Dialog, NoNumber_SaidAndAskedAgain) {
+  const DialogAnswers answers =
+      Ask(Kind::Squeezed,
+          "abc{Enter}2,5{Enter}{Enter}1.5{Enter}-30{Enter}{Enter}{Enter}$z{Enter}"
+          "{Enter}{Enter}x{Enter}");
+  EXPECT_EQ(answers.alpha.re, 2.5L) << "the answer after the refusal";
+  EXPECT_EQ(answers.alpha.im, 1);
+  EXPECT_EQ(answers.squeezeDegree, 1.5L);
+  EXPECT_EQ(answers.squeezeAngle, 330 * kPi / 180);
+  EXPECT_EQ(answers.maxPoint, 127);
+  EXPECT_EQ(console().RowText(3), "                Realteil von \xE0? [  1.0000]abc");
+  EXPECT_EQ(console().RowText(4), "Nicht als Zahl verstanden, bitte noch einmal");
+  EXPECT_EQ(console().Cell(0, 4).foreground, Colour::LightGreen);
+  EXPECT_EQ(console().RowText(5), "                Realteil von \xE0? [  1.0000]2,5");
+  EXPECT_EQ(console().RowText(11), "                 Anzahl Punkte? [     127]$z");
+  EXPECT_EQ(console().RowText(12), "Nicht als ganze Zahl verstanden, bitte noch einmal");
+  EXPECT_EQ(console().RowText(13), "                 Anzahl Punkte? [     127]");
+}
+
+TEST_F(Dialog, TooFewCoefficients_WarnedBeforeName) {
+  const struct {
+    const char* what;
+    std::string keys;  // Re α, Im α and the dimensions
+    std::vector<std::string> warning;
+  } cases[] = {
+      {"α = 3 in 11 coefficients",
+       "3{Enter}0{Enter}{Enter}{Enter}{Enter}10{Enter}",
+       {"Achtung: die 11 Koeffizienten enthalten nur 70.5 % der Norm;",
+        "99 % enthalten erst 18 (Anzahl Koeffizienten 17).",
+        "Der Film wird trotzdem so berechnet (Esc bricht ab)."}},
+      {"α = 13 in 81 coefficients",
+       "13{Enter}0{Enter}{Enter}{Enter}{Enter}80{Enter}",
+       {"Achtung: die 81 Koeffizienten enthalten weniger als 0.1 % der Norm;",
+        "selbst 81 Koeffizienten enthalten keine 99 %.",
+        "Der Film wird trotzdem so berechnet (Esc bricht ab)."}},
+      {"α = 3 in 18 coefficients", "3{Enter}0{Enter}{Enter}{Enter}{Enter}17{Enter}", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DialogAnswers answers = Ask(Kind::Coherent, c.keys + "x{Enter}");
+    EXPECT_EQ(answers.fileName, "x.osz") << "the film is still asked for";
+    std::vector<std::string> rows = Prompts();
+    ASSERT_EQ(rows.size(), 7 + c.warning.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 6, rows.end() - 1), c.warning);
+    EXPECT_EQ(rows.back().substr(0, 32), "                     Dateiname? ");
+    if (!c.warning.empty()) {
+      EXPECT_EQ(console().Cell(0, 9).foreground, Colour::White);
+    }
+  }
 }
 
 TEST_F(Dialog, OfferedExisting_TakenUnasked) {

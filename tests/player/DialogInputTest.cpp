@@ -34,8 +34,9 @@ TEST(DialogInput, TypedReal_WholeAfterSpaces) {
     std::optional<long double> value;
   };
   const std::vector<Case> cases = {
-      {"1.5", 1.5L},         {"   -2", -2.0L},       {"+3e2", 300.0L},       {"1,5", std::nullopt},
-      {"abc", std::nullopt}, {"1.5 ", std::nullopt}, {"1.5x", std::nullopt}, {"  ", std::nullopt},
+      {"1.5", 1.5L},         {"   -2", -2.0L},        {"+3e2", 300.0L},        {"1,5", 1.5L},
+      {"-0,25e1", -2.5L},    {"1,5,0", std::nullopt}, {"1.5,0", std::nullopt}, {",", std::nullopt},
+      {"abc", std::nullopt}, {"1.5 ", std::nullopt},  {"1.5x", std::nullopt},  {"  ", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadTypedReal(c.line), c.value) << c.line;
 }
@@ -60,7 +61,7 @@ TEST(DialogInput, TypedInteger_DecOrHex32Bit) {
   for (const auto& c : cases) EXPECT_EQ(ReadTypedInteger(c.line), c.value) << c.line;
 }
 
-TEST(DialogInput, OfferedAngle_WholeDegrees16Bit) {
+TEST(DialogInput, OfferedAngle_WholeDegreesBelow360) {
   struct Case {
     long double radians;
     std::uint16_t degrees;
@@ -70,17 +71,31 @@ TEST(DialogInput, OfferedAngle_WholeDegrees16Bit) {
       {kPi / 4, 45},
       {kPi / 6, 30},
       {kPi / 2, 90},
-      {-kPi / 6, 65506},
+      {-kPi / 6, 330},
+      {2 * kPi, 0},
+      {-2 * kPi - kPi / 2, 270},
       {0.5L * kPi / 180, 0},  // a tie goes to the even degree
       {1.5L * kPi / 180, 2},
       {std::numeric_limits<long double>::quiet_NaN(), 0},
       {std::numeric_limits<long double>::infinity(), 0},
-      {65536.0L * kPi / 180 * 3 + 10 * kPi / 180, 10},
+      {65536.0L * kPi / 180 * 3 + 10 * kPi / 180, 58},  // 196618 degrees
   };
   for (const auto& c : cases) EXPECT_EQ(AngleInDegrees(c.radians), c.degrees) << c.radians;
 }
 
-TEST(DialogInput, Degrees_ToRadiansUnsigned) {
+TEST(DialogInput, TypedDegrees_Modulo360) {
+  struct Case {
+    long long typed;
+    std::uint16_t degrees;
+  };
+  const std::vector<Case> cases = {
+      {0, 0},      {359, 359}, {360, 0},     {-30, 330},        {-360, 0},
+      {-361, 359}, {720, 0},   {65506, 346}, {2147483647, 127}, {-2147483648LL, 232},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WholeTurnDegrees(c.typed), c.degrees) << c.typed;
+}
+
+TEST(DialogInput, Degrees_ToRadians) {
   EXPECT_EQ(DegreesToRadians(90), 90 * kPi / 180);
   EXPECT_EQ(DegreesToRadians(65506), 65506 * kPi / 180);
   EXPECT_EQ(AngleInDegrees(DegreesToRadians(45)), 45);

@@ -908,9 +908,9 @@ TEST_F(Session, DialogAnswers_LimitedOrKept) {
        [](const Film& f) { EXPECT_EQ(f.maxPoint, 1); }},
       {"frames -1 give 255, limited to the pool", "K{Enter}{Enter}{Enter}-1{Enter}{Enter}{Enter}",
        [](const Film& f) { EXPECT_EQ(f.maxFrame, 254); }},
-      {"1,5 keeps the value", "K1,5{Enter}$2{Enter}{Enter}{Enter}{Enter}{Enter}",
+      {"1,5 is 1.5, $2 is asked again", "K1,5{Enter}$2{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}",
        [](const Film& f) {
-         EXPECT_EQ(f.alpha.re, 1);
+         EXPECT_EQ(f.alpha.re, 1.5L);
          EXPECT_EQ(f.alpha.im, 1) << "$2 is no real";
        }},
       {"reals with sign and exponent", "K-1.5e0{Enter}  0.25{Enter}{Enter}{Enter}{Enter}{Enter}",
@@ -918,8 +918,8 @@ TEST_F(Session, DialogAnswers_LimitedOrKept) {
          EXPECT_EQ(f.alpha.re, -1.5L);
          EXPECT_EQ(f.alpha.im, 0.25L);
        }},
-      {"-30 degrees are 65506", "Q{Enter}{Enter}{Enter}-30{Enter}{Enter}{Enter}{Enter}{Enter}",
-       [pi](const Film& f) { EXPECT_EQ(f.squeezeAngle, 65506 * pi / 180); }},
+      {"-30 degrees are 330", "Q{Enter}{Enter}{Enter}-30{Enter}{Enter}{Enter}{Enter}{Enter}",
+       [pi](const Film& f) { EXPECT_EQ(f.squeezeAngle, 330 * pi / 180); }},
       {"90 degrees are a quarter turn",
        "Q{Enter}{Enter}{Enter}90{Enter}{Enter}{Enter}{Enter}{Enter}",
        [pi](const Film& f) { EXPECT_EQ(f.squeezeAngle, 90 * pi / 180); }},
@@ -927,7 +927,8 @@ TEST_F(Session, DialogAnswers_LimitedOrKept) {
        [](const Film& f) { EXPECT_EQ(f.xmax, 6); }},
       {"a negative width is kept", "K{Enter}{Enter}-2{Enter}{Enter}{Enter}{Enter}",
        [](const Film& f) { EXPECT_EQ(f.xmax, 6); }},
-      {"an endless width is kept", "K{Enter}{Enter}1e99999{Enter}{Enter}{Enter}{Enter}",
+      {"an endless width is asked again",
+       "K{Enter}{Enter}1e99999{Enter}{Enter}{Enter}{Enter}{Enter}",
        [](const Film& f) { EXPECT_EQ(f.xmax, 6); }},
       {"a squeeze beyond the hyperbolic range is kept",
        "Q{Enter}{Enter}20000{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}",
@@ -952,6 +953,40 @@ TEST_F(Session, DialogAnswers_LimitedOrKept) {
     EXPECT_EQ(film().fileName, "out.osz");
     EXPECT_TRUE(fs::exists("out.osz"));
     EXPECT_EQ(film().squeezeAngle, std::nearbyint(film().squeezeAngle * 180 / pi) * pi / 180);
+  }
+}
+
+TEST_F(Session, EscInDialog_NothingChanged) {
+  WriteFilm("a.osz", Kind::Coherent, 9, {2, 0});
+  WriteFilm("old.osz", Kind::Squeezed, 15);
+  const std::string old = ReadBytes("old.osz");
+  const std::vector<std::string> scripts = {
+      "Q{Esc}",
+      "Q3{Enter}{Enter}{Enter}45{Enter}2{Esc}",
+      "N{Enter}{Enter}{Enter}{Enter}{Esc}",
+      "K{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}old{Enter}{Esc}",
+  };
+  for (const std::string& script : scripts) {
+    SCOPED_TRACE(script);
+    StartUp();
+    ASSERT_EQ(film().fileName, "a.osz");
+    access().HandleKey('A');  // a still picture to compare
+    access().SetFrameDelay(64);
+    const auto before = std::make_unique<Page>(shownPage());
+    const std::string filmBefore = ReadBytes("a.osz");
+    Run(script);
+    EXPECT_TRUE(screen().InGraphics());
+    EXPECT_EQ(film().fileName, "a.osz");
+    EXPECT_EQ(film().kind, Kind::Coherent);
+    EXPECT_EQ(film().alpha.re, 2);
+    EXPECT_EQ(film().maxFrame, 9);
+    EXPECT_EQ(state().playMode, PlayMode::AllOverlaid);
+    EXPECT_EQ(state().frameDelay, 64);
+    EXPECT_TRUE(shownPage() == *before) << "the screen as it was";
+    EXPECT_EQ(ReadBytes("a.osz"), filmBefore);
+    EXPECT_EQ(ReadBytes("old.osz"), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2)
+        << "no file written";
   }
 }
 
