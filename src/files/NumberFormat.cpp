@@ -314,6 +314,10 @@ std::optional<long double> ParseRealAs(std::string_view text, bool exactTiny) {
 
 }  // namespace
 
+std::string FormatPercentDown(long double share) {
+  return FormatFixed(std::floor(share * 1000) / 10, 0, 1);
+}
+
 std::optional<long double> ParseReal(std::string_view text) {
   return ParseRealAs(text, true);
 }

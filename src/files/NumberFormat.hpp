@@ -15,6 +15,10 @@ namespace filmview {
 /// non-finite values; huge values in full.
 std::string FormatFixed(long double value, int width, int decimals);
 
+/// Returns a share (1 is the whole) in percent, cut to one decimal and never rounded up, so that
+/// a share below 99 % never reads as 99.0: 0.98765 gives "98.7".
+std::string FormatPercentDown(long double share);
+
 /// Returns an integer right-aligned in at least `width` characters (0: no padding).
 std::string FormatInteger(long long value, int width = 0);
 

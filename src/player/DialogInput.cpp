@@ -61,14 +61,11 @@ long double DegreesToRadians(std::uint16_t degrees) {
   return degrees * kPi / 180;
 }
 
-std::string NormPercent(long double held) {
-  return FormatFixed(std::floor(held * 1000) / 10, 0, 1);
-}
-
 std::vector<std::string> MissingNormWarning(const NormCoverage& coverage, int count) {
   if (!(coverage.held < kEnoughNorm)) return {};
-  const std::string share =
-      coverage.held < 0.001L ? "weniger als 0.1 %" : "nur " + NormPercent(coverage.held) + " %";
+  const std::string share = coverage.held < 0.001L
+                                ? "weniger als 0.1 %"
+                                : "nur " + FormatPercentDown(coverage.held) + " %";
   std::vector<std::string> lines = {"Achtung: die " + std::to_string(count) +
                                     " Koeffizienten enthalten " + share + " der Norm;"};
   if (coverage.needed > 0) {

@@ -43,10 +43,6 @@ std::uint16_t WholeTurnDegrees(long long degrees);
 /// Returns whole degrees in radians.
 long double DegreesToRadians(std::uint16_t degrees);
 
-/// Returns the share of a norm as the dialog and --info show it: in percent, cut (never rounded
-/// up) to one decimal, so that a share below 99 % never reads as 99.0.
-std::string NormPercent(long double held);
-
 /// Returns the lines that warn, before a film of count coefficients is computed, that they
 /// hold less than kEnoughNorm of its state's norm; none when they hold enough.
 std::vector<std::string> MissingNormWarning(const NormCoverage& coverage, int count);

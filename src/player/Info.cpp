@@ -17,8 +17,10 @@
 #include "files/CoefficientFile.hpp"  // ParseCoefficientText
 #include "files/FileSystem.hpp"       // ReadFilePrefix
 #include "files/FilmFile.hpp"         // ParseFilmFile
+#include "files/NumberFormat.hpp"     // FormatPercentDown, as the dialog shows a share
 #include "film/Film.hpp"
 #include "film/Moments.hpp"          // FrameMoments, UncertaintyRange
+#include "film/States.hpp"           // CoverageOf: coefficients that cannot hold the state
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "system/Result.hpp"         // Result: the facts of a file, or why there are none
 #include "text/CodePage.hpp"         // Cp437ToShownUtf8, ShownUtf8
@@ -95,6 +97,27 @@ bool PhasePanelShown(const FilmHeader& film) {
 
 bool HasAlpha(const FilmHeader& film) {
   return CarriesAlpha(film.kind);
+}
+
+// What the computation dialog says before it computes a coherent or squeezed film whose
+// coefficients hold less than 99 % of its state's norm; nothing for other films.
+std::vector<std::string> FilmNotes(const FilmFileContent& film) {
+  const FilmHeader& header = film.header;
+  GeneratorRecord state(film.xmax, header.maxCoefficient, header.maxFrame, header.maxPoint);
+  state.kind = header.kind;
+  state.alpha = header.alpha;
+  state.squeezeDegree = header.squeezeDegree;
+  state.squeezeAngle = header.squeezeAngle;
+  const NormCoverage coverage = CoverageOf(state);
+  if (!(coverage.held < kEnoughNorm)) return {};
+  const std::string count = std::to_string(header.maxCoefficient + 1);
+  const std::string share = coverage.held < 0.001L
+                                ? "less than 0.1 %"
+                                : "only " + FormatPercentDown(coverage.held) + " %";
+  return {"the " + count + " coefficients hold " + share + " of the state's norm; " +
+          (coverage.needed > 0 ? "99 % takes " + std::to_string(coverage.needed) +
+                                     " (N = " + std::to_string(coverage.needed - 1) + ")"
+                               : "not even 81 hold 99 %")};
 }
 
 // ---- reading --------------------------------------------------------------------------------
@@ -326,6 +349,7 @@ void WriteFilmText(const std::string& path, const FilmFileContent& film, std::os
   block.Add("extreme width",
             "frame " + std::to_string(film.extremeWidthFrame) +
                 ", peak − left = " + Readable(WidthX(film, wide.peak - wide.left)));
+  for (const std::string& note : FilmNotes(film)) block.Add("note", note);
   block.Write(out);
 }
 
@@ -433,7 +457,8 @@ std::string FilmJson(const std::string& path, const FilmFileContent& film) {
   object.Integer("extremePeakFrame", film.extremePeakFrame)
       .Number("extremePeakX", PositionX(film, peak.peak))
       .Integer("extremeWidthFrame", film.extremeWidthFrame)
-      .Number("extremeWidthX", WidthX(film, wide.peak - wide.left));
+      .Number("extremeWidthX", WidthX(film, wide.peak - wide.left))
+      .Raw("notes", JsonStrings(FilmNotes(film)));
   return object.Text();
 }
 

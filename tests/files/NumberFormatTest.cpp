@@ -111,6 +111,17 @@ TEST(FormatInteger, ShortValue_PaddedToWidth) {
   for (const auto& c : cases) EXPECT_EQ(FormatInteger(c.value, c.width), c.expected);
 }
 
+TEST(FormatPercentDown, Share_CutToOneDecimal) {
+  const struct {
+    long double share;
+    const char* text;
+  } cases[] = {
+      {0.98765L, "98.7"}, {0.9899999L, "98.9"}, {0.99L, "99.0"}, {1, "100.0"},
+      {0.5L, "50.0"},     {0.00099L, "0.0"},    {0, "0.0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatPercentDown(c.share), c.text) << c.text;
+}
+
 TEST(FormatScientific, Any_CoefficientFileForm) {
   const struct {
     long double value;

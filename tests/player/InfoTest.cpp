@@ -361,6 +361,47 @@ TEST_F(InfoTest, Uncertainty_AtStartAndOverFrames) {
   EXPECT_EQ(LineOf(text.out, "Δx·Δp"), "0.5 to 0.5");
 }
 
+TEST_F(InfoTest, TooFewCoefficients_NoteAsDialogWarns) {
+  const struct {
+    StateKind kind;
+    Complex alpha;
+    int maxCoefficient;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {Kind::Coherent,
+       {3, 0},
+       10,
+       {"the 11 coefficients hold only 70.5 % of the state's norm; 99 % takes 18 (N = 17)"}},
+      {Kind::Squeezed,
+       {13, 0},
+       80,
+       {"the 81 coefficients hold less than 0.1 % of the state's norm; not even 81 hold 99 %"}},
+      {Kind::Coherent, {3, 0}, 17, {}},
+      {Kind::NumberStates, {13, 0}, 5, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maxCoefficient);
+    auto film = MakePlayerFilm();
+    film->maxFrame = 3;
+    film->maxCoefficient = static_cast<std::uint8_t>(c.maxCoefficient);
+    film->alpha = c.alpha;
+    film->squeezeDegree = 0.1L;
+    if (c.kind == Kind::Coherent) MakeCoherentState(*film);
+    if (c.kind == Kind::Squeezed) MakeSqueezedState(*film);
+    film->kind = c.kind;
+    ASSERT_EQ(Compute(*film, c.kind == Kind::NumberStates), ComputeStatus::Done);
+    ASSERT_TRUE(SaveFilm(*film, "film.osz").ok());
+    const Run text = Info({"film.osz"}, false);
+    EXPECT_EQ(LineOf(text.out, "note"), c.notes.empty() ? "<no line note>" : c.notes[0]);
+    const Run json = Info({"film.osz"}, true);
+    const auto objects = ReadJsonLines(json.out);
+    ASSERT_EQ(objects.size(), 1u);
+    std::vector<std::string> notes;
+    for (const Json& note : objects[0]["notes"].Elements()) notes.push_back(note.String());
+    EXPECT_EQ(notes, c.notes);
+  }
+}
+
 TEST_F(InfoTest, FilmInDirectory_ReadFromThere) {
   fs::create_directory("films");
   MakeFilm(Kind::Squeezed, "film.osz");
