@@ -3,7 +3,8 @@
 #include <charconv>
 #include <set>
 
-#include "text/Case.hpp"  // EndsWithIgnoringCase: extensions in either case
+#include "player/Export.hpp"  // kLargestExportScale
+#include "text/Case.hpp"      // EndsWithIgnoringCase: extensions in either case
 
 namespace filmview {
 
@@ -32,6 +33,15 @@ std::optional<DensityView> ReadView(const std::string& text) {
   return std::nullopt;
 }
 
+std::optional<int> ReadScale(const std::string& text) {
+  int value = 0;
+  const auto* end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || last != end || value < 1 || value > kLargestExportScale)
+    return std::nullopt;
+  return value;
+}
+
 // Whether the options go together; refused with the line naming those that do not.
 Status CheckCombination(const CommandLine& line) {
   if (line.json && !line.info) return Status::Failed("--json goes with --info");
@@ -54,6 +64,7 @@ Status CheckCombination(const CommandLine& line) {
     return Status::Failed(*line.coefficientFile +
                           " names a film file, not a coefficient file: export it with --film " +
                           *line.coefficientFile);
+  if (line.scale && !line.exportPath) return Status::Failed("--scale goes with --export");
   return Status();
 }
 
@@ -86,7 +97,7 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
     } else if (argument == "--json") {
       line.json = true;
     } else if (argument == "--keys" || argument == "--export" || argument == "--film" ||
-               argument == "--frame-ms" || argument == "--view") {
+               argument == "--frame-ms" || argument == "--view" || argument == "--scale") {
       const auto given = value();
       if (!given) return Result<CommandLine>::Failed(argument + " needs a value");
       // One of two values would be ignored.
@@ -102,6 +113,12 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
                                              *given);
         line.view = *view;
         line.viewGiven = true;
+      }
+      if (argument == "--scale") {
+        line.scale = ReadScale(*given);
+        if (!line.scale)
+          return Result<CommandLine>::Failed("--scale needs a whole number from 1 to 4, not " +
+                                             *given);
       }
       if (argument == "--frame-ms") {
         const Result<int> ms = ReadMilliseconds(*given);
@@ -132,6 +149,7 @@ std::string UsageText() {
          "  --frame-ms N       frame time of the animation in milliseconds (at least 20)\n"
          "  --view VIEW        what the exported density panel shows: position (the default),\n"
          "                     momentum or wigner (the keys' \"D\" cycles them while playing)\n"
+         "  --scale N          export N times as large (1 to 4: 640x480 to 2560x1920)\n"
          "  --film NAME.osz    show this film file first\n"
          "  --info FILE...     describe film and coefficient files (--json: as JSON)\n"
          "  --help             show this text\n"

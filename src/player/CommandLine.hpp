@@ -20,6 +20,7 @@ struct CommandLine {
   bool version = false;
   std::optional<std::string> exportPath;     // .gif: one period recorded; .png: the first frame
   std::optional<int> frameMs;                // frame time of an exported animation
+  std::optional<int> scale;                  // exported pictures this many times 640×480
   DensityView view = DensityView::Position;  // what the density panel of an export shows
   bool viewGiven = false;
   std::optional<std::string> film;  // film file shown first instead of the start-up rules

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Png.hpp"      // PageToRgb, EncodePng
+#include "platform/Png.hpp"      // RgbImage, EncodePng
 #include "system/SafeWrite.hpp"  // temporary file renamed over the target
 
 namespace filmview {
@@ -64,7 +64,7 @@ struct GifWriter {
   GifFileType* gif = nullptr;  // the open writer, or nullptr once closed
 };
 
-bool WriteHeader(GifFileType* gif) {
+bool WriteHeader(GifFileType* gif, int scale) {
   std::array<GifColorType, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i].Red = static_cast<GifByteType>(kEgaPalette[i] >> 16);
@@ -74,7 +74,8 @@ bool WriteHeader(GifFileType* gif) {
   ColorMapObject* map = GifMakeMapObject(16, colours.data());
   if (map == nullptr) return false;
   EGifSetGifVersion(gif, true);
-  const bool ok = EGifPutScreenDesc(gif, kExportWidth, kExportHeight, 4, 15, map) == GIF_OK;
+  const bool ok =
+      EGifPutScreenDesc(gif, kExportWidth * scale, kExportHeight * scale, 4, 15, map) == GIF_OK;
   GifFreeMapObject(map);
   if (!ok) return false;
   // The application extension that makes viewers loop the animation forever.
@@ -86,7 +87,7 @@ bool WriteHeader(GifFileType* gif) {
          EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
-bool WriteFrame(GifFileType* gif, const Page& page, int delayCs) {
+bool WriteFrame(GifFileType* gif, const Page& page, int delayCs, int scale) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
@@ -95,13 +96,12 @@ bool WriteFrame(GifFileType* gif, const Page& page, int delayCs) {
   std::array<GifByteType, 4> extension{};
   EGifGCBToExtension(&control, extension.data());
   if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension.data()) != GIF_OK) return false;
-  if (EGifPutImageDesc(gif, 0, 0, kExportWidth, kExportHeight, false, nullptr) != GIF_OK)
-    return false;
-  std::array<GifPixelType, kExportWidth> row{};
-  for (int y = 0; y < kExportHeight; ++y) {
-    const auto* source = page.data() + static_cast<std::ptrdiff_t>(SourceRow(y)) * kScreenWidth;
-    std::copy_n(source, kExportWidth, row.begin());
-    if (EGifPutLine(gif, row.data(), kExportWidth) != GIF_OK) return false;
+  const int width = kExportWidth * scale;
+  const int height = kExportHeight * scale;
+  if (EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_OK) return false;
+  for (int y = 0; y < height; ++y) {
+    std::vector<GifPixelType> row = ScaledRow(page, y, scale);
+    if (EGifPutLine(gif, row.data(), width) != GIF_OK) return false;
   }
   return true;
 }
@@ -125,6 +125,14 @@ int SourceRow(int exportRow) {
   return exportRow * kScreenHeight / kExportHeight;
 }
 
+std::vector<std::uint8_t> ScaledRow(const Page& page, int y, int scale) {
+  const auto* source =
+      page.data() + static_cast<std::ptrdiff_t>(SourceRow(y / scale)) * kScreenWidth;
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(kExportWidth) * scale);
+  for (std::size_t x = 0; x < row.size(); ++x) row[x] = source[x / scale];
+  return row;
+}
+
 void GifRecorder::AddFrame(const Page& page) {
   frames_.push_back(EncodeRuns(page));
 }
@@ -135,13 +143,14 @@ Status GifRecorder::Finish(const std::string& path, int frameMs, SystemCalls& ca
   GifWriter writer;
   int error = 0;
   writer.gif = EGifOpen(&bytes, AppendToBytes, &error);
-  if (writer.gif == nullptr || !WriteHeader(writer.gif))
+  if (writer.gif == nullptr || !WriteHeader(writer.gif, scale_))
     return Failure(path, "cannot start the animation");
   const int delay = FrameDelayCentiseconds(frameMs);
   auto page = std::make_unique<Page>();
   for (const Bytes& runs : frames_) {
     DecodeRuns(runs, *page);
-    if (!WriteFrame(writer.gif, *page, delay)) return Failure(path, "cannot encode a frame");
+    if (!WriteFrame(writer.gif, *page, delay, scale_))
+      return Failure(path, "cannot encode a frame");
   }
   if (!writer.Close()) return Failure(path, "cannot finish the animation");
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -149,9 +158,16 @@ Status GifRecorder::Finish(const std::string& path, int frameMs, SystemCalls& ca
   return Status();
 }
 
-Status ExportPng(const std::string& path, const Page& page, SystemCalls& calls) {
+Status ExportPng(const std::string& path, const Page& page, int scale, SystemCalls& calls) {
+  RgbImage image;
+  image.width = kExportWidth * scale;
+  image.height = kExportHeight * scale;
+  image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (const std::uint8_t index : ScaledRow(page, y, scale))
+      image.pixels.push_back(kEgaPalette[index & 15]);
   // Encoded in memory, so that the file is written the way every other file is.
-  const std::optional<std::string> bytes = EncodePng(PageToRgb(page, kExportWidth, kExportHeight));
+  const std::optional<std::string> bytes = EncodePng(image);
   if (!bytes) return Failure(path, "cannot encode the picture");
   if (!WriteFileSafely(path, *bytes, calls)) return Failure(path, "cannot write the picture");
   return Status();

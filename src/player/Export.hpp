@@ -16,6 +16,8 @@ namespace filmview {
 /// Size of exported pictures: the 640×350 screen stretched to 4:3 by repeating rows.
 inline constexpr int kExportWidth = 640;
 inline constexpr int kExportHeight = 480;
+/// Pictures for large slides are these times as wide and as high, each pixel a square block.
+inline constexpr int kLargestExportScale = 4;
 
 /// Returns the frame time that plays frameCount frames in about four seconds, never below the
 /// 20 ms that viewers still honour.
@@ -27,7 +29,8 @@ int FrameDelayCentiseconds(int frameMs);
 /// Collects screen pages and writes them as one looping animation.
 class GifRecorder {
  public:
-  GifRecorder() = default;
+  /// Frames are written scale (1..kLargestExportScale) times the export size.
+  explicit GifRecorder(int scale = 1) : scale_(scale) {}
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
 
@@ -45,13 +48,19 @@ class GifRecorder {
 
  private:
   std::vector<std::vector<std::uint8_t>> frames_;  // each added page, run-length coded
+  int scale_ = 1;                                  // times the export size of each frame
 };
 
-/// Writes the page as a PNG in the export size; the file appears complete or not at all, and a
-/// failure is reported as Finish reports it.
-Status ExportPng(const std::string& path, const Page& page, SystemCalls& calls = RealSystemCalls());
+/// Writes the page as a PNG scale (1..kLargestExportScale) times the export size; the file
+/// appears complete or not at all, and a failure is reported as Finish reports it.
+Status ExportPng(const std::string& path, const Page& page, int scale = 1,
+                 SystemCalls& calls = RealSystemCalls());
 
 /// Returns the screen row that export row y (0..kExportHeight-1) shows.
 int SourceRow(int exportRow);
+
+/// Returns row y of the picture scale times the export size: palette indices, each pixel of
+/// the export-size picture repeated scale times across.
+std::vector<std::uint8_t> ScaledRow(const Page& page, int y, int scale);
 
 }  // namespace filmview

@@ -47,13 +47,14 @@ int ExportFirstFilm(Screen& screen, Film& film, DensityViews& views, const Comma
     err << "filmview: " << ShownUtf8(path) << " is a film file; an export does not replace it\n";
     return kFailure;
   }
+  const int scale = commandLine.scale.value_or(1);
   Status result;
   if (EndsWithIgnoringCase(path, ".gif")) {
-    GifRecorder recorder;
+    GifRecorder recorder(scale);
     for (int i = 0; i <= film.maxFrame; ++i) recorder.AddFrame(ShowNextFrame(screen, film, views));
     result = recorder.Finish(path, commandLine.frameMs.value_or(DefaultFrameMs(film.maxFrame + 1)));
   } else {
-    result = ExportPng(path, ShowNextFrame(screen, film, views));
+    result = ExportPng(path, ShowNextFrame(screen, film, views), scale);
   }
   if (!result) err << "filmview: " << result.message() << '\n';
   return result ? 0 : kFailure;

@@ -49,6 +49,12 @@ TEST(CommandLine, Options_Read) {
   EXPECT_EQ(exported->exportPath, "a.GIF");
   EXPECT_EQ(exported->frameMs, 40);
   EXPECT_EQ(exported->film, "b.osz");
+  EXPECT_EQ(exported->scale, std::nullopt);
+  for (const int scale : {1, 4}) {
+    const auto scaled = ParseCommandLine({"--export", "a.png", "--scale", std::to_string(scale)});
+    ASSERT_TRUE(scaled) << scaled.message();
+    EXPECT_EQ(scaled->scale, scale);
+  }
   const auto info = ParseCommandLine({"--info", "--json", "a.osz", "b.ber"});
   ASSERT_TRUE(info) << info.message();
   EXPECT_TRUE(info->info);
@@ -86,6 +92,11 @@ TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
       {{"--export", "a.bmp"}, "a.bmp"},
       {{"--frame-ms", "40"}, "--export"},
       {{"--export", "a.png", "--frame-ms", "40"}, "--export OUT.gif"},
+      {{"--export", "a.gif", "--scale", "5"}, "5"},
+      {{"--export", "a.gif", "--scale", "0"}, "0"},
+      {{"--export", "a.gif", "--scale", "2x"}, "2x"},
+      {{"--export", "a.gif", "--scale"}, "--scale"},
+      {{"--scale", "2"}, "--export"},
       {{"--json", "a.osz"}, "--info"},
       {{"--view", "wigner"}, "--export"},
       {{"--export", "a.png", "--view", "Wigner"}, "Wigner"},
@@ -111,8 +122,8 @@ TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
 
 TEST(CommandLine, Usage_NamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--headless", "--keys", "--export", "--frame-ms", "--film", "--info",
-                             "--view", "--json", "--help", "--version"})
+  for (const char* option : {"--headless", "--keys", "--export", "--frame-ms", "--scale", "--film",
+                             "--info", "--view", "--json", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

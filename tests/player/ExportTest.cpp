@@ -250,7 +250,7 @@ TEST_F(Export, FailingStep_OldFilesKept) {
     const Status animation = recorder.Finish(gif, 40, full);
     EXPECT_FALSE(animation.ok());
     EXPECT_NE(animation.message().find(gif), std::string::npos) << animation.message();
-    const Status picture = ExportPng(png, *page, full);
+    const Status picture = ExportPng(png, *page, 1, full);
     EXPECT_FALSE(picture.ok());
     EXPECT_NE(picture.message().find(png), std::string::npos) << picture.message();
     EXPECT_EQ(ReadBytes(gif), oldGif);
@@ -281,6 +281,49 @@ TEST_F(Export, Picture_ScreenInFourByThree) {
                  kEgaPalette[(*page)[SourceRow(y) * kScreenWidth + x]];
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(Entries(), std::set<std::string>{"screen.png"});
+  }
+}
+
+// Pictures for slides: each pixel of the export-size picture becomes a scale × scale block of
+// the same palette colour.
+TEST_F(Export, Scaled_BlocksOfTheExportPixels) {
+  const auto page = PatternPage(3);
+  GifRecorder unscaled;
+  unscaled.AddFrame(*page);
+  ASSERT_TRUE(unscaled.Finish(PathOf("1.gif"), 100).ok());
+  DecodedGif base{ReadGif(PathOf("1.gif"))};
+  ASSERT_NE(base.gif, nullptr);
+  const GifByteType* reference = base.gif->SavedImages[0].RasterBits;
+  for (const int scale : {1, 2, 3, kLargestExportScale}) {
+    SCOPED_TRACE(scale);
+    const int width = kExportWidth * scale, height = kExportHeight * scale;
+    GifRecorder recorder(scale);
+    recorder.AddFrame(*page);
+    recorder.AddFrame(*PatternPage(4));
+    const std::string gifPath = PathOf("scaled.gif"), pngPath = PathOf("scaled.png");
+    ASSERT_TRUE(recorder.Finish(gifPath, 100).ok());
+    ASSERT_TRUE(ExportPng(pngPath, *page, scale).ok());
+    DecodedGif decoded{ReadGif(gifPath)};
+    ASSERT_NE(decoded.gif, nullptr);
+    EXPECT_EQ(decoded.gif->SWidth, width);
+    EXPECT_EQ(decoded.gif->SHeight, height);
+    ASSERT_EQ(decoded.gif->ImageCount, 2);
+    EXPECT_EQ(decoded.gif->SColorMap->ColorCount, 16);
+    EXPECT_EQ(decoded.gif->SavedImages[1].ImageDesc.Width, width);
+    const auto picture = ReadPngRgb(pngPath);
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(picture->width, width);
+    ASSERT_EQ(picture->height, height);
+    const GifByteType* frame = decoded.gif->SavedImages[0].RasterBits;
+    int gifWrong = 0, pngWrong = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::uint8_t expected = reference[(y / scale) * kExportWidth + x / scale];
+        gifWrong += frame[y * width + x] != expected;
+        pngWrong += picture->pixels[y * width + x] != kEgaPalette[expected];
+      }
+    EXPECT_EQ(gifWrong, 0);
+    EXPECT_EQ(pngWrong, 0);
   }
 }
 
@@ -402,6 +445,20 @@ TEST_F(Export, ProgramFrameMs_SetsDelay) {
   GraphicsControlBlock control{};
   ASSERT_EQ(DGifSavedExtensionToGCB(slow.gif, 0, &control), GIF_OK);
   EXPECT_EQ(control.DelayTime, 100);
+}
+
+TEST_F(Export, ProgramScale_TimesTheSize) {
+  ASSERT_EQ(RunFilmviewIn(dir_ / "gif", "--export film.gif --scale 2"), 0);
+  DecodedGif decoded{ReadGif((dir_ / "gif" / "film.gif").string())};
+  ASSERT_NE(decoded.gif, nullptr);
+  EXPECT_EQ(decoded.gif->SWidth, 2 * kExportWidth);
+  EXPECT_EQ(decoded.gif->SHeight, 2 * kExportHeight);
+  EXPECT_EQ(decoded.gif->ImageCount, 16);
+  ASSERT_EQ(RunFilmviewIn(dir_ / "png", "--export film.png --scale 3"), 0);
+  const auto picture = ReadPngRgb((dir_ / "png" / "film.png").string());
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->width, 3 * kExportWidth);
+  EXPECT_EQ(picture->height, 3 * kExportHeight);
 }
 
 TEST_F(Export, ProgramCannotWrite_SaysSo) {
