@@ -37,6 +37,16 @@ void DrawCatalog(Graphics& graphics, const FilmCatalog& catalog) {
   if (first != 0) graphics.OutTextXY(r.x1 + 8, r.y1 + 10, "*");
 }
 
+std::optional<int> CatalogRowAt(const FilmCatalog& catalog, int x, int y) {
+  constexpr int kRowHeight = 10;  // the header and each row, as DrawCatalog places them
+  const PanelRect r = catalog.panelRect();
+  if (x < r.x1 || x > r.x2 || y < r.y1 + kRowHeight || y > r.y2) return std::nullopt;
+  const int row = (y - r.y1) / kRowHeight - 1;
+  const int entry = catalog.firstShown() + row;
+  if (row >= catalog.rowsPerPage() || entry >= catalog.count()) return std::nullopt;
+  return row;
+}
+
 bool ScrollPage(Screen& screen, FilmCatalog& catalog, int direction) {
   if (!catalog.ScrollPage(direction)) return false;
   screen.DrawOnBothPages([&catalog](Graphics& graphics) { DrawCatalog(graphics, catalog); });

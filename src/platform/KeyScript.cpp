@@ -1,7 +1,7 @@
 #include "platform/KeyScript.hpp"
 
 #include <array>
-#include <charconv>  // std::from_chars for {idle N}
+#include <charconv>  // std::from_chars for {idle N} and {click X Y}
 
 #include "platform/Keyboard.hpp"  // CommandKeyCodes
 #include "text/CodePage.hpp"      // CharacterToCp437: each character is one key
@@ -42,7 +42,25 @@ std::string Hex(char32_t c) {
 
 using Steps = std::vector<ScriptStep>;
 
-// A token between braces: a named key, {idle N} or {shot FILE}; refused when unknown.
+// "X Y" of {click X Y}: a point of the 640×350 picture.
+Result<ScriptStep> ParseClick(std::string_view point) {
+  const auto failed = [point] {
+    return Result<ScriptStep>::Failed(
+        "key script: {click X Y} needs a point of the 640x350 screen (0..639 0..349), not \"" +
+        std::string(point) + "\"");
+  };
+  int x = -1, y = -1;
+  const char* end = point.data() + point.size();
+  auto [afterX, xError] = std::from_chars(point.data(), end, x);
+  if (xError != std::errc{} || afterX == end || *afterX != ' ') return failed();
+  auto [afterY, yError] = std::from_chars(afterX + 1, end, y);
+  if (yError != std::errc{} || afterY != end) return failed();
+  if (x < 0 || x > 639 || y < 0 || y > 349) return failed();
+  return ScriptStep{ScriptStep::Kind::Click, {}, 0, {}, x, y};
+}
+
+// A token between braces: a named key, {idle N}, {shot FILE} or {click X Y}; refused when
+// unknown.
 Result<ScriptStep> ParseToken(std::string_view token) {
   for (const NamedKey& named : kNamedKeys) {
     if (token == named.name)
@@ -59,6 +77,7 @@ Result<ScriptStep> ParseToken(std::string_view token) {
     return Result<ScriptStep>::Failed("key script: {idle N} needs a whole number of looks, not \"" +
                                       std::string(digits) + "\"");
   }
+  if (token.starts_with("click ")) return ParseClick(token.substr(6));
   if (token.starts_with("shot ") && token.size() > 5) {
     return ScriptStep{ScriptStep::Kind::Shot, {}, 0, std::string(token.substr(5))};
   }
@@ -130,6 +149,10 @@ ScriptLook KeyScript::Type() {
         return look;
       case ScriptStep::Kind::Key:
         look.codes = step.codes;
+        ++next_;
+        return look;
+      case ScriptStep::Kind::Click:
+        look.click = ScriptClick{step.x, step.y};
         ++next_;
         return look;
     }

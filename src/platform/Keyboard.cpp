@@ -78,6 +78,11 @@ void Keyboard::PushCommandKey(CommandKey key) {
   for (char code : CommandKeyCodes(key)) queue_.push_back(static_cast<std::uint8_t>(code));
 }
 
+void Keyboard::PushClick(int x, int y) {
+  if (!clickKeys_) return;
+  for (char code : clickKeys_(x, y)) queue_.push_back(static_cast<std::uint8_t>(code));
+}
+
 void Keyboard::ThrowIfQuit() const {
   if (quitRequested_) throw QuitRequested();
 }
@@ -96,6 +101,7 @@ bool Keyboard::Look() {
       }
       if (look.idled) return false;
       for (char code : look.codes) queue_.push_back(static_cast<std::uint8_t>(code));
+      if (look.click) PushClick(look.click->x, look.click->y);
     }
     bool scriptDone = !script_ || script_->Exhausted();
     if (queue_.empty() && scriptDone && whenScriptEnds_ == WhenScriptEnds::Quit) {

@@ -1,6 +1,7 @@
 // The keyboard of the player: one queue of PC key codes, fed by the window, by a key
 // script, or both. Every KeyPressed, ReadKey and line input is a "look"; a key script
 // hands its keys over only at looks, the way a typist's keys arrive between two polls.
+// A click of the mouse types the key that its owner says the point clicked stands for.
 #pragma once
 
 #include <cstdint>
@@ -96,6 +97,17 @@ class Keyboard {
   void SetScript(KeyScript script);
   /// Called at every look and before every wait, so that what became visible is shown.
   void SetPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }
+  /// What a click at a point (x, y) of the 640×350 picture types from now on: the codes of
+  /// the key it stands for, none where it means nothing; owner names who set it. Without it
+  /// clicks type nothing.
+  void SetClickKeys(const void* owner, std::function<std::string(int x, int y)> clickKeys) {
+    clickOwner_ = owner;
+    clickKeys_ = std::move(clickKeys);
+  }
+  /// Clicks type nothing again, unless someone other than owner has set their keys since.
+  void ClearClickKeys(const void* owner) {
+    if (owner == clickOwner_) SetClickKeys(nullptr, {});
+  }
   /// Writes the snapshot of what is shown to a file; false when it could not be written.
   void SetSnapshotWriter(std::function<bool(const std::string&)> writer) {
     snapshotWriter_ = std::move(writer);
@@ -112,6 +124,9 @@ class Keyboard {
   void PushText(std::string_view utf8);
   /// Back ends: a command key, queued as its one or two codes together.
   void PushCommandKey(CommandKey key);
+  /// Back ends: a click of the mouse at a point of the 640×350 picture, queued as the codes
+  /// SetClickKeys gives for it.
+  void PushClick(int x, int y);
   /// Back ends: the window was closed; the next look or delay throws QuitRequested.
   void RequestQuit() { quitRequested_ = true; }
   /// True once the window was closed, before the look that throws QuitRequested.
@@ -134,6 +149,8 @@ class Keyboard {
   bool lastLookFoundNothing_ = true;  // a scripted key may arrive at the next look
   bool quitRequested_ = false;        // the window was closed
   std::function<void()> presenter_;   // shows what became visible since the last present
+  std::function<std::string(int, int)> clickKeys_;          // the key a click stands for
+  const void* clickOwner_ = nullptr;                        // who set clickKeys_
   std::function<bool(const std::string&)> snapshotWriter_;  // {shot FILE} writer
   std::vector<std::string> failedSnapshots_;  // {shot FILE} files that could not be written
   std::uint64_t lastEmptyPollTicks_ = 0;      // when KeyPressed last found nothing (ms)

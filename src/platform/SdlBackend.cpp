@@ -181,9 +181,23 @@ class SdlBackend final : public Backend {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     WindowRect place = PictureRect(width, height);
+    place_ = place;
     SDL_Rect target{place.x, place.y, place.width, place.height};
     if (hasPicture_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
+  }
+
+  // A click at window coordinates, which on a high-density display are not the pixels the
+  // picture was placed in.
+  void Click(int x, int y, Keyboard& keyboard) {
+    int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (windowWidth <= 0 || windowHeight <= 0) return;
+    const int px = static_cast<int>(static_cast<long long>(x) * width / windowWidth);
+    const int py = static_cast<int>(static_cast<long long>(y) * height / windowHeight);
+    if (const std::optional<PicturePoint> point = PicturePointAt(place_, px, py))
+      keyboard.PushClick(point->x, point->y);
   }
 
   void Handle(const SDL_Event& event, Keyboard& keyboard) {
@@ -201,6 +215,9 @@ class SdlBackend final : public Backend {
         break;
       case SDL_TEXTINPUT:
         keyboard.PushText(event.text.text);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) Click(event.button.x, event.button.y, keyboard);
         break;
       case SDL_KEYDOWN: {
         SDL_Keycode key = event.key.keysym.sym;
@@ -223,6 +240,7 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;       // the 640×350 picture in RGB
   Colour borderColour_ = Colour::Black;  // colour around the picture
   bool hasPicture_ = false;              // texture_ holds a picture
+  WindowRect place_;                     // where the last picture was shown, renderer pixels
   std::uint32_t lastRetraceTicks_ = 0;   // when the last page flip was shown
 };
 

@@ -25,4 +25,13 @@ WindowRect PictureRect(int areaWidth, int areaHeight) {
   return {(areaWidth - w) / 2, (areaHeight - h) / 2, w, h};
 }
 
+std::optional<PicturePoint> PicturePointAt(const WindowRect& place, int x, int y) {
+  constexpr long long kPictureWidth = 640, kPictureHeight = 350;
+  if (place.width <= 0 || place.height <= 0) return std::nullopt;
+  const long long dx = x - place.x, dy = y - place.y;
+  if (dx < 0 || dy < 0 || dx >= place.width || dy >= place.height) return std::nullopt;
+  return PicturePoint{static_cast<int>(dx * kPictureWidth / place.width),
+                      static_cast<int>(dy * kPictureHeight / place.height)};
+}
+
 }  // namespace filmview

@@ -3,6 +3,8 @@
 // of the window in the border colour.
 #pragma once
 
+#include <optional>
+
 namespace filmview {
 
 struct WindowRect {
@@ -16,6 +18,17 @@ struct WindowRect {
 /// The window's first size: 1280×960, or the largest 4:3 size below that which fits into
 /// the usable desktop area; never below 320×240.
 WindowRect InitialWindowSize(int desktopWidth, int desktopHeight);
+
+/// A point of the 640×350 picture.
+struct PicturePoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const PicturePoint&) const = default;
+};
+
+/// Returns the point of the 640×350 picture shown at (x, y) of the drawing area when the
+/// picture fills place there; nullopt outside the picture.
+std::optional<PicturePoint> PicturePointAt(const WindowRect& place, int x, int y);
 
 /// The picture's place in a drawing area of the given size: the largest 4:3 rectangle that
 /// fits, centred (any odd pixel of the margin goes right or down).

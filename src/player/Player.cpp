@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "display/CatalogPanel.hpp"      // DrawCatalog, ScrollPage
+#include "display/CatalogPanel.hpp"      // DrawCatalog, ScrollPage, CatalogRowAt
 #include "display/CoefficientPanel.hpp"  // DrawCoefficientPanel
 #include "display/DensityPanel.hpp"      // DrawCurrentFrame, SetCurrentFrame, MakeFrameShown
 #include "display/MessageStrip.hpp"      // the messages of a command over the picture
@@ -32,7 +32,20 @@ constexpr char kTitlePrefix[] = "filmview \xE2\x80\x94 ";  // "filmview — "
 }  // namespace
 
 Player::Player(Screen& screen, Film& film, FilmCatalog& catalog, std::ostream& messages)
-    : screen_(screen), film_(film), catalog_(catalog), messages_(messages) {}
+    : screen_(screen), film_(film), catalog_(catalog), messages_(messages) {
+  screen_.keyboard().SetClickKeys(this, [this](int x, int y) { return KeyOfClick(x, y); });
+}
+
+Player::~Player() {
+  screen_.keyboard().ClearClickKeys(this);
+}
+
+std::string Player::KeyOfClick(int x, int y) const {
+  if (!catalogShown_ || !screen_.InGraphics()) return {};
+  const std::optional<int> row = CatalogRowAt(catalog_, x, y);
+  if (!row || *row > 9) return {};
+  return std::string(1, static_cast<char>('0' + *row));
+}
 
 void Player::StartUp(const std::optional<std::string>& coefficientFile) {
   bool shown = false;
@@ -121,6 +134,7 @@ bool Player::RunComputationDialog(StateKind kind) {
       ComputationDialog(screen_).Ask(kind, offered, film_.maxBuffer);
   screen_.InitScreen();
   screen_.ClearBothPages();
+  catalogShown_ = false;
   if (!answers) return false;
   const StateRecord before = film_.KeepState();
   StoreAnswers(*answers, film_);
@@ -357,6 +371,7 @@ void Player::NewFileList() {
 }
 
 void Player::WhiteScreen() {
+  catalogShown_ = false;
   Graphics& graphics = screen_.graphics();
   graphics.SetFillStyle(Colour::White);
   graphics.Bar(0, 0, graphics.GetMaxX(), graphics.GetMaxY());
@@ -390,6 +405,7 @@ void Player::DrawStaticPanels(Graphics& graphics) {
 void Player::RedrawPanels() {
   screen_.DrawOnHiddenPage();
   screen_.DrawOnBothPages([this](Graphics& graphics) { DrawStaticPanels(graphics); });
+  catalogShown_ = true;
 }
 
 void Player::DrawOverlay() {

@@ -24,7 +24,9 @@ class Player {
  public:
   /// The player draws on screen, shows film and lists catalog; all three outlive it. Messages
   /// for the user go to messages (UTF-8 lines) and to the window title.
+  /// A click on a catalog row of the screen loads its film as the row's digit does.
   Player(Screen& screen, Film& film, FilmCatalog& catalog, std::ostream& messages);
+  ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
@@ -110,6 +112,9 @@ class Player {
   void ClearMessageStrip();
   template <class Draw>
   void DrawOnEachPage(Draw draw);
+  /// The key a click at (x, y) of the picture stands for: the digit of the catalog row there
+  /// while the catalog is shown, nothing elsewhere.
+  std::string KeyOfClick(int x, int y) const;
 
   Screen& screen_;          // both pages, the console and the keyboard
   Film& film_;              // the one film, overwritten by every load and computation
@@ -120,9 +125,10 @@ class Player {
   std::string message_;     // shown in the window title until the next key command
   // The file the film shown was loaded from or saved to; saving there again asks nothing.
   std::optional<FileIdentity> filmFile_;
-  CatalogMessages catalogReported_;  // the catalog's lines reported during start-up
+  CatalogMessages catalogReported_;          // the catalog's lines reported during start-up
   std::vector<std::string> actionMessages_;  // reported since the last key, CP437
   std::size_t stripLines_ = 0;               // lines of the message strip on the pages, or 0
+  bool catalogShown_ = false;  // the catalog panel is on the screen, so its rows can be clicked
 };
 
 }  // namespace filmview

@@ -18,6 +18,9 @@ ScriptStep Idle(int looks) {
 ScriptStep Shot(std::string file) {
   return {Kind::Shot, {}, 0, std::move(file)};
 }
+ScriptStep Click(int x, int y) {
+  return {Kind::Click, {}, 0, {}, x, y};
+}
 
 struct ParseCase {
   const char* script;
@@ -45,6 +48,8 @@ TEST(KeyScriptParse, CharsAndTokens_BecomeSteps) {
       {"{{}", {Key("{"), Key("}")}},
       {"a{idle 3}b{idle 0}", {Key("a"), Idle(3), Key("b"), Idle(0)}},
       {"{shot out/a b.png}{Esc}", {Shot("out/a b.png"), Key("\x1B")}},
+      {"{click 520 305}1{click 0 0}{click 639 349}",
+       {Click(520, 305), Key("1"), Click(0, 0), Click(639, 349)}},
   };
   for (const ParseCase& c : cases) {
     auto parsed = ParseKeyScript(c.script);
@@ -70,6 +75,13 @@ TEST(KeyScriptParse, KeylessText_Refused) {
       {"{idle -1}", "idle"},
       {"{idle 99999999999}", "idle"},
       {"{shot }", "{shot }"},
+      {"{click 640 0}", "640 0"},
+      {"{click 0 350}", "0 350"},
+      {"{click -1 5}", "-1 5"},
+      {"{click 5}", "click"},
+      {"{click 5 5 5}", "5 5 5"},
+      {"{click 5  5}", "click"},
+      {"{click x y}", "x y"},
       {"abc{Enter", "without"},
       {"\xC3", "UTF-8"},          // cut-off sequence
       {"\xC3\x28", "UTF-8"},      // bad continuation byte

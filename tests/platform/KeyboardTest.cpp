@@ -10,7 +10,8 @@ namespace filmview {
 namespace {
 
 // Runs looks on a keyboard fed by script: 'p' is KeyPressed, 'r' is ReadKey. The trace
-// shows "p1"/"p0", "r<code>", "S:<file>" for each snapshot written and "Q" for the end.
+// shows "p1"/"p0", "r<code>", "S:<file>" for each snapshot written and "Q" for the end. A click
+// left of x = 100 types "c", elsewhere nothing.
 std::string Trace(const char* script, const char* looks,
                   WhenScriptEnds whenScriptEnds = WhenScriptEnds::Quit) {
   Keyboard keyboard(nullptr, whenScriptEnds);
@@ -19,6 +20,7 @@ std::string Trace(const char* script, const char* looks,
   keyboard.SetScript(KeyScript(parsed ? *parsed : std::vector<ScriptStep>{}));
   std::string trace;
   auto add = [&trace](const std::string& item) { trace += (trace.empty() ? "" : " ") + item; };
+  keyboard.SetClickKeys(nullptr, [](int x, int) { return std::string(x < 100 ? "c" : ""); });
   keyboard.SetSnapshotWriter([&add](const std::string& file) {
     add("S:" + file);
     return true;
@@ -60,6 +62,8 @@ TEST(KeyboardTypist, EmptyLook_NextKeyArrives) {
       {"a final shot is written before the end", "a{shot e.png}", "prpp", "p1 r97 p0 S:e.png Q"},
       {"a leading shot is written at the first look", "{shot f.png}{idle 1}", "pp", "S:f.png p0 Q"},
       {"braces", "{{", "r", "r123"},
+      {"a click types the key it stands for", "{click 5 5}a", "prpr", "p1 r99 p0 r97"},
+      {"a click on nothing finds nothing", "{click 500 5}a", "pp", "p0 p1"},
   };
   for (const TypistCase& c : cases) {
     EXPECT_EQ(Trace(c.script, c.looks), c.trace) << c.what;
@@ -85,6 +89,28 @@ TEST(KeyboardQueue, WindowClosed_NextLookEnds) {
   EXPECT_THROW(keyboard.KeyPressed(), QuitRequested);
   EXPECT_THROW(keyboard.ReadKey(), QuitRequested);
   EXPECT_THROW(keyboard.ThrowIfQuit(), QuitRequested);
+}
+
+TEST(KeyboardQueue, WindowClick_TypesOwnersKey) {
+  Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
+  keyboard.PushClick(10, 20);
+  EXPECT_EQ(keyboard.Waiting(), 0u) << "no owner: a click types nothing";
+  keyboard.SetClickKeys(nullptr, [](int x, int y) { return std::to_string(x + y); });
+  keyboard.PushKey('k');
+  keyboard.PushClick(10, 20);
+  EXPECT_EQ(keyboard.ReadKey(), 'k');
+  EXPECT_EQ(keyboard.ReadKey(), '3');
+  EXPECT_EQ(keyboard.ReadKey(), '0');
+  // An owner that goes after the next one has taken over leaves the next one's keys.
+  int first = 0, next = 0;
+  keyboard.SetClickKeys(&first, [](int, int) { return std::string("1"); });
+  keyboard.SetClickKeys(&next, [](int, int) { return std::string("2"); });
+  keyboard.ClearClickKeys(&first);
+  keyboard.PushClick(0, 0);
+  EXPECT_EQ(keyboard.ReadKey(), '2');
+  keyboard.ClearClickKeys(&next);
+  keyboard.PushClick(0, 0);
+  EXPECT_EQ(keyboard.Waiting(), 0u);
 }
 
 TEST(KeyboardQueue, RealKey_BeforeScriptKey) {

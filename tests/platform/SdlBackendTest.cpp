@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Platform.hpp"
 
@@ -131,6 +133,48 @@ TEST_F(SdlWindow, ClosedInFlips_EndsAtNextLook) {
   EXPECT_NO_THROW(screen.FlipPages());
   EXPECT_TRUE(platform_->keyboard().QuitPending());
   EXPECT_THROW(platform_->keyboard().KeyPressed(), QuitRequested);
+}
+
+// The one window of the test's platform.
+SDL_Window* OpenWindow() {
+  for (Uint32 id = 1; id < 1000; ++id)
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  return nullptr;
+}
+
+void PushClick(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = button;
+  event.button.state = SDL_PRESSED;
+  event.button.x = x;
+  event.button.y = y;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+TEST_F(SdlWindow, Clicks_ReachKeyboardAsPicturePoints) {
+  platform_->screen().FlipPages();  // a picture on the window
+  SDL_Window* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  std::vector<std::pair<int, int>> clicked;
+  Keyboard& keyboard = platform_->keyboard();
+  keyboard.SetClickKeys(nullptr, [&clicked](int x, int y) {
+    clicked.emplace_back(x, y);
+    return std::string(x > 320 ? "r" : "");
+  });
+  PushClick(width / 2, height / 2);
+  PushClick(width - 1, height - 1);
+  PushClick(width / 2, height / 2, SDL_BUTTON_RIGHT);  // only the left button clicks
+  EXPECT_EQ(DrainCodes(keyboard), "r") << "the key the owner gave for the point";
+  ASSERT_EQ(clicked.size(), 2u);
+  EXPECT_NEAR(clicked[0].first, 320, 1);
+  EXPECT_NEAR(clicked[0].second, 175, 1);
+  EXPECT_EQ(clicked[1], std::make_pair(639, 349)) << width << "x" << height;
+  keyboard.ClearClickKeys(nullptr);
+  PushClick(width / 2, height / 2);
+  EXPECT_EQ(DrainCodes(keyboard), "") << "no owner, no key";
 }
 
 TEST_F(SdlWindow, LineInput_ReadsTypedText) {

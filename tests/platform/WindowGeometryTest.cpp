@@ -32,6 +32,29 @@ TEST(WindowGeometry, Picture_LetterboxedCentred) {
   }
 }
 
+TEST(WindowGeometry, ClickedPoint_OfThePicture) {
+  const WindowRect fills{0, 0, 1280, 960};
+  const WindowRect letterboxed{100, 0, 800, 600};
+  const struct {
+    WindowRect place;
+    int x, y;
+    std::optional<PicturePoint> point;
+  } cases[] = {
+      {fills, 0, 0, PicturePoint{0, 0}},
+      {fills, 1279, 959, PicturePoint{639, 349}},
+      {fills, 1040, 836, PicturePoint{520, 304}},
+      {fills, 1280, 10, std::nullopt},
+      {fills, -1, 10, std::nullopt},
+      {letterboxed, 99, 300, std::nullopt},  // the border beside the picture
+      {letterboxed, 100, 300, PicturePoint{0, 175}},
+      {letterboxed, 899, 599, PicturePoint{639, 349}},
+      {letterboxed, 900, 300, std::nullopt},
+      {{0, 0, 0, 0}, 0, 0, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PicturePointAt(c.place, c.x, c.y), c.point) << c.x << "," << c.y;
+}
+
 }  // namespace
 
 }  // namespace filmview

@@ -710,6 +710,72 @@ TEST_F(Session, DigitOnSecondPage_ItsRow) {
   EXPECT_EQ(film().fileName, "f114.osz") << "digit 8 on the page from 6 addresses entry 14";
 }
 
+// The catalog panel is at x 470..639, y 280..349: the header, then a row every 10 pixels.
+TEST_F(Session, ClickOnCatalogRow_AsItsDigit) {
+  WriteFilm("a9.osz", Kind::Coherent, 9);
+  WriteFilm("b10.osz", Kind::Coherent, 10);
+  WriteFilm("c.osz", Kind::NumberStates, 30);
+  const struct {
+    const char* click;
+    const char* digit;
+  } cases[] = {
+      {"{click 520 305}", "1"},
+      {"{click 470 290}", "0"},
+      {"{click 639 319}", "2"},
+      {"{click 600 311}", "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.click);
+    StartUp();
+    Run(c.digit);
+    const std::string byDigit = film().fileName;
+    const PlayMode modeByDigit = state().playMode;
+    const auto pictureByDigit = std::make_unique<Page>(shownPage());
+    StartUp();
+    Run(c.click);
+    EXPECT_EQ(film().fileName, byDigit);
+    EXPECT_EQ(state().playMode, modeByDigit);
+    EXPECT_EQ(state().lastKey, c.digit[0]);
+    EXPECT_TRUE(shownPage() == *pictureByDigit);
+  }
+}
+
+TEST_F(Session, ClickElsewhere_Nothing) {
+  WriteFilm("a9.osz", Kind::Coherent, 9);
+  WriteFilm("b10.osz", Kind::Coherent, 10);
+  const std::string clicks[] = {
+      "{click 520 285}",                  // the header
+      "{click 520 325}",                  // a row without a film
+      "{click 469 300}",                  // left of the panel
+      "{click 100 100}",                  // the density panel
+      "W{click 520 300}{click 520 300}",  // the white screen hides the catalog
+      "H{click 520 300}{click 520 300}",  // so does the help screen
+      "Q{click 520 300}{click 520 300}",  // and the dialog
+  };
+  for (const std::string& click : clicks) {
+    SCOPED_TRACE(click);
+    StartUp();
+    ASSERT_EQ(film().fileName, "a9.osz");
+    const std::uint8_t lastKey = state().lastKey;
+    Run(click);
+    EXPECT_EQ(film().fileName, "a9.osz");
+    if (click[0] == '{') {
+      EXPECT_EQ(state().playMode, PlayMode::Play);
+      EXPECT_EQ(state().lastKey, lastKey) << "no key at all";
+    }
+  }
+  StartUp();
+  Run("{Down}{click 520 290}");
+  EXPECT_EQ(film().fileName, "a9.osz") << "one page: the first row is still a9";
+}
+
+TEST_F(Session, ClickOnSecondPage_ItsRow) {
+  WriteTwentyFilms();
+  StartUp();
+  Run("{Down}{click 520 300}");
+  EXPECT_EQ(film().fileName, "f107.osz") << "row 1 of the page from 6 shows entry 7";
+}
+
 TEST_F(Session, WhiteScreen_EndingKeyDiscarded) {
   StartUp();
   Type("W{shot white.png}A");

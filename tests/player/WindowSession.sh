@@ -69,6 +69,17 @@ type_key Return
 for _ in $(seq 50); do [[ -f fenster.osz ]] && break; sleep 0.1; done
 [[ -f fenster.osz ]] || { echo "the dialog did not save fenster.osz"; exit 1; }
 alive "after the dialog"
+# A click on the catalog's second row (squeeze1.osz after fenster.osz) loads that film: the
+# point (555, 305) of the 640×350 picture, letterboxed 4:3 in the window.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if (( WIDTH * 3 > HEIGHT * 4 )); then pw=$(( HEIGHT * 4 / 3 )); ph=$HEIGHT; else pw=$WIDTH; ph=$(( WIDTH * 3 / 4 )); fi
+click_x=$(( (WIDTH - pw) / 2 + 555 * pw / 640 ))
+click_y=$(( (HEIGHT - ph) / 2 + 305 * ph / 350 ))
+xdotool mousemove --window "$window" "$click_x" "$click_y" click 1
+for _ in $(seq 50); do [[ "$(window_title)" == "filmview — squeeze1.osz" ]] && break; sleep 0.1; done
+[[ "$(window_title)" == "filmview — squeeze1.osz" ]] ||
+  { echo "a click on the catalog row did not load squeeze1.osz: '$(window_title)'"; exit 1; }
+alive "after the click"
 type_key Escape                             # ends the program
 
 status=0
