@@ -76,6 +76,10 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
   std::set<std::string> valued;  // the options with a value seen so far
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (!optionsEnded && argument == "-h") {  // the short form every user tries first
+      line.help = true;
+      continue;
+    }
     if (optionsEnded || argument.rfind("--", 0) != 0) {
       line.files.push_back(argument);
       continue;
@@ -139,11 +143,11 @@ std::string UsageText() {
   return "Usage: filmview [OPTIONS] [COEFFICIENT-FILE]\n"
          "Plays and computes films of the quantum harmonic oscillator.\n"
          "\n"
-         "  COEFFICIENT-FILE   compute the film of this coefficient file (\".ber\" may be left "
-         "out)\n"
+         "  COEFFICIENT-FILE   compute the film of this coefficient file (\".ber\" optional)\n"
          "  --headless         run without a window\n"
-         "  --keys SCRIPT      type these keys first; {Esc} {Enter} {Backspace} {Tab} {Up} {Down}\n"
-         "                     {Left} {Right} {{ {idle N} {shot FILE.png}\n"
+         "  --keys SCRIPT      type these keys first: {Esc} {Enter} {Backspace} {Tab} {Up}\n"
+         "                     {Down} {Left} {Right} {{ {idle N} {shot FILE.png}\n"
+         "                     {click X Y} (a point of the 640x350 screen)\n"
          "  --export OUT.gif   record one period of the first film as a looping animation\n"
          "  --export OUT.png   write the screen once the first frame is shown\n"
          "  --frame-ms N       frame time of the animation in milliseconds (at least 20)\n"
@@ -152,8 +156,23 @@ std::string UsageText() {
          "  --scale N          export N times as large (1 to 4: 640x480 to 2560x1920)\n"
          "  --film NAME.osz    show this film file first\n"
          "  --info FILE...     describe film and coefficient files (--json: as JSON)\n"
-         "  --help             show this text\n"
-         "  --version          show the version\n";
+         "  -h, --help         show this text\n"
+         "  --version          show the version\n"
+         "\n"
+         "Keys (the help screen, H, lists them in German):\n"
+         "  B                  single step: each key shows the next frame, - goes back\n"
+         "  F                  play the film\n"
+         "  A, Z               overlay all or some frames; < > how many, ( ) from where\n"
+         "  Q, K, N            compute a squeezed, a coherent or the number-state film\n"
+         "                     (Enter keeps the offered value, Esc leaves the dialog)\n"
+         "  L                  read the list of film files again\n"
+         "  0-9, mouse click   load the film of that catalog row\n"
+         "  Up, Down           catalog one page up or down\n"
+         "  / and *            faster and slower; Backspace: as fast as possible\n"
+         "  C                  also the real and imaginary parts of the coefficients\n"
+         "  H, W               help screen, white screen (any key returns)\n"
+         "  F11, Alt+Enter     full screen and back\n"
+         "  Esc                quit\n";
 }
 
 }  // namespace filmview

@@ -61,6 +61,11 @@ TEST(CommandLine, Options_Read) {
   EXPECT_TRUE(info->json);
   EXPECT_EQ(info->files, (Arguments{"a.osz", "b.ber"}));
   EXPECT_TRUE(ParseCommandLine({"--help"})->help);
+  const auto shortHelp = ParseCommandLine({"-h"});
+  ASSERT_TRUE(shortHelp) << shortHelp.message();
+  EXPECT_TRUE(shortHelp->help);
+  EXPECT_FALSE(shortHelp->coefficientFile) << "-h names no coefficient file";
+  EXPECT_EQ(ParseCommandLine({"--", "-h"})->coefficientFile, "-h") << "after --, a file name";
   EXPECT_TRUE(ParseCommandLine({"--version"})->version);
 }
 
@@ -118,6 +123,17 @@ TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
     EXPECT_EQ(result.message().find('\n'), std::string::npos) << "one line: " << result.message();
   }
   EXPECT_EQ(ParseCommandLine({"--export", "a.gif", "--frame-ms", "20"})->frameMs, 20);
+}
+
+TEST(CommandLine, Usage_ListsEveryKey) {
+  const std::string usage = UsageText();
+  for (const char* key : {"B ", "F ", "A, Z", "Q, K, N", "L ", "0-9, mouse click", "Up, Down",
+                          "/ and *", "C ", "H, W", "F11, Alt+Enter", "Esc "})
+    EXPECT_NE(usage.find(std::string("\n  ") + key), std::string::npos) << key;
+  EXPECT_NE(usage.find("Esc leaves the dialog"), std::string::npos);
+  for (std::size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    EXPECT_LE(end - start, 80u) << "a line fits a terminal: " << usage.substr(start, end - start);
 }
 
 TEST(CommandLine, Usage_NamesEveryOption) {

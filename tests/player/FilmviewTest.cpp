@@ -169,10 +169,15 @@ std::string Enters(int n) {
 }
 
 TEST_F(Filmview, Help_AnswersAndEnds) {
-  const auto help = Run({"--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("--headless"), std::string::npos);
-  EXPECT_TRUE(FilesHere().empty()) << "nothing written";
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const auto help = Run({option});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    EXPECT_NE(help.out.find("F11, Alt+Enter"), std::string::npos) << "and the keys";
+    EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(FilesHere().empty()) << "nothing written";
+  }
 }
 
 TEST_F(Filmview, Version_AnswersAndEnds) {
