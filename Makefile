@@ -1,5 +1,6 @@
-# Front door of the project: `make test`, `make run`, `make bench`, `make fuzz`, `make install`;
-# `make check` is the quick edit loop (one tree, no sanitizers), `make golden` re-blesses screens.
+# Front door of the project: `make test`, `make run`, `make stategen`, `make bench`, `make fuzz`,
+# `make install`; `make check` is the quick edit loop (one tree, no sanitizers), `make golden`
+# re-blesses screens.
 BUILD    ?= build
 RELEASE  ?= build-release
 BENCHDIR ?= build-bench
@@ -12,7 +13,7 @@ FUZZ_TARGETS := film_file film_header film_panels coefficient_file start_list nu
 # A sanitizer report ends the program with an error and a stack that names the line.
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps configure build test check golden sanitize sanitize-build fuzz bench run install clean format
+.PHONY: all deps configure build test check golden sanitize sanitize-build fuzz bench run stategen install clean format
 
 all: build
 
@@ -71,6 +72,11 @@ bench: deps
 run: build
 	mkdir -p films
 	cd films && $(abspath $(BUILD))/src/player/filmview $(ARGS)
+
+# stategen writes its coefficient files where `make run` finds them, in films/.
+stategen: build
+	mkdir -p films
+	cd films && $(abspath $(BUILD))/src/generator/stategen
 
 install: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFILMVIEW_TESTS=OFF -DFILMVIEW_BENCH=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)

@@ -198,6 +198,9 @@ TEST_F(Filmview, NotUnderstood_OneClearLine) {
       {{"--headless", "--keys", "{Escape}"}, "{Escape}"},
       {{"--headless", "--keys", "ab{idle"}, "\"{\""},
       {{"--headless", "--keys", "\xE2\x82\xAC"}, "\xE2\x82\xAC"},  // € has no code in CP437
+      {{"--headless", "--keys", "{click 640 10}"}, "640 10"},
+      {{"--export", "a.png", "--scale", "5"}, "--scale"},
+      {{"--scale", "2"}, "--export"},
   };
   for (const auto& c : cases) {
     const auto outcome = Run(c.arguments);

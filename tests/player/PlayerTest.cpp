@@ -1056,6 +1056,14 @@ TEST_F(Session, EscInDialog_NothingChanged) {
   }
 }
 
+TEST_F(Session, EscInDialog_CatalogPageKept) {
+  WriteTwentyFilms();
+  StartUp();
+  Run("{Down}Q{Enter}{Esc}");
+  EXPECT_EQ(catalog_.firstShown(), 6);
+  EXPECT_EQ(catalog_.count(), 20);
+}
+
 TEST_F(Session, FramesBeyondPool_Limited) {
   StartUp();
   film().maxBuffer = 99;
