@@ -10,7 +10,8 @@ void FuzzOne(const std::uint8_t* data, std::size_t size) {
 }
 
 std::vector<std::string> FuzzSeeds() {
-  return {"Q{Enter}{idle 3}{shot a.png}{Up}{{äöü{Esc}", "{idle 99999999999}", "{F10}{Del}ß"};
+  return {"Q{Enter}{idle 3}{shot a.png}{Up}{{äöü{Esc}", "{idle 99999999999}", "{F10}{Del}ß",
+          "{click 520 305}{click 639 349}"};
 }
 
 }  // namespace filmview

@@ -70,7 +70,11 @@ for _ in $(seq 50); do [[ -f fenster.osz ]] && break; sleep 0.1; done
 [[ -f fenster.osz ]] || { echo "the dialog did not save fenster.osz"; exit 1; }
 alive "after the dialog"
 # A click on the catalog's second row (squeeze1.osz after fenster.osz) loads that film: the
-# point (555, 305) of the 640×350 picture, letterboxed 4:3 in the window.
+# point (555, 305) of the 640×350 picture, letterboxed 4:3 in the window. The title names the
+# new film once the dialog's command has ended and the catalog is on the screen.
+for _ in $(seq 100); do [[ "$(window_title)" == "filmview — fenster.osz" ]] && break; sleep 0.1; done
+[[ "$(window_title)" == "filmview — fenster.osz" ]] ||
+  { echo "after the dialog the title is '$(window_title)'"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 if (( WIDTH * 3 > HEIGHT * 4 )); then pw=$(( HEIGHT * 4 / 3 )); ph=$HEIGHT; else pw=$WIDTH; ph=$(( WIDTH * 3 / 4 )); fi
 click_x=$(( (WIDTH - pw) / 2 + 555 * pw / 640 ))
