@@ -151,8 +151,8 @@ std::string UsageText() {
          "  --export OUT.gif   record one period of the first film as a looping animation\n"
          "  --export OUT.png   write the screen once the first frame is shown\n"
          "  --frame-ms N       frame time of the animation in milliseconds (at least 20)\n"
-         "  --view VIEW        what the exported density panel shows: position (the default),\n"
-         "                     momentum or wigner (the keys' \"D\" cycles them while playing)\n"
+         "  --view VIEW        the exported density panel: position (default), momentum\n"
+         "                     or wigner (the key D cycles them while playing)\n"
          "  --scale N          export N times as large (1 to 4: 640x480 to 2560x1920)\n"
          "  --film NAME.osz    show this film file first\n"
          "  --info FILE...     describe film and coefficient files (--json: as JSON)\n"
@@ -170,6 +170,7 @@ std::string UsageText() {
          "  Up, Down           catalog one page up or down\n"
          "  / and *            faster and slower; Backspace: as fast as possible\n"
          "  C                  also the real and imaginary parts of the coefficients\n"
+         "  D                  density panel: position, momentum or Wigner function\n"
          "  H, W               help screen, white screen (any key returns)\n"
          "  F11, Alt+Enter     full screen and back\n"
          "  Esc                quit\n";

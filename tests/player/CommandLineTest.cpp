@@ -128,7 +128,7 @@ TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
 TEST(CommandLine, Usage_ListsEveryKey) {
   const std::string usage = UsageText();
   for (const char* key : {"B ", "F ", "A, Z", "Q, K, N", "L ", "0-9, mouse click", "Up, Down",
-                          "/ and *", "C ", "H, W", "F11, Alt+Enter", "Esc "})
+                          "/ and *", "C ", "D ", "H, W", "F11, Alt+Enter", "Esc "})
     EXPECT_NE(usage.find(std::string("\n  ") + key), std::string::npos) << key;
   EXPECT_NE(usage.find("Esc leaves the dialog"), std::string::npos);
   for (std::size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;
