@@ -42,6 +42,8 @@ Player::~Player() {
 
 std::string Player::KeyOfClick(int x, int y) const {
   if (!catalogShown_ || !screen_.InGraphics()) return {};
+  // Rows under the message strip cannot be seen.
+  if (stripLines_ > 0 && y >= MessageStripTop(stripLines_)) return {};
   const std::optional<int> row = CatalogRowAt(catalog_, x, y);
   if (!row || *row > 9) return {};
   return std::string(1, static_cast<char>('0' + *row));

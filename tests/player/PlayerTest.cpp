@@ -769,6 +769,22 @@ TEST_F(Session, ClickElsewhere_Nothing) {
   EXPECT_EQ(film().fileName, "a9.osz") << "one page: the first row is still a9";
 }
 
+TEST_F(Session, ClickUnderMessageStrip_Nothing) {
+  WriteFilm("a9.osz", Kind::Coherent, 9);
+  WriteFilm("b10.osz", Kind::Coherent, 10);
+  WriteFilm("c.osz", Kind::NumberStates, 30);
+  for (const char* name : {"kaputt1.osz", "kaputt2.osz", "kaputt3.osz"})
+    WriteBytes(name, std::string(400, 'X'));
+  StartUp();
+  ASSERT_EQ(MessageStripTop(3), 308) << "three lines of start-up messages cover rows 2 to 5";
+  Run("{idle 2}{click 520 315}");
+  EXPECT_EQ(film().fileName, "a9.osz") << "row 2 lies under the strip";
+  Run("{click 520 302}");
+  EXPECT_EQ(film().fileName, "b10.osz") << "row 1 shows above it";
+  Run("{click 520 315}");
+  EXPECT_EQ(film().fileName, "c.osz") << "the key of the click took the strip away";
+}
+
 TEST_F(Session, ClickOnSecondPage_ItsRow) {
   WriteTwentyFilms();
   StartUp();
