@@ -7,7 +7,8 @@
 #include "files/CoefficientFile.hpp"
 #include "film/Film.hpp"
 #include "film/States.hpp"
-#include "text/CodePage.hpp"  // WriteConsoleLine, ShownUtf8
+#include "system/Process.hpp"  // PrepareProcess, RunReportingOutOfMemory
+#include "text/CodePage.hpp"   // WriteConsoleLine, ShownUtf8
 
 #ifndef FILMVIEW_VERSION
 #define FILMVIEW_VERSION "unknown"
@@ -78,8 +79,9 @@ bool Write(const GeneratorRecord& state, const char* name) {
 
 using namespace filmview;
 
-int main(int argc, char** argv) {
-  if (const auto answered = AnswerArguments(argc, argv)) return *answered;
+namespace {
+
+int WriteFiveFiles() {
   GeneratorRecord state(6, 59, 127, 127);
   bool allWritten = true;
 
@@ -108,4 +110,22 @@ int main(int argc, char** argv) {
   allWritten = Write(state, "test") && allWritten;
 
   return allWritten ? 0 : 1;
+}
+
+// What --help and --version print is the answer itself: when it could not be written (a full
+// disk, a closed descriptor), the run has failed.
+int Answered(int code) {
+  if (std::cout.flush()) return code;
+  std::cerr << "stategen: cannot write to standard output\n";
+  return code == 0 ? 1 : code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PrepareProcess("stategen");
+  return RunReportingOutOfMemory([argc, argv] {
+    if (const auto answered = AnswerArguments(argc, argv)) return Answered(*answered);
+    return WriteFiveFiles();
+  });
 }

@@ -11,16 +11,16 @@ Platform::Platform(std::unique_ptr<Backend> backend)
       keyboard_(backend_.get(), backend_->AtScriptEnd()),
       screen_(*backend_, graphics_, console_, keyboard_) {
   keyboard_.SetSnapshotWriter([this](const std::string& path) {
-    bool ok = WriteSnapshot(screen_, path);
-    if (!ok) std::cerr << "filmview: cannot write the snapshot " << path << "\n";
-    return ok;
+    const Status written = WriteSnapshot(screen_, path);
+    if (!written) std::cerr << "filmview: cannot write the snapshot " << written.message() << "\n";
+    return written.ok();
   });
 }
 
-bool WriteSnapshot(Screen& screen, const std::string& path, SystemCalls& calls) {
+Status WriteSnapshot(Screen& screen, const std::string& path, SystemCalls& calls) {
   auto picture = std::make_unique<Page>();
   screen.ShownPicture(*picture);
-  return WritePng(path, *picture, calls).ok();
+  return WritePng(path, *picture, calls);
 }
 
 }  // namespace filmview

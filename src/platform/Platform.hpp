@@ -42,8 +42,9 @@ enum class BackendKind { Window, Headless };
 /// refuses with one UTF-8 line; for a window without a display the line names --headless.
 Result<std::unique_ptr<Platform>> CreatePlatform(BackendKind kind);
 
-/// Writes the 640×350 PNG of what is shown as every file is written; false (and no file) when
-/// it cannot be written.
-bool WriteSnapshot(Screen& screen, const std::string& path, SystemCalls& calls = RealSystemCalls());
+/// Writes the 640×350 PNG of what is shown as every file is written; refused (and no file),
+/// naming the file and why, when it cannot be written.
+Status WriteSnapshot(Screen& screen, const std::string& path,
+                     SystemCalls& calls = RealSystemCalls());
 
 }  // namespace filmview

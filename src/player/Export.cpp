@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <new>  // std::bad_alloc
 #include <optional>
 
 #include "platform/Png.hpp"      // RgbImage, EncodePng
@@ -41,9 +42,21 @@ void DecodeRuns(const Bytes& runs, Page& page) {
   }
 }
 
+// The animation as giflib hands it over. Memory that runs out is noted rather than thrown
+// through giflib's C frames, and thrown again once giflib has returned.
+struct GifBytes {
+  Bytes bytes;
+  bool outOfMemory = false;
+};
+
 int AppendToBytes(GifFileType* gif, const GifByteType* data, int length) {
-  auto* bytes = static_cast<Bytes*>(gif->UserData);
-  bytes->insert(bytes->end(), data, data + length);
+  auto* gifBytes = static_cast<GifBytes*>(gif->UserData);
+  try {
+    gifBytes->bytes.insert(gifBytes->bytes.end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    gifBytes->outOfMemory = true;
+    return 0;
+  }
   return length;
 }
 
@@ -139,23 +152,26 @@ void GifRecorder::AddFrame(const Page& page) {
 
 Status GifRecorder::Finish(const std::string& path, int frameMs, SystemCalls& calls) const {
   if (frames_.empty()) return Failure(path, "no frame to write");
-  Bytes bytes;
+  GifBytes gifBytes;
   GifWriter writer;
   int error = 0;
-  writer.gif = EGifOpen(&bytes, AppendToBytes, &error);
+  writer.gif = EGifOpen(&gifBytes, AppendToBytes, &error);
+  const char* failed = nullptr;
   if (writer.gif == nullptr || !WriteHeader(writer.gif, scale_))
-    return Failure(path, "cannot start the animation");
+    failed = "cannot start the animation";
   const int delay = FrameDelayCentiseconds(frameMs);
   auto page = std::make_unique<Page>();
-  for (const Bytes& runs : frames_) {
-    DecodeRuns(runs, *page);
-    if (!WriteFrame(writer.gif, *page, delay, scale_))
-      return Failure(path, "cannot encode a frame");
+  for (auto runs = frames_.begin(); failed == nullptr && runs != frames_.end(); ++runs) {
+    DecodeRuns(*runs, *page);
+    if (!WriteFrame(writer.gif, *page, delay, scale_)) failed = "cannot encode a frame";
   }
-  if (!writer.Close()) return Failure(path, "cannot finish the animation");
+  if (!writer.Close() && failed == nullptr) failed = "cannot finish the animation";
+  if (gifBytes.outOfMemory) throw std::bad_alloc();
+  if (failed != nullptr) return Failure(path, failed);
+  const Bytes& bytes = gifBytes.bytes;
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!WriteFileSafely(path, content, calls)) return Failure(path, "cannot be written");
-  return Status();
+  // The writer's own message names the file and what failed, or why it was refused.
+  return WriteFileSafely(path, content, calls);
 }
 
 Status ExportPng(const std::string& path, const Page& page, int scale, SystemCalls& calls) {
@@ -169,8 +185,7 @@ Status ExportPng(const std::string& path, const Page& page, int scale, SystemCal
   // Encoded in memory, so that the file is written the way every other file is.
   const std::optional<std::string> bytes = EncodePng(image);
   if (!bytes) return Failure(path, "cannot encode the picture");
-  if (!WriteFileSafely(path, *bytes, calls)) return Failure(path, "cannot write the picture");
-  return Status();
+  return WriteFileSafely(path, *bytes, calls);
 }
 
 }  // namespace filmview

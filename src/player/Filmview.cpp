@@ -117,7 +117,10 @@ int RunSession(Platform& platform, const CommandLine& commandLine, std::ostream&
   return code;
 }
 
-int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+namespace {
+
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
   const auto parsed = ParseCommandLine(arguments);
   if (!parsed) {
     err << "filmview: " << parsed.message() << '\n';
@@ -154,6 +157,19 @@ int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, st
   // Each snapshot that could not be written has been reported; a script run for its pictures
   // has still failed.
   if (code == 0 && !platform->keyboard().FailedSnapshots().empty()) return kFailure;
+  return code;
+}
+
+}  // namespace
+
+int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  const int code = RunCommandLine(arguments, out, err);
+  // What --help, --version and --info print is the answer itself: when it could not be
+  // written (a full disk, a closed descriptor), the run has failed.
+  if (!out.flush()) {
+    err << "filmview: cannot write to standard output\n";
+    return code == 0 ? kFailure : code;
+  }
   return code;
 }
 

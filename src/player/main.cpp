@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "player/Filmview.hpp"
+#include "system/Process.hpp"  // PrepareProcess, RunReportingOutOfMemory
 
 namespace filmview {
 
@@ -30,7 +31,10 @@ void UseUtf8Characters() {
 using namespace filmview;
 
 int main(int argc, char** argv) {
+  PrepareProcess("filmview");
   UseUtf8Characters();
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return RunFilmview(arguments, std::cout, std::cerr);
+  return RunReportingOutOfMemory([argc, argv] {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return RunFilmview(arguments, std::cout, std::cerr);
+  });
 }

@@ -14,9 +14,12 @@ namespace filmview {
 /// Writes content to the file diskPath through a temporary file in the same directory; the
 /// target is replaced only when every byte is written, flushed to the disk and the file
 /// closed. A new file gets mode 0666 less the umask, a replacement the permissions of the file
-/// it replaces. A target this process may not write (read-only, or another user's) is not
-/// replaced. On any error the temporary file is removed, the target keeps its old content, and
-/// the status names the target and the step that failed (UTF-8).
+/// it replaces. Only a regular file or a symbolic link is replaced (the link, not the file it
+/// names), and a regular file only when it is this user's own and writable: never a read-only
+/// file or another user's, not even by root, nor a directory, device, pipe or socket. On any
+/// error the temporary file is removed, the target keeps its old content, and the status names
+/// the target and what failed or why it was refused (UTF-8). A signal that asks the program to
+/// end waits until the save is over (SaveInProgress).
 Status WriteFileSafely(const std::string& diskPath, std::string_view content,
                        SystemCalls& calls = RealSystemCalls());
 

@@ -1,7 +1,7 @@
 #include "system/SystemCalls.hpp"
 
 #include <fcntl.h>   // open flags, AT_FDCWD, AT_EACCESS
-#include <unistd.h>  // faccessat, write, fsync, close, unlink, getpid
+#include <unistd.h>  // faccessat, write, fsync, close, unlink, getpid, geteuid
 
 #include <cerrno>
 #include <cstdio>  // rename
@@ -13,7 +13,7 @@ bool SystemCalls::Access(const std::string& diskPath, int mode) {
 }
 
 bool SystemCalls::Stat(const std::string& diskPath, struct stat& info) {
-  return ::stat(diskPath.c_str(), &info) == 0;
+  return ::lstat(diskPath.c_str(), &info) == 0;
 }
 
 int SystemCalls::CreateNew(const std::string& diskPath) {
@@ -49,6 +49,10 @@ bool SystemCalls::Remove(const std::string& diskPath) {
 
 pid_t SystemCalls::ProcessId() {
   return ::getpid();
+}
+
+uid_t SystemCalls::EffectiveUserId() {
+  return ::geteuid();
 }
 
 SystemCalls& RealSystemCalls() {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <sys/stat.h>   // struct stat, mode_t
-#include <sys/types.h>  // pid_t
+#include <sys/types.h>  // pid_t, uid_t
 
 #include <cstddef>
 #include <string>
@@ -18,7 +18,8 @@ class SystemCalls {
   /// Whether this process, by its effective ids, may access the path: mode is F_OK (it
   /// exists) or a combination of R_OK, W_OK and X_OK.
   virtual bool Access(const std::string& diskPath, int mode);
-  /// Fills info for the entry at the path (after symbolic links); returns whether it exists.
+  /// Fills info for the entry at the path itself (a symbolic link is not followed); returns
+  /// whether it exists.
   virtual bool Stat(const std::string& diskPath, struct stat& info);
   /// Creates a new file that must not exist yet; returns its descriptor, or -1.
   virtual int CreateNew(const std::string& diskPath);
@@ -37,6 +38,8 @@ class SystemCalls {
   virtual bool Remove(const std::string& diskPath);
   /// Returns the id of this process.
   virtual pid_t ProcessId();
+  /// Returns the effective user id of this process, the owner of the files it makes.
+  virtual uid_t EffectiveUserId();
 };
 
 /// Returns the calls that go to the operating system.

@@ -125,7 +125,7 @@ TEST_F(Snapshot, FailingStep_NoFileReported) {
     FailingCalls disk(step);
     Keyboard& keyboard = platform.keyboard();
     keyboard.SetSnapshotWriter(
-        [&](const std::string& path) { return WriteSnapshot(platform.screen(), path, disk); });
+        [&](const std::string& path) { return WriteSnapshot(platform.screen(), path, disk).ok(); });
     keyboard.SetScript(KeyScript(*ParseKeyScript("{shot " + target + "}")));
     EXPECT_THROW(keyboard.KeyPressed(), QuitRequested);  // the shot, then the script's end
     EXPECT_EQ(keyboard.FailedSnapshots().empty(), written);

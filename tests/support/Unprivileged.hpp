@@ -63,7 +63,9 @@ std::optional<std::string> RunUnprivileged(Work work) {
 }
 
 /// A file that an unprivileged writer finds in a directory everyone may write, and whether it
-/// may be replaced there: the rename would need no right on the file itself.
+/// may be replaced there: the rename would need no right on the file itself. Only the
+/// writer's own files with a write bit are; another user's never, not even one everyone may
+/// write, which the rename would hand to the writer.
 struct OwnedFile {
   const char* stem;              // the name without its extension
   std::filesystem::perms perms;  // the file's mode
@@ -76,7 +78,8 @@ inline constexpr OwnedFile kOwnedFiles[] = {
     {"mine", std::filesystem::perms(0644), true, true},
     {"readonly", std::filesystem::perms(0444), true, false},
     {"others", std::filesystem::perms(0644), false, false},
-    {"shared", std::filesystem::perms(0666), false, true},
+    {"shared", std::filesystem::perms(0666), false, false},
+    {"group", std::filesystem::perms(0664), true, true},
 };
 
 /// Writes "old" as the file at path with the mode and owner of file; whether the owner was set.

@@ -4,8 +4,11 @@
 #include "system/SafeWrite.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>  // umask
-#include <unistd.h>    // F_OK, W_OK, geteuid
+#include <sys/socket.h>
+#include <sys/stat.h>       // umask, mknod
+#include <sys/sysmacros.h>  // makedev
+#include <sys/un.h>         // sockaddr_un
+#include <unistd.h>         // F_OK, W_OK, geteuid
 
 #include <filesystem>
 #include <string>
@@ -128,9 +131,92 @@ TEST(SafeWrite, OthersFileOrReadOnly_Refused) {
     EXPECT_EQ(*written, file.replaceable ? "written" : "refused");
     EXPECT_EQ(ReadBytes(name), file.replaceable ? "new" : "old");
   }
-  EXPECT_EQ(DirectoryNames(),
-            (std::vector<std::string>{"mine.osz", "others.osz", "readonly.osz", "shared.osz"}))
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"group.osz", "mine.osz", "others.osz",
+                                                        "readonly.osz", "shared.osz"}))
       << "no temporary left";
+}
+
+// Makes a named pipe, a socket or a device node at name; whether that was permitted.
+bool MakeSpecialFile(const std::string& name, mode_t kind) {
+  if (kind == S_IFSOCK) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    name.copy(address.sun_path, sizeof address.sun_path - 1);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+  }
+  return ::mknod(name.c_str(), kind | 0666, kind == S_IFCHR ? makedev(1, 3) : 0) == 0;
+}
+
+mode_t KindAt(const std::string& name) {
+  struct stat info {};
+  return ::lstat(name.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+TEST(SafeWrite, SpecialFile_RefusedNamingKind) {
+  // A rename would put a plain file in the place of the pipe, socket or device (as root even
+  // of /dev/null, through a link); a link to one is replaced itself, its target left alone.
+  const struct {
+    mode_t kind;
+    const char* why;
+  } cases[] = {{S_IFIFO, "named pipe"}, {S_IFSOCK, "socket"}, {S_IFCHR, "device"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ScratchDirectory scratch("system");
+    if (!MakeSpecialFile("special.png", c.kind)) {
+      EXPECT_EQ(c.kind, S_IFCHR) << "only a device node may need privileges";
+      continue;
+    }
+    const Status status = WriteFileSafely("special.png", "new");
+    EXPECT_TRUE(RefusedNaming(status, "special.png")) << status.message();
+    EXPECT_NE(status.message().find(c.why), std::string::npos) << status.message();
+    EXPECT_EQ(KindAt("special.png"), c.kind);
+    fs::create_symlink("special.png", "link.png");
+    EXPECT_TRUE(WriteFileSafely("link.png", "new"));
+    EXPECT_EQ(KindAt("link.png"), S_IFREG);
+    EXPECT_EQ(ReadBytes("link.png"), "new");
+    EXPECT_EQ(KindAt("special.png"), c.kind);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"link.png", "special.png"}));
+  }
+}
+
+TEST(SafeWrite, Link_ReplacedTargetUntouched) {
+  ScratchDirectory scratch("system");
+  WriteBytes("shared.osz", "the lesson's film");
+  fs::permissions("shared.osz", fs::perms(0444));
+  fs::create_symlink("shared.osz", "mine.osz");
+  fs::create_symlink("gone.osz", "dangling.osz");
+  for (const char* link : {"mine.osz", "dangling.osz"}) {
+    SCOPED_TRACE(link);
+    EXPECT_TRUE(WriteFileSafely(link, "new"));
+    EXPECT_EQ(KindAt(link), S_IFREG);
+    EXPECT_EQ(ReadBytes(link), "new");
+  }
+  EXPECT_EQ(ReadBytes("shared.osz"), "the lesson's film");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"dangling.osz", "mine.osz", "shared.osz"}));
+}
+
+TEST(SafeWrite, ReadOnlyOrOthers_RefusedEvenAsRoot) {
+  // This process as it is, root included, whom no permission stops.
+  ScratchDirectory scratch("system");
+  WriteBytes("readonly.osz", "old");
+  fs::permissions("readonly.osz", fs::perms(0444));
+  std::vector<std::string> refused = {"readonly.osz"};
+  if (::geteuid() == 0) {
+    WriteBytes("others.osz", "old");
+    fs::permissions("others.osz", fs::perms(0666));
+    ASSERT_EQ(::chown("others.osz", kUnprivilegedId, kUnprivilegedId), 0);
+    refused.push_back("others.osz");
+  }
+  for (const std::string& name : refused) {
+    SCOPED_TRACE(name);
+    const Status status = WriteFileSafely(name, "new");
+    EXPECT_TRUE(RefusedNaming(status, name)) << status.message();
+    EXPECT_EQ(ReadBytes(name), "old");
+  }
+  EXPECT_EQ(DirectoryNames().size(), refused.size()) << "no temporary left";
 }
 
 // The real calls in a process of a known id, so that its temporary names are known.

@@ -1,0 +1,121 @@
+// A built program run in a hostile world: in a forked child with descriptors closed or bent to
+// other files, limits on file size and memory, signals ignored or sent while it runs.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "SanitizerReports.hpp"  // MarkSanitizerReports
+#include "ScratchDirectory.hpp"  // ReadBytes
+
+namespace filmview {
+
+/// How a program is started and what happens to it while it runs.
+struct ChildLaunch {
+  std::string program;
+  std::vector<std::string> arguments;
+  std::filesystem::path directory;  // where it runs
+  std::string outPath;              // standard output; empty: a file read back into out
+  std::vector<int> closed;          // descriptors of 0-2 closed before the program starts
+  rlim_t fileSizeLimit = 0;         // when not 0, no file may grow beyond it (SIGXFSZ as is)
+  rlim_t memoryLimit = 0;           // when not 0, the address space may not grow beyond it
+  std::vector<int> ignoredSignals;  // ignored from the start, as nohup or a shell does
+  std::vector<std::pair<std::string, std::string>> environment;  // set besides the inherited
+  int signal = 0;                                                // sent after signalAfter
+  std::chrono::milliseconds signalAfter{0};
+};
+
+/// How the program ended.
+struct ChildEnd {
+  int exitCode = -1;  // -1: ended by a signal or did not end in time
+  int signal = 0;     // the signal that ended it
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+/// Runs the program; it is killed after timeout.
+inline ChildEnd RunChild(const ChildLaunch& launch,
+                         std::chrono::seconds timeout = std::chrono::seconds(60)) {
+  namespace fs = std::filesystem;
+  // Beside the directory the program runs in, so that its listing holds only the program's
+  // files.
+  const std::string stem = "childprogram-" + std::to_string(getpid());
+  const fs::path outFile = fs::temp_directory_path() / (stem + ".out");
+  const fs::path errFile = fs::temp_directory_path() / (stem + ".err");
+  const pid_t child = fork();
+  if (child == 0) {
+    MarkSanitizerReports();
+    if (chdir(launch.directory.c_str()) != 0) _exit(126);
+    const std::string out = launch.outPath.empty() ? outFile.string() : launch.outPath;
+    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(outFd, 1);
+    dup2(errFd, 2);
+    close(outFd);
+    close(errFd);
+    for (const int fd : launch.closed) close(fd);
+    // The signal mask and dispositions of the test process are not the program's business.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+    for (const int s : launch.ignoredSignals) signal(s, SIG_IGN);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (launch.fileSizeLimit != 0) {
+      const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
+    for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<std::string> copies = launch.arguments;
+    std::string program = launch.program;
+    std::vector<char*> argv = {program.data()};
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (launch.memoryLimit != 0) {
+      const rlimit limit{launch.memoryLimit, launch.memoryLimit};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+    }
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  ChildEnd end;
+  int status = 0;
+  const auto start = std::chrono::steady_clock::now();
+  bool signalled = launch.signal == 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!signalled && now - start >= launch.signalAfter) {
+      kill(child, launch.signal);
+      signalled = true;
+    }
+    if (now - start > timeout) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      end.timedOut = true;
+      return end;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+  if (launch.outPath.empty()) end.out = ReadBytes(outFile);
+  end.err = ReadBytes(errFile);
+  std::error_code ignored;
+  fs::remove(outFile, ignored);
+  fs::remove(errFile, ignored);
+  return end;
+}
+
+}  // namespace filmview

@@ -1,0 +1,146 @@
+// The signals that ask a program to end, in forked children that watch them as the programs
+// do: they end it at once, but a save under way is finished first and leaves no temporary
+// file; an ignored SIGHUP (nohup) stays ignored, an ignored SIGINT does not.
+#include "system/Signals.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>  // RLIMIT_CORE: SIGQUIT leaves no core file
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "ScratchDirectory.hpp"  // ScratchDirectory, WriteBytes, ReadBytes, DirectoryNames
+#include "system/SafeWrite.hpp"
+
+namespace filmview {
+
+namespace {
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+// Exit codes of a child that was not ended by a signal.
+constexpr int kSurvived = 0;
+constexpr int kNoWatcher = 3;
+
+// In a forked child with the dispositions a program starts with (ignored: the signals it was
+// started with ignored): watches the termination signals and runs work, then gives a signal
+// held back a second to end it; returns how the child ended, the signal's number when one
+// ended it, or 1000 + its exit code. A child still alive after ten seconds ends by SIGALRM.
+template <typename Work>
+int EndOfChild(const std::vector<int>& ignored, Work work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    for (const int s : kTerminationSignals) signal(s, SIG_DFL);
+    for (const int s : ignored) signal(s, SIG_IGN);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    alarm(10);
+    WatchTerminationSignals();
+    work();
+    sleep(1);
+    _exit(kSurvived);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+  }
+  if (WIFSIGNALED(status)) return WTERMSIG(status);
+  return 1000 + WEXITSTATUS(status);
+}
+
+// Sends signal to the whole process, as kill(1) and the terminal do, and gives it the time to
+// arrive.
+void SendToProcess(int signal) {
+  kill(getpid(), signal);
+  usleep(100 * 1000);
+}
+
+TEST(Signals, OutsideSave_EndsAtOnce) {
+  for (const int s : kTerminationSignals) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(EndOfChild({},
+                         [s] {
+                           SendToProcess(s);
+                           _exit(kSurvived);
+                         }),
+              s);
+  }
+}
+
+TEST(Signals, StartedIgnored_OnlyHupQuitStay) {
+  const struct {
+    int signal;
+    int end;
+  } cases[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGINT}, {SIGHUP, 1000}, {SIGQUIT, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    EXPECT_EQ(EndOfChild({c.signal}, [&c] { SendToProcess(c.signal); }), c.end);
+  }
+}
+
+TEST(Signals, DuringSave_EndsAfterIt) {
+  for (const int s : kTerminationSignals) {
+    SCOPED_TRACE(s);
+    const int end = EndOfChild({}, [s] {
+      const SaveInProgress save;
+      SendToProcess(s);
+    });
+    EXPECT_EQ(end, s);
+    const int survived = EndOfChild({}, [s] {
+      const SaveInProgress save;
+      SendToProcess(s);
+      _exit(kSurvived);  // the save never ends
+    });
+    EXPECT_EQ(survived, 1000 + kSurvived);
+  }
+}
+
+// The real calls, except that the signal arrives in the middle of the first write.
+class SignalWhileWriting : public SystemCalls {
+ public:
+  explicit SignalWhileWriting(int signal) : signal_(signal) {}
+  long Write(int fd, const char* data, std::size_t size) override {
+    const long half = SystemCalls::Write(fd, data, (size + 1) / 2);
+    if (sent_++ == 0) SendToProcess(signal_);
+    return half;
+  }
+
+ private:
+  int signal_;
+  int sent_ = 0;
+};
+
+TEST(Signals, DuringWrite_FileCompleteNoTemporary) {
+  const std::string content(5000, 'n');
+  for (const int s : kTerminationSignals) {
+    SCOPED_TRACE(s);
+    ScratchDirectory scratch("signals");
+    WriteBytes("film.osz", "old film");
+    const int end = EndOfChild({}, [s, &content] {
+      SignalWhileWriting calls(s);
+      if (!WriteFileSafely("film.osz", content, calls)) _exit(kNoWatcher);
+    });
+    EXPECT_EQ(end, s);
+    EXPECT_EQ(ReadBytes("film.osz"), content);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"film.osz"}) << "no temporary left";
+  }
+}
+
+TEST(Signals, BlockedInThread_OthersStillWatched) {
+  // A thread of the program's own blocks them; a signal then ends the process by the watcher.
+  EXPECT_EQ(EndOfChild({},
+                       [] {
+                         BlockTerminationSignals();
+                         sigset_t blocked;
+                         pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
+                         if (sigismember(&blocked, SIGHUP) != 1) _exit(kNoWatcher);
+                         SendToProcess(SIGHUP);
+                       }),
+            SIGHUP);
+}
+
+}  // namespace
+
+}  // namespace filmview
