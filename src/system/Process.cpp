@@ -29,7 +29,20 @@ void OpenClosedStandardDescriptors() {
 
 std::terminate_handler previousTerminate = nullptr;
 
+// Set once memory has run out: where even the exception that says so finds no memory, the
+// runtime ends the program without it.
+volatile bool memoryRanOut = false;
+
+void NoteOutOfMemory() {
+  memoryRanOut = true;
+  throw std::bad_alloc();
+}
+
 [[noreturn]] void Terminate() {
+  if (memoryRanOut) {
+    ReportOutOfMemory();
+    _exit(kOutOfMemoryExit);
+  }
   if (const std::exception_ptr current = std::current_exception()) {
     try {
       std::rethrow_exception(current);
@@ -55,6 +68,7 @@ void PrepareProcess(const char* program) {
   programName = program;
   OpenClosedStandardDescriptors();
   signal(SIGXFSZ, SIG_IGN);
+  std::set_new_handler(NoteOutOfMemory);
   previousTerminate = std::set_terminate(Terminate);
   WatchTerminationSignals();
 }

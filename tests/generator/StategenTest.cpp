@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "ChildProgram.hpp"      // ChildLaunch, RunChild: under a file-size limit
 #include "SanitizerReports.hpp"  // MarkSanitizerReports
+#include "Unprivileged.hpp"      // kUnprivilegedId
 #include "files/NumberFormat.hpp"
 
 namespace filmview {
@@ -187,6 +189,39 @@ TEST_F(Stategen, Unwritable_NamedRunGoesOn) {
     }
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "squkoh.ber"));
+}
+
+TEST_F(Stategen, FileSizeLimit_EachNamedOldKept) {
+  // SIGXFSZ as a shell leaves it: each write beyond the limit must fail, not end the program.
+  std::ofstream(dir_ / "test.ber") << "old";
+  ChildLaunch launch;
+  launch.program = STATEGEN_PATH;
+  launch.directory = dir_;
+  launch.fileSizeLimit = 1024;
+  const ChildEnd end = RunChild(launch);
+  EXPECT_EQ(end.signal, 0);
+  EXPECT_EQ(end.exitCode, 1);
+  for (const char* name : kFiles) {
+    EXPECT_NE(end.err.find(std::string(name) + " konnte nicht geschrieben werden\n"),
+              std::string::npos)
+        << end.err;
+  }
+  EXPECT_EQ(Read("test.ber"), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"test.ber"}) << "no temporary left";
+}
+
+TEST_F(Stategen, AsRoot_ReadOnlyAndOthersKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the refusal of root itself";
+  std::ofstream(dir_ / "test.ber") << "old";
+  fs::permissions(dir_ / "test.ber", fs::perms(0444));
+  std::ofstream(dir_ / "2squ.ber") << "old";
+  ASSERT_EQ(::chown((dir_ / "2squ.ber").c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Read("stderr.txt"),
+            "2squ.ber konnte nicht geschrieben werden\ntest.ber konnte nicht geschrieben werden\n");
+  EXPECT_EQ(Read("test.ber"), "old");
+  EXPECT_EQ(Read("2squ.ber"), "old");
+  EXPECT_EQ(Parse("squkoh.ber").coefficients.size(), 60u) << "the others are written";
 }
 
 TEST_F(Stategen, OldFiles_Replaced) {

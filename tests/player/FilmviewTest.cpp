@@ -57,8 +57,9 @@ class Filmview : public ::testing::Test {
       dup2(out, 1);
       dup2(err, 2);
       if (options.fileSizeLimit != 0) {
-        // Ignored, SIGXFSZ lets the write fail with EFBIG, as a full disk fails it.
-        signal(SIGXFSZ, SIG_IGN);
+        // SIGXFSZ as a shell leaves it, which would end the program: it must ignore the
+        // signal itself, so that the write fails with EFBIG, as a full disk fails it.
+        signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
       }

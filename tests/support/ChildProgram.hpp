@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>  // umask
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -33,6 +34,7 @@ struct ChildLaunch {
   std::vector<std::pair<std::string, std::string>> environment;  // set besides the inherited
   int signal = 0;                                                // sent after signalAfter
   std::chrono::milliseconds signalAfter{0};
+  mode_t umask = 022;
 };
 
 /// How the program ended.
@@ -65,6 +67,7 @@ inline ChildEnd RunChild(const ChildLaunch& launch,
     close(outFd);
     close(errFd);
     for (const int fd : launch.closed) close(fd);
+    ::umask(launch.umask);
     // The signal mask and dispositions of the test process are not the program's business.
     sigset_t none;
     sigemptyset(&none);
