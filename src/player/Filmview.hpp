@@ -16,7 +16,8 @@ class Platform;
 /// Runs filmview with the arguments that follow the program name and returns its exit code:
 /// 0 after Esc, a closed window or the end of a headless key script; 2 for a command line or
 /// key script that is not understood; 1 when there is no display, an export fails (its film
-/// included) or a snapshot of the key script could not be written.
+/// included), a snapshot of the key script could not be written or what it printed to out
+/// could not be written.
 int RunFilmview(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 /// Runs a whole session on platform: start-up, the loop (or the export), shut-down. Returns the
