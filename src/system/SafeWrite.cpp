@@ -62,15 +62,17 @@ class Temporary {
   bool made_ = false;  // the file exists under name
 };
 
+Status Failed(const std::string& diskPath, const char* what) {
+  return Status::Failed(diskPath + ": " + what);
+}
+
 // What stands at the target's place: nothing, a symbolic link (replaced, its target left
 // alone), or a regular file this user owns and may write. The rename needs no right on the old
 // file, so without these tests it would replace a read-only film or another user's (also as
 // root, whom no permission stops), and a device, pipe or socket by a plain file.
 Status CheckTarget(SystemCalls& calls, const std::string& diskPath, struct stat& old) {
   if (!calls.Stat(diskPath, old) || S_ISLNK(old.st_mode)) return Status();
-  const auto refused = [&diskPath](const char* why) {
-    return Status::Failed(diskPath + ": " + why);
-  };
+  const auto refused = [&diskPath](const char* why) { return Failed(diskPath, why); };
   if (S_ISDIR(old.st_mode)) return refused("is a directory");
   if (S_ISFIFO(old.st_mode)) return refused("is a named pipe, not a file");
   if (S_ISSOCK(old.st_mode)) return refused("is a socket, not a file");
@@ -81,10 +83,6 @@ Status CheckTarget(SystemCalls& calls, const std::string& diskPath, struct stat&
     return refused("may not be written");
   }
   return Status();
-}
-
-Status Failed(const std::string& diskPath, const char* what) {
-  return Status::Failed(diskPath + ": " + what);
 }
 
 // Completes the temporary file and puts it in the target's place.
@@ -106,8 +104,9 @@ Status WriteFileSafely(const std::string& diskPath, std::string_view content, Sy
   struct stat old {};
   if (Status target = CheckTarget(calls, diskPath, old); !target) return target;
   Temporary temporary(calls);
-  if (!temporary.Create(diskPath))
+  if (!temporary.Create(diskPath)) {
     return Failed(diskPath, "no temporary file can be made beside it");
+  }
   // A shared film stays shared when it is replaced. Where the mode cannot be set, the new file
   // keeps the mode every new file gets: the content still arrives.
   if (S_ISREG(old.st_mode)) temporary.file.ChangeMode(old.st_mode & 07777);
