@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ChildProgram.hpp"      // ChildLaunch, RunChild
+#include "ChildProgram.hpp"      // ChildLaunch, RunChild, StartChild, WaitChild
 #include "ScratchDirectory.hpp"  // ScratchDirectory, WriteBytes, ReadBytes
 #include "Unprivileged.hpp"      // kUnprivilegedId
 #include "gtest/gtest.h"
@@ -154,6 +154,42 @@ TEST_F(FilmviewWorld, TermWhilePlaying_EndsNoTemporary) {
       EXPECT_EQ(fs::file_size(dir_ / "squeeze1.osz"), 3403u);
     }
   }
+}
+
+TEST_F(FilmviewWorld, TermDuringSave_SavedThenEnds) {
+  // The export is stopped again and again until it is caught with its temporary file beside
+  // the target; SIGTERM then arrives before it goes on.
+  WriteBytes(dir_ / "gross.ber", kLargestFilm);
+  ASSERT_EQ(Run({"--headless", "gross"}).exitCode, 0);
+  const auto temporaryHere = [this] {
+    const auto files = FilesHere();
+    return std::any_of(files.begin(), files.end(),
+                       [](const std::string& name) { return name.ends_with(".tmp"); });
+  };
+  bool caught = false;
+  for (int run = 0; run < 100 && !caught; ++run) {
+    fs::remove(dir_ / "period.gif");
+    const ChildLaunch launch = Launch({"--export", "period.gif", "--film", "gross.osz"});
+    const pid_t child = StartChild(launch);
+    // Each pause lets the export run a little further; its length varies from run to run.
+    const auto pause = std::chrono::microseconds(100 + 150 * (run % 8));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (!caught && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(pause);
+      kill(child, SIGSTOP);
+      if (waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) break;  // ended
+      caught = temporaryHere();
+      if (caught) kill(child, SIGTERM);  // arrives when it goes on
+      kill(child, SIGCONT);
+    }
+    const ChildEnd end = WaitChild(child, launch);
+    if (!caught) continue;
+    EXPECT_EQ(end.signal, SIGTERM) << end.err;
+    EXPECT_FALSE(temporaryHere()) << "the temporary file is gone";
+    EXPECT_EQ(ReadBytes(dir_ / "period.gif").substr(0, 6), "GIF89a") << "the animation is saved";
+  }
+  if (!caught) GTEST_SKIP() << "no run was caught while saving";
 }
 
 TEST_F(FilmviewWorld, SpecialTargets_RefusedNamed) {

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <fcntl.h>
-#include <sys/stat.h>  // umask
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>  // umask
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,15 +46,17 @@ struct ChildEnd {
   std::string err;
 };
 
-/// Runs the program; it is killed after timeout.
-inline ChildEnd RunChild(const ChildLaunch& launch,
-                         std::chrono::seconds timeout = std::chrono::seconds(60)) {
+// Where the program's standard output and error go: beside the directory it runs in, so that
+// its listing holds only the program's files.
+inline std::filesystem::path ChildOutput(const char* extension) {
+  return std::filesystem::temp_directory_path() /
+         ("childprogram-" + std::to_string(getpid()) + extension);
+}
+
+/// Starts the program; returns its process id.
+inline pid_t StartChild(const ChildLaunch& launch) {
   namespace fs = std::filesystem;
-  // Beside the directory the program runs in, so that its listing holds only the program's
-  // files.
-  const std::string stem = "childprogram-" + std::to_string(getpid());
-  const fs::path outFile = fs::temp_directory_path() / (stem + ".out");
-  const fs::path errFile = fs::temp_directory_path() / (stem + ".err");
+  const fs::path outFile = ChildOutput(".out"), errFile = ChildOutput(".err");
   const pid_t child = fork();
   if (child == 0) {
     MarkSanitizerReports();
@@ -93,6 +95,15 @@ inline ChildEnd RunChild(const ChildLaunch& launch,
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  return child;
+}
+
+/// Waits for the program started as child, sending it launch's signal on the way; it is killed
+/// after timeout.
+inline ChildEnd WaitChild(pid_t child, const ChildLaunch& launch,
+                          std::chrono::seconds timeout = std::chrono::seconds(60)) {
+  namespace fs = std::filesystem;
+  const fs::path outFile = ChildOutput(".out"), errFile = ChildOutput(".err");
   ChildEnd end;
   int status = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -119,6 +130,12 @@ inline ChildEnd RunChild(const ChildLaunch& launch,
   fs::remove(outFile, ignored);
   fs::remove(errFile, ignored);
   return end;
+}
+
+/// Runs the program; it is killed after timeout.
+inline ChildEnd RunChild(const ChildLaunch& launch,
+                         std::chrono::seconds timeout = std::chrono::seconds(60)) {
+  return WaitChild(StartChild(launch), launch, timeout);
 }
 
 }  // namespace filmview
