@@ -210,6 +210,27 @@ TEST_F(Stategen, FileSizeLimit_EachNamedOldKept) {
   EXPECT_EQ(Names(), std::vector<std::string>{"test.ber"}) << "no temporary left";
 }
 
+TEST_F(Stategen, OutputFails_NamedExitOne) {
+  for (const bool closed : {false, true}) {
+    for (const char* option : {"--help", "--version"}) {
+      SCOPED_TRACE(option);
+      ChildLaunch launch;
+      launch.program = STATEGEN_PATH;
+      launch.arguments = {option};
+      launch.directory = dir_;
+      if (closed) {
+        launch.closed = {1};
+      } else {
+        launch.outPath = "/dev/full";
+      }
+      const ChildEnd end = RunChild(launch);
+      EXPECT_EQ(end.exitCode, 1);
+      EXPECT_EQ(end.err, "stategen: cannot write to standard output\n");
+    }
+  }
+  EXPECT_TRUE(Names().empty()) << "nothing written";
+}
+
 TEST_F(Stategen, AsRoot_ReadOnlyAndOthersKept) {
   if (::geteuid() != 0) GTEST_SKIP() << "the refusal of root itself";
   std::ofstream(dir_ / "test.ber") << "old";

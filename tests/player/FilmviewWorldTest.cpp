@@ -1,8 +1,6 @@
 // The built filmview in a hostile world, each run in a fresh directory: a limit on file size,
 // signals while it starts, pipes, sockets and devices where its files should go, closed or
 // full standard output, too little memory, and read-only or other users' films as root.
-#include <arpa/inet.h>   // htonl
-#include <netinet/in.h>  // sockaddr_in
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>  // makedev
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "ChildProgram.hpp"      // ChildLaunch, RunChild, StartChild, WaitChild
+#include "FakeDisplay.hpp"       // a display that takes the connection and never answers
 #include "ScratchDirectory.hpp"  // ScratchDirectory, WriteBytes, ReadBytes
 #include "Unprivileged.hpp"      // kUnprivilegedId
 #include "gtest/gtest.h"
@@ -93,38 +92,10 @@ TEST_F(FilmviewWorld, FileSizeLimit_ExportFailsCleanly) {
   EXPECT_EQ(FilesHere(), (std::vector<std::string>{"gross.ber", "gross.osz", "old.gif"}));
 }
 
-// A display that takes the connection and never answers, as a hung X server does.
-class SilentDisplay {
- public:
-  SilentDisplay() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 4) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      return;
-    }
-    const int port = ntohs(address.sin_port);
-    if (port > 6000) name_ = "127.0.0.1:" + std::to_string(port - 6000);
-  }
-  ~SilentDisplay() { close(fd_); }
-  SilentDisplay(const SilentDisplay&) = delete;
-  SilentDisplay& operator=(const SilentDisplay&) = delete;
-  /// The DISPLAY naming it; empty when none could be set up.
-  const std::string& Name() const { return name_; }
-
- private:
-  int fd_ = -1;
-  std::string name_;
-};
-
 TEST_F(FilmviewWorld, TermOrIntWhileStarting_Ends) {
-  // The window system's library would turn them into a quit event nobody reads while the
-  // connection hangs.
-  SilentDisplay display;
-  if (display.Name().empty()) GTEST_SKIP() << "no loopback port for a display";
+  // Well before the time limit for a display that does not answer.
+  const FakeDisplay display(/*takesConnections=*/true);
+  ASSERT_TRUE(display.ok());
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     ChildLaunch launch = Launch({});
