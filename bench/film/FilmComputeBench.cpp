@@ -1,5 +1,7 @@
 // Speed of the film computation for the player's default film and for the largest film the
-// frame pool and the coefficient array allow.
+// frame pool and the coefficient array allow, on one thread; and the largest film on as many
+// threads as the player takes (ComputeThreadCount: the processors, at most 8, or
+// FILMVIEW_THREADS).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "film/FilmCompute.hpp"
+#include "film/FrameWorkers.hpp"
 #include "film/MomentumFilm.hpp"
 #include "film/States.hpp"
 #include "film/WignerMap.hpp"
@@ -26,8 +29,10 @@ std::unique_ptr<Film> SqueezedFilm(int n, int frames, int points) {
   return film;
 }
 
-void RunCompute(benchmark::State& state, int n, int frames, int points) {
+void RunCompute(benchmark::State& state, int n, int frames, int points, int threads = 1) {
   auto film = SqueezedFilm(n, frames, points);
+  film->workers = std::make_unique<FrameWorkers>(threads);
+  state.counters["threads"] = film->workers->Threads();
   for (auto _ : state) {
     if (Compute(*film, false) != ComputeStatus::Done) state.SkipWithError("refused");
     benchmark::DoNotOptimize(film->frames[0]->levels);
@@ -39,6 +44,9 @@ void BM_ComputeDefaultFilm(benchmark::State& state) {
 }
 void BM_ComputeLargestFilm(benchmark::State& state) {
   RunCompute(state, 80, 254, 255);
+}
+void BM_ComputeLargestFilmParallel(benchmark::State& state) {
+  RunCompute(state, 80, 254, 255, ComputeThreadCount());
 }
 
 // The momentum frames of the largest film: the same computation with turned coefficients.
@@ -86,6 +94,8 @@ BENCHMARK(BM_ComputeLargestFilm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeMomentumLargestFilm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WignerFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WignerNextFrame)->Unit(benchmark::kMillisecond);
+// Wall time: the work is on other threads than the one measured.
+BENCHMARK(BM_ComputeLargestFilmParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace filmview
 

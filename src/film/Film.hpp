@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "film/PanelLayout.hpp"  // PanelRect
+#include "film/FrameWorkers.hpp"  // the threads that compute the frames
+#include "film/PanelLayout.hpp"   // PanelRect
 #include "numerics/ComplexMath.hpp"
 
 namespace filmview {
@@ -154,6 +155,9 @@ class Film : public StateRecord {
   PanelRect titleRect;
   // φ_k(x_j) of the latest computation; allocated with the film so that computing allocates nothing
   std::unique_ptr<EigenSamples> eigenSamples = std::make_unique<EigenSamples>();
+  // the threads that share out the frames, started by the first computation with
+  // ComputeThreadCount threads unless set before
+  std::unique_ptr<FrameWorkers> workers;
 };
 
 /// stategen's record: the state fields only; maxBuffer is 0 and no buffers exist.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "film/FrameWorkers.hpp"
 #include "film/States.hpp"        // NormSquared, Normalise
 #include "numerics/OscEigen.hpp"  // PhiUpTo
 #include "numerics/SplitReal.hpp"
@@ -12,6 +13,8 @@ namespace filmview {
 namespace {
 
 constexpr int kLastIndex = kMaxCoefficientIndex;
+
+using Coefficients = std::array<Complex, kLastIndex + 1>;
 
 // The phased coefficients a_k of one frame, in both forms.
 struct PhasedCoefficients {
@@ -204,20 +207,31 @@ void MirrorRow(EigenSamples& e, int j, int m, int n) {
 
 // φ_k(x_j) for k = 0..n and j = 0..points into the film's storage, with their splits and the
 // samples that mirror each other. The grid is symmetric about 0 only where its rounding allows.
+// Each row is evaluated on its own, on any of the workers.
 void SampleEigenfunctions(Film& film, int n, int points) {
   EigenSamples& e = *film.eigenSamples;
   std::array<long double, kMaxSampleIndex + 1> x{};
   for (int j = 0; j <= points; ++j) x[j] = ((film.xmax * 2) * j) / points + -film.xmax;
+  const auto mirrors = [&](int j) { return points - j < j && x[points - j] == -x[j]; };
+  std::array<bool, kMaxSampleIndex + 1> rowExact{};
+  film.workers->Run(
+      points,
+      [&](int j) {
+        if (mirrors(j)) return;
+        PhiUpTo(static_cast<std::uint8_t>(n), x[j], e.phi[j]);
+        bool exact = true;
+        for (int k = 0; k <= n; ++k) {
+          exact &= SplitExactly(e.phi[j][k], e.phiHigh[j][k], e.phiLow[j][k]);
+        }
+        rowExact[j] = exact;
+      },
+      [](int) {});
   bool exact = true;
   for (int j = 0; j <= points; ++j) {
-    const int m = points - j;
-    if (m < j && x[m] == -x[j]) {
-      MirrorRow(e, m, j, n);
-      continue;
-    }
-    PhiUpTo(static_cast<std::uint8_t>(n), x[j], e.phi[j]);
-    for (int k = 0; k <= n; ++k) {
-      exact &= SplitExactly(e.phi[j][k], e.phiHigh[j][k], e.phiLow[j][k]);
+    if (mirrors(j)) {
+      MirrorRow(e, points - j, j, n);
+    } else {
+      exact &= rowExact[j];
     }
   }
   e.splitExact = exact;
@@ -234,10 +248,10 @@ void SampleEigenfunctions(Film& film, int n, int points) {
   }
 }
 
-void Phase(const Film& film, int n, long double t, PhasedCoefficients& p) {
+void Phase(const Coefficients& c, int n, long double t, PhasedCoefficients& p) {
   bool exact = true;
   for (int k = 0; k <= n; ++k) {
-    p.a[k].Assign(film.coefficients[k]);
+    p.a[k].Assign(c[k]);
     Complex cis;
     cis.SetCis(-(k * t));
     p.a[k].Multiply(cis);
@@ -270,19 +284,57 @@ ComputeStatus CheckDomain(const Film& film, bool numberStates) {
   return ComputeStatus::Done;
 }
 
+void SetUnitVector(Coefficients& c, int maxCoefficient, int frame) {
+  for (int n = 0; n <= maxCoefficient; ++n) c[n].SetValue(0, 0);
+  if (frame <= kMaxCoefficientIndex) c[frame].SetValue(1, 0);
+}
+
 void SetUnitVector(Film& film, int frame) {
   film.kind = Kind::NumberStates;
-  for (int n = 0; n <= film.maxCoefficient; ++n) film.coefficients[n].SetValue(0, 0);
-  if (frame <= kMaxCoefficientIndex) film.coefficients[frame].SetValue(1, 0);
+  SetUnitVector(film.coefficients, film.maxCoefficient, frame);
+}
+
+// One frame: its densities and preview levels, its shape; returns its largest density.
+long double ComputeFrame(Film& film, bool numberStates, int i) {
+  const int n = film.maxCoefficient;
+  const int points = film.maxPoint;
+  PhasedCoefficients phased;
+  const long double t = (kTwoPi / (film.maxFrame + 1)) * i;
+  if (numberStates) {
+    // The unit vector of frame i, which the film itself receives when the frame is handed on.
+    Coefficients unit;
+    SetUnitVector(unit, n, i);
+    Phase(unit, n, t, phased);
+  } else {
+    Phase(film.coefficients, n, t, phased);
+  }
+  FrameBuffer& frame = *film.frames[i];
+  SumFrame(film, phased, n, points, DensitySink{frame});
+
+  long double frameMax = 0;
+  int peakIndex = 0;
+  for (int j = 0; j <= points; ++j) {
+    const long double d = frame.densities[j];
+    if (frameMax < d) {
+      frameMax = d;
+      peakIndex = j;
+    }
+  }
+  film.shapes[i] = ShapeOf(frame, frameMax, peakIndex, points);
+  frame.maxPoint = static_cast<std::uint8_t>(points);
+  return frameMax;
 }
 
 void Requantise(Film& film, long double globalMax) {
-  for (int i = 0; i <= film.maxFrame; ++i) {
-    FrameBuffer& frame = *film.frames[i];
-    for (int j = 0; j <= film.maxPoint; ++j) {
-      frame.levels[j] = globalMax > 0 ? ToByte(frame.densities[j] / globalMax * 255) : 0;
-    }
-  }
+  film.workers->Run(
+      film.maxFrame,
+      [&](int i) {
+        FrameBuffer& frame = *film.frames[i];
+        for (int j = 0; j <= film.maxPoint; ++j) {
+          frame.levels[j] = globalMax > 0 ? ToByte(frame.densities[j] / globalMax * 255) : 0;
+        }
+      },
+      [](int) {});
 }
 
 void FindExtremeFrames(Film& film) {
@@ -324,34 +376,21 @@ ComputeStatus Compute(Film& film, bool numberStates, const FrameShown& frameShow
   const ComputeStatus domain = CheckDomain(film, numberStates);
   if (domain != ComputeStatus::Done) return domain;
 
-  const int n = film.maxCoefficient;
-  const int points = film.maxPoint;
   if (!numberStates) Normalise(film);  // every number-state frame replaces the vector anyway
-  SampleEigenfunctions(film, n, points);
+  if (!film.workers) film.workers = std::make_unique<FrameWorkers>(ComputeThreadCount());
+  SampleEigenfunctions(film, film.maxCoefficient, film.maxPoint);
 
+  // Each frame is computed on its own from the film's shared samples, so that every thread
+  // count gives the same bits; the film's largest density is taken over the frames' in order.
+  std::array<long double, kPoolSize> frameMax{};
   long double globalMax = 0;
-  const long double step = kTwoPi / (film.maxFrame + 1);
-  PhasedCoefficients phased;
-  for (int i = 0; i <= film.maxFrame; ++i) {
-    if (numberStates) SetUnitVector(film, i);
-    Phase(film, n, step * i, phased);
-    FrameBuffer& frame = *film.frames[i];
-    SumFrame(film, phased, n, points, DensitySink{frame});
-
-    long double frameMax = 0;
-    int peakIndex = 0;
-    for (int j = 0; j <= points; ++j) {
-      const long double d = frame.densities[j];
-      if (globalMax < d) globalMax = d;
-      if (frameMax < d) {
-        frameMax = d;
-        peakIndex = j;
-      }
-    }
-    film.shapes[i] = ShapeOf(frame, frameMax, peakIndex, points);
-    frame.maxPoint = static_cast<std::uint8_t>(points);
-    if (frameShown) frameShown(frame);
-  }
+  film.workers->Run(
+      film.maxFrame, [&](int i) { frameMax[i] = ComputeFrame(film, numberStates, i); },
+      [&](int i) {
+        if (numberStates) SetUnitVector(film, i);
+        if (globalMax < frameMax[i]) globalMax = frameMax[i];
+        if (frameShown) frameShown(*film.frames[i]);
+      });
 
   Requantise(film, globalMax);
   FindExtremeFrames(film);

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "FilesTestSupport.hpp"  // ScratchDirectory, MakeFilm
-#include "files/FilmFile.hpp"    // LoadFilm, to read back what was saved
-#include "film/States.hpp"       // MakeCoherentState
+#include "FilesTestSupport.hpp"       // ScratchDirectory, MakeFilm
+#include "files/CoefficientFile.hpp"  // a coefficient-file film
+#include "files/FilmFile.hpp"         // LoadFilm, to read back what was saved
+#include "film/FrameWorkers.hpp"      // films computed on chosen numbers of threads
+#include "film/States.hpp"            // MakeCoherentState
 #include "numerics/OscEigen.hpp"
 
 namespace filmview {
@@ -138,6 +140,98 @@ TEST_F(NewFilm, NumberStateKind_FramesAreEigenstates) {
   ASSERT_TRUE(made) << made.message();
   EXPECT_EQ(film_->coefficients[film_->maxFrame].re, 1) << "the last frame's eigenstate";
   EXPECT_TRUE(std::filesystem::exists("zahl.osz"));
+}
+
+// The saved film file and every field of the film, computed on the given number of threads.
+struct ThreadedFilm {
+  std::string file;
+  std::string film;
+  std::vector<int> shown;  // the frames handed to the preview, by their index
+};
+
+ThreadedFilm ComputeOnThreads(int threads, const std::function<void(Film&)>& store) {
+  auto film = MakeFilm();
+  film->workers = std::make_unique<FrameWorkers>(threads);
+  store(*film);
+  ThreadedFilm out;
+  const auto shown = [&](const FrameBuffer& frame) {
+    for (int i = 0; i <= film->maxFrame; ++i) {
+      if (film->frames[i].get() == &frame) out.shown.push_back(i);
+    }
+  };
+  if (film->kind == Kind::CoefficientFile) {
+    EXPECT_TRUE(SaveCoefficientFile(*film, "state.ber"));
+    const CoefficientLoad loaded = LoadCoefficientFile(*film, "state", shown);
+    EXPECT_TRUE(loaded.computed);
+  } else {
+    film->fileName = "state.osz";
+    const auto made = ComputeAndSaveFilm(*film, film->KeepState(), shown);
+    EXPECT_TRUE(made && made->saved);
+  }
+  out.file = ReadBytes("state.osz");
+  out.film = FilmSnapshot(*film);
+  std::filesystem::remove("state.osz");
+  return out;
+}
+
+TEST(ThreadedFilm, EveryKind_SameFileOnAnyThreads) {
+  InitOscEigen();
+  const ScratchDirectory scratch;
+  const auto counts = [](Film& f, int n, int frames, int points, long double xmax) {
+    f.maxCoefficient = static_cast<std::uint8_t>(n);
+    f.maxFrame = static_cast<std::uint8_t>(frames);
+    f.maxPoint = static_cast<std::uint16_t>(points);
+    f.xmax = xmax;
+  };
+  const struct {
+    const char* what;
+    std::function<void(Film&)> store;
+  } cases[] = {
+      {"the largest squeezed film",
+       [&](Film& f) {
+         counts(f, 80, 254, 255, 6);
+         f.alpha = {1, 1};
+         f.squeezeDegree = 0.5L;
+         MakeSqueezedState(f);
+       }},
+      {"a coherent film on an odd grid",
+       [&](Film& f) {
+         counts(f, 59, 15, 127, 6);
+         f.alpha = {-2, 0.5L};
+         MakeCoherentState(f);
+       }},
+      {"number states beyond N",
+       [&](Film& f) {
+         counts(f, 20, 40, 100, 5);
+         f.kind = Kind::NumberStates;
+       }},
+      {"a coefficient file on a grid that is not symmetric",
+       [&](Film& f) {
+         counts(f, 40, 30, 77, 0.3L);
+         f.alpha = {0.5L, -1};
+         f.squeezeDegree = 0.8L;
+         f.squeezeAngle = 1;
+         MakeSqueezedState(f);
+         f.kind = Kind::CoefficientFile;
+         f.title = "Zustand";
+         f.showTimePanel = true;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ThreadedFilm one = ComputeOnThreads(1, c.store);
+    ASSERT_FALSE(one.file.empty());
+    std::vector<int> inOrder;
+    for (int i = 0; i < static_cast<int>(one.shown.size()); ++i) inOrder.push_back(i);
+    EXPECT_EQ(one.shown, inOrder);
+    for (int threads : {2, 3, 7}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads");
+      const ThreadedFilm many = ComputeOnThreads(threads, c.store);
+      EXPECT_TRUE(many.file == one.file) << "the saved film files differ";
+      EXPECT_TRUE(many.film == one.film) << "the films differ";
+      EXPECT_EQ(many.shown, one.shown);
+    }
+  }
 }
 
 TEST(NotComputedMessage, EachRefusal_SaysWhyInGerman) {
