@@ -5,6 +5,7 @@ BUILD    ?= build
 RELEASE  ?= build-release
 BENCHDIR ?= build-bench
 SANITIZE ?= build-sanitize
+TSAN     ?= build-tsan
 PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -13,7 +14,7 @@ FUZZ_TARGETS := film_file film_header film_panels coefficient_file start_list nu
 # A sanitizer report ends the program with an error and a stack that names the line.
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps configure build test check golden sanitize sanitize-build fuzz bench run stategen install clean format
+.PHONY: all deps configure build test check golden sanitize sanitize-build tsan fuzz bench run stategen install clean format
 
 all: build
 
@@ -27,9 +28,11 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer, where
-# the fuzz targets also run a few seconds each.
+# the fuzz targets also run a few seconds each, and the suites that compute films on several
+# threads under ThreadSanitizer.
 test: check
 	$(MAKE) --no-print-directory sanitize
+	$(MAKE) --no-print-directory tsan
 
 # The edit loop: the default tree and its tests only.
 check: build
@@ -47,6 +50,15 @@ sanitize-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DFILMVIEW_WERROR=ON -DFILMVIEW_FUZZ=ON -DFILMVIEW_BENCH=OFF
 	cmake --build $(SANITIZE) -j $(JOBS)
+
+# ThreadSanitizer cannot share a program with AddressSanitizer, so it has a tree of its own,
+# kept small: only the suites that compute films are built and run there.
+tsan: deps
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DFILMVIEW_WERROR=ON -DFILMVIEW_TSAN=ON -DFILMVIEW_BENCH=OFF
+	cmake --build $(TSAN) -j $(JOBS) --target computation_tests
+	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS; what a target finds is kept in $(SANITIZE)/fuzz/findings/.
 fuzz: sanitize-build
@@ -88,4 +100,4 @@ format: deps
 	find src tests bench fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(RELEASE) $(BENCHDIR) $(SANITIZE)
+	rm -rf $(BUILD) $(RELEASE) $(BENCHDIR) $(SANITIZE) $(TSAN)
