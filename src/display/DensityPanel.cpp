@@ -48,7 +48,13 @@ void SetCurrentFrame(Film& film, std::uint8_t n) {
 FrameShown MakeFrameShown(Film& film, Screen& screen) {
   return [&film, &screen](const FrameBuffer& frame) {
     Draw(screen.graphics(), frame, film.densityRect, true);
-    screen.FlipPages();
+    // The computation never waits for the display: a frame reaches it when it is ready for
+    // one, and only the last frame waits for its refresh, so that the finished film is seen.
+    if (&frame == film.frames[film.maxFrame].get()) {
+      screen.FlipPages();
+    } else {
+      screen.FlipPagesUnpaced();
+    }
   };
 }
 

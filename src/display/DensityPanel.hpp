@@ -27,7 +27,8 @@ void SkipFrame(Film& film);
 void SetCurrentFrame(Film& film, std::uint8_t n);
 
 /// Returns the callback that shows each frame as the computation finishes it: the density panel
-/// is cleared, the frame drawn on the hidden page, and the pages flipped.
+/// is cleared, the frame drawn on the hidden page, and the pages flipped, without waiting for
+/// the display except for the film's last frame.
 FrameShown MakeFrameShown(Film& film, Screen& screen);
 
 }  // namespace filmview

@@ -22,11 +22,16 @@ class Backend {
   /// False when nobody sees what is presented: the screen then neither renders nor compares
   /// pictures, and presents only mark the page flips.
   virtual bool ShowsPictures() const = 0;
-  /// Shows the 640×350 picture; with Retrace the call returns once it is on the display, at
+  /// Shows the 640×350 picture; with Retrace it waits until one refresh of the display has
+  /// passed since the previous page flip and returns once the picture is on the display, at
   /// once where there is no display.
   virtual void Present(const Page& picture, PresentTiming timing) = 0;
-  /// Waits ms milliseconds while passing window events to keyboard (without a window it
-  /// returns at once); throws QuitRequested once the window was closed.
+  /// True when a Retrace present would not wait: a refresh has passed since the last page
+  /// flip shown; always where there is no display.
+  virtual bool RefreshDue() const = 0;
+  /// Waits ms milliseconds, or until a key waits in keyboard, while passing window events to
+  /// keyboard (without a window it returns at once); throws QuitRequested once the window was
+  /// closed.
   virtual void Delay(int ms, Keyboard& keyboard) = 0;
   /// Passes the window events that arrived to keyboard, without waiting.
   virtual void PumpEvents(Keyboard& keyboard) = 0;

@@ -14,6 +14,7 @@ class HeadlessBackend final : public Backend {
   WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::Quit; }
   bool ShowsPictures() const override { return false; }
   void Present(const Page& picture, PresentTiming timing) override;
+  bool RefreshDue() const override { return true; }
   void Delay(int ms, Keyboard& keyboard) override;
   void PumpEvents(Keyboard&) override {}
   void WaitForEvents(Keyboard&, int) override {}

@@ -57,6 +57,17 @@ void Screen::FlipPages() {
   WaitForRetrace();
 }
 
+void Screen::FlipPagesUnpaced() {
+  if (backend_.RefreshDue()) {
+    FlipPages();
+    return;
+  }
+  graphics_.SetActivePage(shownPage_);
+  shownPage_ = static_cast<std::uint8_t>(1 - shownPage_);
+  graphics_.SetVisualPage(shownPage_);
+  backend_.PumpEvents(keyboard_);
+}
+
 void Screen::DrawOnShownPage() {
   graphics_.SetActivePage(shownPage_);
 }

@@ -40,6 +40,9 @@ class Screen {
   void WaitForRetrace();
   /// Shows the page just drawn, paced by the display, and makes the other page the drawn one.
   void FlipPages();
+  /// Flips the pages like FlipPages, but never waits: the page just drawn is shown only when
+  /// the display is ready for another, else a later flip shows what is drawn by then.
+  void FlipPagesUnpaced();
   /// Draws on the page being shown, which stays shown.
   void DrawOnShownPage();
   /// Draws on and shows the same page, so that every stroke is seen as it is drawn.

@@ -9,11 +9,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>  // getenv: is there a display at all
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "platform/Keyboard.hpp"
+#include "platform/PictureScaler.hpp"
 #include "platform/WindowGeometry.hpp"
 
 namespace filmview {
@@ -97,13 +99,10 @@ std::optional<CommandKey> CommandKeyOf(SDL_Keycode key, Uint16 mod) {
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-      : window_(window), renderer_(renderer), texture_(texture) {}
+  explicit SdlBackend(SDL_Window* window) : window_(window) {}
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
   ~SdlBackend() override {
-    SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -112,20 +111,22 @@ class SdlBackend final : public Backend {
   bool ShowsPictures() const override { return true; }
 
   void Present(const Page& picture, PresentTiming timing) override {
-    Upload(picture);
-    Show();
     if (timing == PresentTiming::Retrace) {
-      std::uint32_t since = SDL_GetTicks() - lastRetraceTicks_;
+      const std::uint32_t since = SDL_GetTicks() - lastRetraceTicks_;
       if (since < kRefreshMs) SDL_Delay(kRefreshMs - since);
-      lastRetraceTicks_ = SDL_GetTicks();
     }
+    ShowChanges(picture);
+    if (timing == PresentTiming::Retrace) lastRetraceTicks_ = SDL_GetTicks();
   }
+
+  bool RefreshDue() const override { return SDL_GetTicks() - lastRetraceTicks_ >= kRefreshMs; }
 
   void Delay(int ms, Keyboard& keyboard) override {
     std::uint32_t end = SDL_GetTicks() + static_cast<std::uint32_t>(ms > 0 ? ms : 0);
     for (;;) {
       PumpEvents(keyboard);
       keyboard.ThrowIfQuit();
+      if (keyboard.Waiting() > 0) return;  // a key ends the pause, however long it was
       auto now = SDL_GetTicks();
       if (static_cast<std::int32_t>(end - now) <= 0) return;
       SDL_Event event;
@@ -148,55 +149,87 @@ class SdlBackend final : public Backend {
 
   void SetBorderColour(Colour colour) override {
     borderColour_ = colour;
-    Show();
+    ShowWhole();
   }
   Colour BorderColour() const override { return borderColour_; }
 
   void ToggleFullScreen() override {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    Show();
+    ShowWhole();
   }
 
  private:
-  void Upload(const Page& picture) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-      for (int x = 0; x < kScreenWidth; ++x) {
-        row[x] = 0xFF000000u | kEgaPalette[picture[y * kScreenWidth + x] & 15];
-      }
+  // The window's pixels, fetched again whenever SDL replaced them (after a change of size);
+  // null when SDL has none.
+  SDL_Surface* Surface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface != surface_ ||
+        (surface && (surface->w != surfaceWidth_ || surface->h != surfaceHeight_))) {
+      surface_ = surface;
+      surfaceWidth_ = surface ? surface->w : 0;
+      surfaceHeight_ = surface ? surface->h : 0;
+      placed_ = false;
     }
-    SDL_UnlockTexture(texture_);
-    hasPicture_ = true;
+    return surface;
   }
 
-  // Draws the last picture letterboxed in the border colour and presents it.
-  void Show() {
-    std::uint32_t rgb = kEgaPalette[PaletteIndex(borderColour_)];
-    SDL_SetRenderDrawColor(renderer_, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, 0xFF);
-    SDL_RenderClear(renderer_);
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    WindowRect place = PictureRect(width, height);
-    place_ = place;
-    SDL_Rect target{place.x, place.y, place.width, place.height};
-    if (hasPicture_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+  // Draws only what changed since the last picture shown; the whole window when its pixels
+  // are new.
+  void ShowChanges(const Page& picture) {
+    SDL_Surface* surface = Surface();
+    if (!surface) return;
+    if (!placed_ || !hasPicture_) {
+      *shown_ = picture;
+      hasPicture_ = true;
+      ShowWhole();
+      return;
+    }
+    const WindowRect part = ChangedRect(*shown_, picture);
+    if (part.width == 0) return;  // the same picture again: nothing to send
+    *shown_ = picture;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const WindowRect written =
+        scaler_.Scale(*shown_, part, static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
+                      surface->format->BytesPerPixel);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (written.width == 0) return;
+    const SDL_Rect rect{written.x, written.y, written.width, written.height};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
+
+  // The whole window: the border colour around the last picture.
+  void ShowWhole() {
+    SDL_Surface* surface = Surface();
+    if (!surface) return;
+    std::array<std::uint32_t, 16> colours{};
+    for (int i = 0; i < 16; ++i) colours[i] = MapColour(surface, kEgaPalette[i]);
+    scaler_.SetPlace(PictureRect(surface->w, surface->h), colours);
+    placed_ = true;
+    SDL_FillRect(surface, nullptr, MapColour(surface, kEgaPalette[PaletteIndex(borderColour_)]));
+    if (hasPicture_) {
+      if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+      scaler_.Scale(*shown_, {0, 0, kScreenWidth, kScreenHeight},
+                    static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
+                    surface->format->BytesPerPixel);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  static std::uint32_t MapColour(const SDL_Surface* surface, std::uint32_t rgb) {
+    return SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
   }
 
   // A click at window coordinates, which on a high-density display are not the pixels the
   // picture was placed in.
   void Click(int x, int y, Keyboard& keyboard) {
-    int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+    int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    if (windowWidth <= 0 || windowHeight <= 0) return;
-    const int px = static_cast<int>(static_cast<long long>(x) * width / windowWidth);
-    const int py = static_cast<int>(static_cast<long long>(y) * height / windowHeight);
-    if (const std::optional<PicturePoint> point = PicturePointAt(place_, px, py))
+    if (windowWidth <= 0 || windowHeight <= 0 || !placed_) return;
+    const int px = static_cast<int>(static_cast<long long>(x) * surfaceWidth_ / windowWidth);
+    const int py = static_cast<int>(static_cast<long long>(y) * surfaceHeight_ / windowHeight);
+    if (const std::optional<PicturePoint> point = PicturePointAt(scaler_.Place(), px, py))
       keyboard.PushClick(point->x, point->y);
   }
 
@@ -208,7 +241,7 @@ class SdlBackend final : public Backend {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          Show();
+          ShowWhole();
         } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
           keyboard.RequestQuit();
         }
@@ -235,13 +268,16 @@ class SdlBackend final : public Backend {
     }
   }
 
-  SDL_Window* window_ = nullptr;         // the one window
-  SDL_Renderer* renderer_ = nullptr;     // draws into it, vsync-paced where the driver can
-  SDL_Texture* texture_ = nullptr;       // the 640×350 picture in RGB
-  Colour borderColour_ = Colour::Black;  // colour around the picture
-  bool hasPicture_ = false;              // texture_ holds a picture
-  WindowRect place_;                     // where the last picture was shown, renderer pixels
-  std::uint32_t lastRetraceTicks_ = 0;   // when the last page flip was shown
+  SDL_Window* window_ = nullptr;    // the one window
+  SDL_Surface* surface_ = nullptr;  // its pixels as last fetched; SDL owns them
+  int surfaceWidth_ = 0;            // and their size then
+  int surfaceHeight_ = 0;
+  bool placed_ = false;   // scaler_ is set for surface_
+  PictureScaler scaler_;  // the picture's place in the window, its colours
+  std::unique_ptr<Page> shown_ = std::make_unique<Page>();  // the picture in the window
+  Colour borderColour_ = Colour::Black;                     // colour around the picture
+  bool hasPicture_ = false;                                 // shown_ holds a picture
+  std::uint32_t lastRetraceTicks_ = 0;                      // when the last page flip was shown
 };
 
 constexpr char kHeadless[] = "; run with --headless to play without a window";
@@ -324,7 +360,10 @@ Result<std::unique_ptr<Backend>> CreateSdlBackend(std::chrono::milliseconds answ
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!chosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev"))
     return failure("no display answers at " + display);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // crisp pixels, no blur
+  // On X11 the window's pixels go straight to the server (shared memory where it can): SDL
+  // would otherwise draw them through OpenGL, which on a desktop without a graphics driver is a
+  // software renderer that costs most of a core while a film plays.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Rect usable{0, 0, 1280, 960};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   WindowRect size = InitialWindowSize(usable.w, usable.h);
@@ -339,21 +378,12 @@ Result<std::unique_ptr<Backend>> CreateSdlBackend(std::chrono::milliseconds answ
     SDL_SetWindowSize(window, size.width, size.height);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) {
+  if (!SDL_GetWindowSurface(window)) {
     SDL_DestroyWindow(window);
-    return failure(std::string("renderer: ") + SDL_GetError());
-  }
-  SDL_Texture* texture = SDL_CreateTexture(
-      renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  if (!texture) {
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    return failure(std::string("texture: ") + SDL_GetError());
+    return failure(std::string("window surface: ") + SDL_GetError());
   }
   SDL_StartTextInput();
-  return std::unique_ptr<Backend>(std::make_unique<SdlBackend>(window, renderer, texture));
+  return std::unique_ptr<Backend>(std::make_unique<SdlBackend>(window));
 }
 
 }  // namespace filmview

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <vector>
 
+#include "PlayerFilm.hpp"
+#include "RecordingBackend.hpp"
 #include "TestSurface.hpp"
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
@@ -210,6 +212,31 @@ TEST(FrameShown, EachFrame_DrawnHiddenThenShown) {
   shown(second);  // back on the first page, whose earlier curve is cleared
   EXPECT_EQ(g.Pixel(hidden, 100, 230), Colour::White);
   EXPECT_EQ(g.Pixel(hidden, 100, 70), Colour::Red);
+}
+
+TEST(FrameShown, DisplayBusy_OnlyLastFrameWaits) {
+  RecordingBackend* backend = nullptr;
+  auto recording = std::make_unique<RecordingBackend>();
+  backend = recording.get();
+  Platform platform(std::move(recording));
+  Screen& screen = platform.screen();
+  screen.InitScreen();
+  screen.ClearBothPages();
+  auto film = MakePlayerFilm();
+  film->maxFrame = 3;
+  for (int i = 0; i <= 3; ++i) film->frames[i]->levels.fill(static_cast<std::uint8_t>(40 * i));
+  const FrameShown shown = MakeFrameShown(*film, screen);
+  backend->presents.clear();
+  backend->due = false;  // the display is never ready while the frames come
+
+  for (int i = 0; i < 3; ++i) shown(*film->frames[i]);
+  EXPECT_TRUE(backend->presents.empty());
+  shown(*film->frames[3]);
+  ASSERT_EQ(backend->presents.size(), 1u);
+  EXPECT_EQ(backend->presents[0].timing, PresentTiming::Retrace);
+  EXPECT_TRUE(*backend->lastPicture == platform.graphics().PagePixels(screen.ShownPage()));
+  // The last frame's curve, level 120: 230 - 205 * 120 / 256 = 134.
+  EXPECT_EQ(platform.graphics().Pixel(screen.ShownPage(), 100, 134), Colour::Red);
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ class SilentWindow final : public Backend {
   WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::WaitForKeyboard; }
   bool ShowsPictures() const override { return true; }
   void Present(const Page&, PresentTiming) override {}
+  bool RefreshDue() const override { return true; }
   void Delay(int, Keyboard&) override {}
   void PumpEvents(Keyboard&) override {}
   void WaitForEvents(Keyboard&, int) override {}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "RecordingBackend.hpp"
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
@@ -154,35 +155,6 @@ TEST(ScreenPicture, Shown_VisualPageOrTextScreen) {
   EXPECT_TRUE(AllOf(*picture, Colour::Blue));
 }
 
-// A window that only records what it was given to show; with shows false nobody looks.
-class RecordingBackend final : public Backend {
- public:
-  explicit RecordingBackend(bool shows = true) : shows_(shows) {}
-  WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::Quit; }
-  bool ShowsPictures() const override { return shows_; }
-  void Present(const Page& picture, PresentTiming timing) override {
-    presents.push_back({ColourOf(picture[0]), timing});
-  }
-  void Delay(int, Keyboard&) override {}
-  void PumpEvents(Keyboard&) override {}
-  void WaitForEvents(Keyboard&, int) override {}
-  void SetTitle(const std::string&) override {}
-  void SetBorderColour(Colour colour) override { border = colour; }
-  Colour BorderColour() const override { return border; }
-  void ToggleFullScreen() override {}
-
-  struct Shown {
-    Colour topLeft;  // enough to tell the pictures of this test apart
-    PresentTiming timing;
-    bool operator==(const Shown&) const = default;
-  };
-  std::vector<Shown> presents;
-  Colour border = Colour::Black;
-
- private:
-  bool shows_ = true;  // somebody looks at what is presented
-};
-
 // The screen on a recording window, with a script whose first looks find no key.
 struct RecordingRig {
   explicit RecordingRig(bool shows) : backend(shows) {
@@ -251,6 +223,36 @@ TEST(ScreenPresenting, Unseen_OnlyFlipsPresented) {
   EXPECT_EQ(backend.presents, (std::vector<RecordingBackend::Shown>{{Colour::Black, T::Retrace},
                                                                     {Colour::White, T::Retrace},
                                                                     {Colour::Green, T::Retrace}}));
+}
+
+TEST(ScreenPresenting, Unpaced_ShownOnlyWhenDue) {
+  using T = PresentTiming;
+  RecordingRig rig(/*shows=*/true);
+  auto& [backend, graphics, console, keyboard, screen] = rig;
+  screen.InitScreen();
+  screen.ClearBothPages();
+  backend.presents.clear();
+  const auto drawFlip = [&](Colour colour) {
+    graphics.SetFillStyle(colour);
+    graphics.Bar(0, 0, 0, 0);
+    screen.FlipPagesUnpaced();
+  };
+
+  backend.due = false;  // the display showed a page a moment ago
+  const int shownBefore = screen.ShownPage();
+  const int pumpsBefore = backend.pumps;
+  drawFlip(Colour::Red);
+  EXPECT_TRUE(backend.presents.empty()) << "no flip waits for the display";
+  EXPECT_EQ(screen.ShownPage(), 1 - shownBefore) << "the pages changed roles all the same";
+  EXPECT_EQ(graphics.VisualPage(), screen.ShownPage());
+  EXPECT_EQ(graphics.ActivePage(), shownBefore);
+  EXPECT_GT(backend.pumps, pumpsBefore) << "a closed window is still noticed";
+  drawFlip(Colour::Green);
+  EXPECT_TRUE(backend.presents.empty());
+
+  backend.due = true;
+  drawFlip(Colour::Blue);
+  EXPECT_EQ(backend.presents, (std::vector<RecordingBackend::Shown>{{Colour::Blue, T::Retrace}}));
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/Platform.hpp"
+#include "platform/WindowGeometry.hpp"  // where the picture lies in the window
 
 namespace filmview {
 
@@ -202,6 +205,65 @@ TEST_F(SdlWindow, ScriptEnd_WindowTakesOver) {
   keyboard.SetScript(KeyScript(*ParseKeyScript("s")));
   EXPECT_EQ(keyboard.ReadKey(), 's');
   EXPECT_FALSE(keyboard.KeyPressed());  // no QuitRequested: the window takes over
+}
+
+TEST_F(SdlWindow, KeyInLongPause_EndsItAtOnce) {
+  std::thread typist([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PushText("b");
+  });
+  const auto start = std::chrono::steady_clock::now();
+  platform_->screen().Delay(30000);  // the pause after many "*"
+  const auto waited = std::chrono::steady_clock::now() - start;
+  typist.join();
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_EQ(platform_->keyboard().ReadKey(), 'b');
+}
+
+// The window's pixels: each shows the pixel of the shown page under its centre.
+void ExpectWindowShows(const Page& page) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 1000 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr);
+  const WindowRect place = PictureRect(surface->w, surface->h);
+  int failures = 0;
+  for (int y = place.y; y < place.y + place.height && failures < 5; y += 3) {
+    for (int x = place.x; x < place.x + place.width && failures < 5; x += 3) {
+      const int px = (2 * (x - place.x) + 1) * kScreenWidth / (2 * place.width);
+      const int py = (2 * (y - place.y) + 1) * kScreenHeight / (2 * place.height);
+      const std::uint32_t rgb = kEgaPalette[page[py * kScreenWidth + px]];
+      Uint32 pixel = 0;
+      std::memcpy(&pixel,
+                  static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +
+                      x * surface->format->BytesPerPixel,
+                  surface->format->BytesPerPixel);
+      const Uint32 expected =
+          SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+      if (pixel != expected) {
+        ADD_FAILURE() << "window pixel (" << x << ", " << y << ")";
+        ++failures;
+      }
+    }
+  }
+}
+
+TEST_F(SdlWindow, Flips_WindowShowsEachPage) {
+  Screen& screen = platform_->screen();
+  Graphics& graphics = platform_->graphics();
+  const Colour colours[] = {Colour::Red, Colour::Blue, Colour::Green, Colour::Yellow};
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    graphics.SetFillStyle(colours[round % 4]);
+    graphics.Bar(20 * round, 10 * round, 20 * round + 300, 10 * round + 100);
+    if (round % 2) {
+      screen.FlipPagesUnpaced();  // perhaps not shown: the next flip shows its page
+    } else {
+      screen.FlipPages();
+      ExpectWindowShows(graphics.PagePixels(screen.ShownPage()));
+    }
+  }
 }
 
 TEST(SdlNoDisplay, Window_RefusedNamingHeadless) {
