@@ -74,11 +74,13 @@ fuzz: sanitize-build
 	done; \
 	if [ -n "$$failed" ]; then echo "fuzz findings in:$$failed (see $(SANITIZE)/fuzz/findings/)"; exit 1; fi
 
-# A tree of its own: the install tree leaves the benchmarks out.
+# A tree of its own: the install tree leaves the benchmarks out. Then filmview in its window on
+# a private Xvfb screen (skipped when Xvfb is missing).
 bench: deps
 	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DFILMVIEW_TESTS=OFF -DFILMVIEW_BENCH=ON
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	@for b in $(BENCHDIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	bench/player/window_bench.sh $(BENCHDIR)/src/player/filmview
 
 # Films written while playing stay out of the sources, in films/.
 run: build

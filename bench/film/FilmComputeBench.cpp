@@ -3,9 +3,14 @@
 // threads as the player takes (ComputeThreadCount: the processors, at most 8, or
 // FILMVIEW_THREADS).
 #include <benchmark/benchmark.h>
+#include <unistd.h>  // isatty: colours on a terminal only
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "film/FilmCompute.hpp"
@@ -97,8 +102,46 @@ BENCHMARK(BM_WignerNextFrame)->Unit(benchmark::kMillisecond);
 // Wall time: the work is on other threads than the one measured.
 BENCHMARK(BM_ComputeLargestFilmParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+namespace {
+
+// The console's report, keeping the wall time of each benchmark for the comparison at the end.
+class TimeKeeper : public benchmark::ConsoleReporter {
+ public:
+  TimeKeeper() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> milliseconds;
+};
+
+// How much faster the threads compute the largest film than one thread does, in this run,
+// against 0.6 times the threads the machine gives (its processors, at most 8).
+void ReportSpeedUp(const TimeKeeper& times) {
+  const auto one = times.milliseconds.find("BM_ComputeLargestFilm");
+  const auto all = times.milliseconds.find("BM_ComputeLargestFilmParallel");
+  if (one == times.milliseconds.end() || all == times.milliseconds.end() || all->second <= 0) {
+    return;
+  }
+  const double target = 0.6 * ThreadCountFor(nullptr, UsableProcessors());
+  std::printf("largest film on %d threads: %.2f times as fast as on one (target >= %.2f)\n",
+              ComputeThreadCount(), one->second / all->second, std::max(target, 1.0));
+}
+
+}  // namespace
+
 }  // namespace filmview
 
-using namespace filmview;
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  filmview::TimeKeeper times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  filmview::ReportSpeedUp(times);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -12,22 +12,29 @@
 
 namespace filmview {
 
+std::optional<int> ThreadSetting(const char* setting) {
+  if (setting == nullptr) return std::nullopt;
+  int value = 0;
+  const char* end = setting + std::strlen(setting);
+  const auto [at, error] = std::from_chars(setting, end, value);
+  if (at != end || setting == end) return std::nullopt;
+  if (error == std::errc::result_out_of_range && *setting != '-') return kMaxComputeThreads;
+  if (error != std::errc() || value < 1) return std::nullopt;
+  return std::min(value, kMaxComputeThreads);
+}
+
 int ThreadCountFor(const char* setting, int processors) {
-  if (setting != nullptr && *setting != '\0') {
-    int value = 0;
-    const char* end = setting + std::strlen(setting);
-    const auto [at, error] = std::from_chars(setting, end, value);
-    if (error == std::errc() && at == end && value >= 1) return std::min(value, kMaxComputeThreads);
-    if (error == std::errc::result_out_of_range && *setting != '-') return kMaxComputeThreads;
-  }
-  return std::clamp(processors, 1, kDefaultComputeThreads);
+  return ThreadSetting(setting).value_or(std::clamp(processors, 1, kDefaultComputeThreads));
+}
+
+int UsableProcessors() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed);
+  return static_cast<int>(std::thread::hardware_concurrency());
 }
 
 int ComputeThreadCount() {
-  int processors = static_cast<int>(std::thread::hardware_concurrency());
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
-  return ThreadCountFor(std::getenv("FILMVIEW_THREADS"), processors);
+  return ThreadCountFor(std::getenv("FILMVIEW_THREADS"), UsableProcessors());
 }
 
 FrameWorkers::FrameWorkers(int threads) {

@@ -8,17 +8,25 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 namespace filmview {
 
-/// The threads a computation uses: setting (FILMVIEW_THREADS) when it is a whole number from 1
-/// up, at most kMaxComputeThreads; else the processors, at most kDefaultComputeThreads.
+/// The threads that setting (FILMVIEW_THREADS) asks for, at most kMaxComputeThreads; nothing
+/// when it is not a whole number from 1 up.
+std::optional<int> ThreadSetting(const char* setting);
+
+/// The threads a computation uses: what setting asks for, else (when it is missing, empty or
+/// not understood) the processors, at most kDefaultComputeThreads.
 int ThreadCountFor(const char* setting, int processors);
 
-/// ThreadCountFor the environment's FILMVIEW_THREADS and the processors this process may use.
+/// The processors this process may run on.
+int UsableProcessors();
+
+/// ThreadCountFor the environment's FILMVIEW_THREADS and the UsableProcessors.
 int ComputeThreadCount();
 
 inline constexpr int kDefaultComputeThreads = 8;  // more gain little on a film of 255 frames

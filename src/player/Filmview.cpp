@@ -1,5 +1,6 @@
 #include "player/Filmview.hpp"
 
+#include <cstdlib>  // getenv: FILMVIEW_THREADS
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -7,6 +8,7 @@
 #include "display/DensityViews.hpp"  // the density panel's views
 #include "files/FileSystem.hpp"      // IdentifyFile, ReadFilePrefix: what an export would replace
 #include "files/FilmFile.hpp"        // HasFilmSignature
+#include "film/FrameWorkers.hpp"     // ThreadSetting: FILMVIEW_THREADS understood
 #include "numerics/OscEigen.hpp"     // InitOscEigen
 #include "platform/Platform.hpp"
 #include "player/Export.hpp"  // GifRecorder, ExportPng
@@ -83,6 +85,11 @@ int PlayFirstFilm(Platform& platform, const CommandLine& commandLine, std::ostre
   screen.ClearBothPages();
   Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, kFirstWidth,
             kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
+  const char* threads = std::getenv("FILMVIEW_THREADS");
+  if (threads != nullptr && *threads != '\0' && !ThreadSetting(threads)) {
+    err << "filmview: FILMVIEW_THREADS is not a whole number from 1 up; films are computed on "
+        << ComputeThreadCount() << " threads\n";
+  }
   Player player(screen, film, catalog, err);
   player.ReportCatalog(catalogMessages);
   if (commandLine.film) {

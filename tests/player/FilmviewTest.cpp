@@ -242,6 +242,32 @@ TEST_F(Filmview, NoFiles_DefaultSavedScriptEnds) {
   }
 }
 
+TEST_F(Filmview, ThreadSetting_SameFilmBadOneSaid) {
+  const char* before = std::getenv("FILMVIEW_THREADS");
+  const std::string kept = before ? before : "";
+  std::string first;
+  const std::pair<const char*, bool> settings[] = {{"1", true}, {"2", true},     {"5", true},
+                                                   {"", true},  {"drei", false}, {"0", false}};
+  for (const auto& [setting, understood] : settings) {
+    SCOPED_TRACE(setting);
+    setenv("FILMVIEW_THREADS", setting, 1);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    const auto outcome = Headless("{Esc}");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err.find("FILMVIEW_THREADS") != std::string::npos, !understood)
+        << outcome.err;
+    const std::string film = ReadBytes(dir_ / "squeeze1.osz");
+    if (first.empty()) first = film;
+    EXPECT_TRUE(film == first) << "the film differs";
+  }
+  if (before) {
+    setenv("FILMVIEW_THREADS", kept.c_str(), 1);
+  } else {
+    unsetenv("FILMVIEW_THREADS");
+  }
+}
+
 TEST_F(Filmview, CoefficientFile_ComputedToFilm) {
   for (const std::string argument : {"zwei", "zwei.ber"}) {
     SCOPED_TRACE(argument);
