@@ -228,7 +228,10 @@ TEST(ScreenPresenting, Unseen_OnlyFlipsPresented) {
 TEST(ScreenPresenting, Unpaced_ShownOnlyWhenDue) {
   using T = PresentTiming;
   RecordingRig rig(/*shows=*/true);
-  auto& [backend, graphics, console, keyboard, screen] = rig;
+  // Variables of their own: clang lets no lambda capture a structured binding.
+  RecordingBackend& backend = rig.backend;
+  Graphics& graphics = rig.graphics;
+  Screen& screen = rig.screen;
   screen.InitScreen();
   screen.ClearBothPages();
   backend.presents.clear();
