@@ -302,7 +302,7 @@ long double ComputeFrame(Film& film, bool numberStates, int i) {
   const long double t = (kTwoPi / (film.maxFrame + 1)) * i;
   if (numberStates) {
     // The unit vector of frame i, which the film itself receives when the frame is handed on.
-    Coefficients unit;
+    Coefficients unit{};
     SetUnitVector(unit, n, i);
     Phase(unit, n, t, phased);
   } else {

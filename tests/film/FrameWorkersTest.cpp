@@ -9,6 +9,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -61,18 +63,22 @@ TEST(FrameWorkers, SameWorkers_ManyRuns) {
 TEST(FrameWorkers, Workers_BlockEverySignal) {
   FrameWorkers workers(4);
   std::mutex mutex;
+  std::condition_variable recorded;
   std::vector<sigset_t> masks;
   const std::thread::id caller = std::this_thread::get_id();
-  // Slow enough that the workers take part.
   workers.Run(
       63,
       [&](int) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (std::this_thread::get_id() == caller) return;
+        std::unique_lock lock(mutex);
+        if (std::this_thread::get_id() == caller) {
+          // The calling thread leaves the work to the workers until one of them took some.
+          recorded.wait_for(lock, std::chrono::seconds(10), [&] { return !masks.empty(); });
+          return;
+        }
         sigset_t mask;
         pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-        const std::lock_guard lock(mutex);
         masks.push_back(mask);
+        recorded.notify_all();
       },
       [](int) {});
   ASSERT_FALSE(masks.empty());
