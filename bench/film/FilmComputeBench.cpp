@@ -58,6 +58,7 @@ void BM_ComputeLargestFilmParallel(benchmark::State& state) {
 void BM_ComputeMomentumLargestFilm(benchmark::State& state) {
   auto film = SqueezedFilm(80, 254, 255);
   auto momentum = SqueezedFilm(80, 254, 255);
+  momentum->workers = std::make_unique<FrameWorkers>(1);  // like BM_ComputeLargestFilm
   for (auto _ : state) {
     if (ComputeMomentumFilm(*film, *momentum) != ComputeStatus::Done)
       state.SkipWithError("refused");
