@@ -188,7 +188,10 @@ class SdlBackend final : public Backend {
     const WindowRect part = ChangedRect(*shown_, picture);
     if (part.width == 0) return;  // the same picture again: nothing to send
     *shown_ = picture;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+      placed_ = false;  // the window is drawn whole at the next present
+      return;
+    }
     const WindowRect written =
         scaler_.Scale(*shown_, part, static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
                       surface->format->BytesPerPixel);
