@@ -382,8 +382,9 @@ Result<std::unique_ptr<Backend>> CreateSdlBackend(std::chrono::milliseconds answ
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   if (!SDL_GetWindowSurface(window)) {
+    const std::string reason = SDL_GetError();
     SDL_DestroyWindow(window);
-    return failure(std::string("window surface: ") + SDL_GetError());
+    return failure("window surface: " + reason);
   }
   SDL_StartTextInput();
   return std::unique_ptr<Backend>(std::make_unique<SdlBackend>(window));
