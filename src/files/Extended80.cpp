@@ -13,9 +13,12 @@ constexpr int kMaxExponent = 0x7FFF;
 constexpr int kSubnormalScale = kBias - 1 + 63;  // a zero exponent means significand · 2^-16445
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 
-static_assert(std::numeric_limits<long double>::digits == 64 &&
+// The x87 format is long double itself, and its NaNs are copied with their payload; a wider
+// long double (the quad of WebAssembly, of the same exponent range) is rounded to 64 bits.
+constexpr bool kLongDoubleIsX87 = std::numeric_limits<long double>::digits == 64;
+static_assert(std::numeric_limits<long double>::digits >= 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
-              "film files need the x87 extended format for long double");
+              "film files need a long double with the x87 exponent range and 64 or more bits");
 
 Extended80Bytes Pack(bool negative, int exponent, std::uint64_t significand) {
   Extended80Bytes bytes{};
@@ -26,10 +29,19 @@ Extended80Bytes Pack(bool negative, int exponent, std::uint64_t significand) {
   return bytes;
 }
 
+// v, a real of at most 64 bits before its point and non-negative, rounded to a whole number
+// (halfway cases to even); the x87 format has no bits after the point to round.
+long double RoundToWhole(long double v) {
+  if constexpr (kLongDoubleIsX87) return v;
+  return std::nearbyint(v);
+}
+
 }  // namespace
 
 Extended80Bytes EncodeExtended(long double value) {
   if (std::isnan(value)) {
+    if constexpr (!kLongDoubleIsX87)
+      return Pack(std::signbit(value), kMaxExponent, 0xC000000000000000u);
     Extended80Bytes bytes{};
     std::memcpy(bytes.data(), &value, bytes.size());
     return bytes;
@@ -42,9 +54,16 @@ Extended80Bytes EncodeExtended(long double value) {
   const long double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction · 2^e
   const int biased = exponent - 1 + kBias;
   if (biased >= 1) {
-    return Pack(negative, biased, static_cast<std::uint64_t>(std::ldexp(fraction, 64)));
+    const long double significand = RoundToWhole(std::ldexp(fraction, 64));
+    if (significand < 0x1p64L)
+      return Pack(negative, biased, static_cast<std::uint64_t>(significand));
+    // Rounded up to the next power of two.
+    if (biased + 1 >= kMaxExponent) return Pack(negative, kMaxExponent, kIntegerBit);
+    return Pack(negative, biased + 1, kIntegerBit);
   }
-  return Pack(negative, 0, static_cast<std::uint64_t>(std::ldexp(magnitude, kSubnormalScale)));
+  const long double significand = RoundToWhole(std::ldexp(magnitude, kSubnormalScale));
+  if (significand >= 0x1p63L) return Pack(negative, 1, kIntegerBit);  // the smallest normal
+  return Pack(negative, 0, static_cast<std::uint64_t>(significand));
 }
 
 long double DecodeExtended(const Extended80Bytes& bytes) {
@@ -56,6 +75,10 @@ long double DecodeExtended(const Extended80Bytes& bytes) {
   long double magnitude = 0;
   if (exponent == kMaxExponent) {
     if (significand != kIntegerBit) {  // NaNs, and the patterns the x87 treats as invalid
+      if constexpr (!kLongDoubleIsX87) {
+        return negative ? -std::numeric_limits<long double>::quiet_NaN()
+                        : std::numeric_limits<long double>::quiet_NaN();
+      }
       long double value = 0;
       std::memcpy(&value, bytes.data(), bytes.size());
       return value;

@@ -1,8 +1,11 @@
 #include "files/NumberFormat.hpp"
 
+#include <bit>  // bit_width
+#include <cerrno>
 #include <charconv>  // std::from_chars, std::to_chars: locale-free conversions
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>  // strtold where the library has no std::from_chars for reals
 #include <limits>
 #include <vector>
 
@@ -18,11 +21,7 @@ void Trim(BigNumber& n) {
   while (!n.empty() && n.back() == 0) n.pop_back();
 }
 
-BigNumber FromU64(std::uint64_t v) {
-  BigNumber n{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
-  Trim(n);
-  return n;
-}
+constexpr int kMantissaBits = std::numeric_limits<long double>::digits;
 
 void MultiplySmall(BigNumber& n, std::uint32_t factor) {
   std::uint64_t carry = 0;
@@ -134,9 +133,15 @@ bool Below(const BigNumber& n, std::uint64_t bound) {
 BigNumber ScaledFloor(long double value, int power10) {
   int exponent = 0;
   const long double fraction = std::frexp(std::fabs(value), &exponent);
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  BigNumber n = FromU64(mantissa);
-  const int power2 = exponent - 64;
+  // The whole mantissa as limbs of 32 bits, each taken off exactly.
+  long double mantissa = std::ldexp(fraction, kMantissaBits);
+  BigNumber n;
+  while (mantissa != 0) {
+    const long double rest = std::floor(std::ldexp(mantissa, -32));
+    n.push_back(static_cast<std::uint32_t>(mantissa - std::ldexp(rest, 32)));
+    mantissa = rest;
+  }
+  const int power2 = exponent - kMantissaBits;
   if (power2 > 0) ShiftLeft(n, static_cast<unsigned>(power2));
   if (power10 > 0) MultiplyPow10(n, power10);
   if (power2 < 0) ShiftRight(n, static_cast<unsigned>(-power2));
@@ -225,10 +230,12 @@ bool IsDigit(char c) {
 
 // A real too small for a normal extended real, rounded to the nearest subnormal (or zero).
 long double TinyReal(std::string_view digits, long long exponent10) {
-  constexpr int kQuantumBits = 16445;  // the smallest subnormal is 2^-16445
-  // Below 10^-4951 lies less than half the smallest subnormal (1.82e-4951): zero, at once, so
-  // that no long division is spent on it.
-  if (exponent10 + static_cast<long long>(digits.size()) <= -4951) return 0;
+  // The smallest subnormal is 2^-kQuantumBits: 2^-16445 in the x87 format, 2^-16494 in the quad.
+  constexpr int kQuantumBits = kMantissaBits - std::numeric_limits<long double>::min_exponent;
+  // Below 10^-4951 lies less than half the smallest x87 subnormal (1.82e-4951), below 10^-4966
+  // less than half the quad's: zero, at once, so that no long division is spent on it.
+  constexpr long long kZeroBelow = -static_cast<long long>(kQuantumBits * 0.30102999566398) - 1;
+  if (exponent10 + static_cast<long long>(digits.size()) <= kZeroBelow) return 0;
   BigNumber n;
   for (std::size_t at = 0; at < digits.size(); at += 9) {  // nine digits to a limb step
     const std::string_view chunk = digits.substr(at, 9);
@@ -250,10 +257,37 @@ long double TinyReal(std::string_view digits, long long exponent10) {
   if (shift < 0) inexact = ShiftRight(n, static_cast<unsigned>(-shift)) || inexact;
   const bool half = !n.empty() && (n[0] & 1u) != 0;
   ShiftRight(n, 1);
-  if (!Below(n, std::uint64_t{1} << 63)) return std::numeric_limits<long double>::min();
-  std::uint64_t quanta = n.empty() ? 0 : n[0] | (n.size() > 1 ? std::uint64_t{n[1]} << 32 : 0);
-  if (half && (inexact || (quanta & 1u) != 0)) ++quanta;
-  return std::ldexp(static_cast<long double>(quanta), -kQuantumBits);
+  // At least 2^(digits−1) quanta make a normal real: the smallest one is the nearest.
+  if (!n.empty() &&
+      static_cast<int>((n.size() - 1) * 32 + std::bit_width(n.back())) >= kMantissaBits)
+    return std::numeric_limits<long double>::min();
+  if (half && (inexact || (!n.empty() && (n[0] & 1u) != 0))) AddSmall(n, 1);
+  long double quanta = 0;  // below 2^(digits−1): exact
+  for (auto i = n.size(); i-- > 0;) quanta = std::ldexp(quanta, 32) + n[i];
+  return std::ldexp(quanta, -kQuantumBits);
+}
+
+// What std::from_chars gives for a plain decimal number: the nearest long double, or
+// result_out_of_range when it overflows or is subnormal. Libraries without floating-point
+// from_chars (the web build's) take the C library's strtold, whose texts here are plain
+// decimals as well.
+std::errc ReadDecimal(std::string_view text, long double& value) {
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  return end == text.data() + text.size() || error != std::errc{} ? error
+                                                                  : std::errc::invalid_argument;
+#else
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  const long double read = std::strtold(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size()) return std::errc::invalid_argument;
+  if (errno == ERANGE || (read != 0 && std::fabs(read) < std::numeric_limits<long double>::min()))
+    return std::errc::result_out_of_range;
+  value = read;
+  return std::errc{};
+#endif
 }
 
 // ParseReal and ParseRealForSquare: exactTiny says whether a subnormal is rounded exactly.
@@ -281,8 +315,7 @@ std::optional<long double> ParseRealAs(std::string_view text, bool exactTiny) {
   }
   if (i != text.size()) return std::nullopt;
   long double value = 0;
-  const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value,
-                                            std::chars_format::general);
+  const std::errc error = ReadDecimal(text.substr(start), value);
   if (error == std::errc::result_out_of_range) {
     // from_chars refuses both overflow and subnormal results; only the latter is a real.
     const auto first = digits.find_first_not_of('0');
@@ -306,7 +339,7 @@ std::optional<long double> ParseRealAs(std::string_view text, bool exactTiny) {
       }
       value = TinyReal(significant, exponent);
     }
-  } else if (error != std::errc{} || end != text.data() + text.size()) {
+  } else if (error != std::errc{}) {
     return std::nullopt;
   }
   return negative ? -value : value;

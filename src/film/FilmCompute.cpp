@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "film/FrameWorkers.hpp"
-#include "film/States.hpp"        // NormSquared, Normalise
-#include "numerics/OscEigen.hpp"  // PhiUpTo
+#include "film/States.hpp"           // NormSquared, Normalise
+#include "numerics/ComplexMath.hpp"  // kWholeRoundingUnit
+#include "numerics/OscEigen.hpp"     // PhiUpTo
 #include "numerics/SplitReal.hpp"
 
 namespace filmview {
@@ -47,13 +48,12 @@ int WholeToInt(long double v) {
 #endif
 }
 
-// rnd(v) held to 0..255, NaN as 0. Adding and removing 2^63 rounds to the nearest integer,
-// halfway cases to even, without the cost of saving the floating-point environment.
+// rnd(v) held to 0..255, NaN as 0. Adding and removing 2^(digits−1) rounds to the nearest
+// integer, halfway cases to even, without the cost of saving the floating-point environment.
 std::uint8_t ToByte(long double v) {
   if (!(v >= 0)) return 0;
   if (v >= 255.5L) return 255;
-  constexpr long double kUnit = 0x1p63L;
-  return static_cast<std::uint8_t>(WholeToInt((v + kUnit) - kUnit));
+  return static_cast<std::uint8_t>(WholeToInt((v + kWholeRoundingUnit) - kWholeRoundingUnit));
 }
 
 // rnd(128·ρ) on the preview scale, held at 255 instead of wrapping around.

@@ -9,7 +9,15 @@
 namespace filmview {
 
 static_assert(std::numeric_limits<long double>::digits >= 64,
-              "filmview needs long double with a 64-bit mantissa (x87 extended precision)");
+              "filmview needs long double with at least a 64-bit mantissa (x87 extended or quad)");
+
+/// 2^(digits−1): adding and then subtracting it rounds a real below it in magnitude to a whole
+/// number, halfway cases to even, in the current rounding mode (2^63 for the x87 format).
+inline constexpr long double kWholeRoundingUnit = [] {
+  long double unit = 1;
+  for (int i = 1; i < std::numeric_limits<long double>::digits; ++i) unit *= 2;
+  return unit;
+}();
 
 struct Complex {
   long double re = 0;  // real part
@@ -97,7 +105,7 @@ inline void Complex::SetCis(long double x) {
     im = std::sin(x);
     return;
   }
-  constexpr long double kRound = 0x1.8p63L;
+  constexpr long double kRound = 1.5L * kWholeRoundingUnit;  // keeps the sum's sign for any x
   const long double q = (x * kTwoOverPi + kRound) - kRound;
   const long double y = ((x - q * kHalfPi1) - q * kHalfPi2) - q * kHalfPi3;
   long double s = 0;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>  // to_chars: locale-independent numbers
 #include <cmath>
+#include <cstdio>  // snprintf where there is no floating-point to_chars
 #include <cstring>  // strerror
 #include <filesystem>
 #include <optional>
@@ -43,6 +44,7 @@ using Inspected = Result<Facts>;
 
 // ---- numbers --------------------------------------------------------------------------------
 
+#if defined(__cpp_lib_to_chars)
 std::string Shortest(long double value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -56,6 +58,22 @@ std::string Readable(long double value) {
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 8);
   return std::string(buffer, result.ptr);
 }
+#else
+// Without floating-point to_chars (the web page's library, where --info is not offered) the
+// values are written as doubles.
+std::string Shortest(long double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17g", static_cast<double>(value));
+  return buffer;
+}
+
+std::string Readable(long double value) {
+  if (!std::isfinite(value)) return Shortest(value);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.8g", static_cast<double>(value));
+  return buffer;
+}
+#endif
 
 long double Degrees(long double radians) {
   return radians * 180.0L / kPi;
