@@ -13,6 +13,9 @@
 
 namespace filmview {
 
+/// Pictures wider or taller than this are refused rather than allocated.
+inline constexpr int kMaxPictureSide = 16384;
+
 /// A picture of 0xRRGGBB pixels, row-major, y downwards.
 struct RgbImage {
   int width = 0;

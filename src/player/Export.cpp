@@ -1,16 +1,14 @@
 #include "player/Export.hpp"
 
-#include <gif_lib.h>  // EGifOpen and the GIF89a writer
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
-#include <new>  // std::bad_alloc
 #include <optional>
 
-#include "platform/Png.hpp"      // RgbImage, EncodePng
-#include "system/SafeWrite.hpp"  // temporary file renamed over the target
+#include "platform/Png.hpp"        // RgbImage, EncodePng
+#include "player/GifEncoding.hpp"  // EncodeGif
+#include "system/SafeWrite.hpp"    // temporary file renamed over the target
 
 namespace filmview {
 
@@ -40,83 +38,6 @@ void DecodeRuns(const Bytes& runs, Page& page) {
     std::fill_n(page.begin() + static_cast<std::ptrdiff_t>(at), runs[i], runs[i + 1]);
     at += runs[i];
   }
-}
-
-// The animation as giflib hands it over. Memory that runs out is noted rather than thrown
-// through giflib's C frames, and thrown again once giflib has returned.
-struct GifBytes {
-  Bytes bytes;
-  bool outOfMemory = false;
-};
-
-int AppendToBytes(GifFileType* gif, const GifByteType* data, int length) {
-  auto* gifBytes = static_cast<GifBytes*>(gif->UserData);
-  try {
-    gifBytes->bytes.insert(gifBytes->bytes.end(), data, data + length);
-  } catch (const std::bad_alloc&) {
-    gifBytes->outOfMemory = true;
-    return 0;
-  }
-  return length;
-}
-
-// Owns the giflib writer; closing it flushes the trailer into the byte buffer.
-struct GifWriter {
-  GifWriter() = default;
-  GifWriter(const GifWriter&) = delete;
-  GifWriter& operator=(const GifWriter&) = delete;
-  ~GifWriter() { Close(); }
-  bool Close() {
-    if (gif == nullptr) return true;
-    int error = 0;
-    const bool ok = EGifCloseFile(gif, &error) == GIF_OK;
-    gif = nullptr;
-    return ok;
-  }
-
-  GifFileType* gif = nullptr;  // the open writer, or nullptr once closed
-};
-
-bool WriteHeader(GifFileType* gif, int scale) {
-  std::array<GifColorType, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i].Red = static_cast<GifByteType>(kEgaPalette[i] >> 16);
-    colours[i].Green = static_cast<GifByteType>(kEgaPalette[i] >> 8);
-    colours[i].Blue = static_cast<GifByteType>(kEgaPalette[i]);
-  }
-  ColorMapObject* map = GifMakeMapObject(16, colours.data());
-  if (map == nullptr) return false;
-  EGifSetGifVersion(gif, true);
-  const bool ok =
-      EGifPutScreenDesc(gif, kExportWidth * scale, kExportHeight * scale, 4, 15, map) == GIF_OK;
-  GifFreeMapObject(map);
-  if (!ok) return false;
-  // The application extension that makes viewers loop the animation forever.
-  static constexpr char kNetscape[] = "NETSCAPE2.0";
-  static constexpr GifByteType kLoopForever[] = {1, 0, 0};
-  return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-         EGifPutExtensionBlock(gif, 11, kNetscape) == GIF_OK &&
-         EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_OK &&
-         EGifPutExtensionTrailer(gif) == GIF_OK;
-}
-
-bool WriteFrame(GifFileType* gif, const Page& page, int delayCs, int scale) {
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;
-  control.UserInputFlag = false;
-  control.DelayTime = delayCs;
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
-  std::array<GifByteType, 4> extension{};
-  EGifGCBToExtension(&control, extension.data());
-  if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension.data()) != GIF_OK) return false;
-  const int width = kExportWidth * scale;
-  const int height = kExportHeight * scale;
-  if (EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_OK) return false;
-  for (int y = 0; y < height; ++y) {
-    std::vector<GifPixelType> row = ScaledRow(page, y, scale);
-    if (EGifPutLine(gif, row.data(), width) != GIF_OK) return false;
-  }
-  return true;
 }
 
 Status Failure(const std::string& path, const std::string& what) {
@@ -152,24 +73,11 @@ void GifRecorder::AddFrame(const Page& page) {
 
 Status GifRecorder::Finish(const std::string& path, int frameMs, SystemCalls& calls) const {
   if (frames_.empty()) return Failure(path, "no frame to write");
-  GifBytes gifBytes;
-  GifWriter writer;
-  int error = 0;
-  writer.gif = EGifOpen(&gifBytes, AppendToBytes, &error);
-  const char* failed = nullptr;
-  if (writer.gif == nullptr || !WriteHeader(writer.gif, scale_))
-    failed = "cannot start the animation";
-  const int delay = FrameDelayCentiseconds(frameMs);
-  auto page = std::make_unique<Page>();
-  for (auto runs = frames_.begin(); failed == nullptr && runs != frames_.end(); ++runs) {
-    DecodeRuns(*runs, *page);
-    if (!WriteFrame(writer.gif, *page, delay, scale_)) failed = "cannot encode a frame";
-  }
-  if (!writer.Close() && failed == nullptr) failed = "cannot finish the animation";
-  if (gifBytes.outOfMemory) throw std::bad_alloc();
-  if (failed != nullptr) return Failure(path, failed);
-  const Bytes& bytes = gifBytes.bytes;
-  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const auto bytes = EncodeGif(
+      frames_.size(), [this](std::size_t i, Page& page) { DecodeRuns(frames_[i], page); },
+      FrameDelayCentiseconds(frameMs), scale_);
+  if (!bytes) return Failure(path, bytes.message());
+  const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   // The writer's own message names the file and what failed, or why it was refused.
   return WriteFileSafely(path, content, calls);
 }
