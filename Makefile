@@ -6,6 +6,8 @@ RELEASE  ?= build-release
 BENCHDIR ?= build-bench
 SANITIZE ?= build-sanitize
 TSAN     ?= build-tsan
+WEB      ?= build-web
+WEB_PORT ?= 8016
 PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -14,7 +16,8 @@ FUZZ_TARGETS := film_file film_header film_panels coefficient_file start_list nu
 # A sanitizer report ends the program with an error and a stack that names the line.
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps configure build test check golden sanitize sanitize-build tsan fuzz bench run stategen install clean format
+.PHONY: all deps configure build test check golden sanitize sanitize-build tsan fuzz bench run stategen install clean format \
+  web-deps web web-serve web-test
 
 all: build
 
@@ -33,6 +36,7 @@ build: configure
 test: check
 	$(MAKE) --no-print-directory sanitize
 	$(MAKE) --no-print-directory tsan
+	$(MAKE) --no-print-directory web-test
 
 # The edit loop: the default tree and its tests only.
 check: build
@@ -101,5 +105,25 @@ install: deps
 format: deps
 	find src tests bench fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
+# The web page: build-web/filmview.html, made by Debian's em++; the programs it runs at build
+# time (font tables, the first visit's films) come from the native tree.
+export NODE_PATH := /usr/share/nodejs
+web-deps:
+	@scripts/install-deps.sh packages-web.txt
+
+web: web-deps build
+	emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DFILMVIEW_HOST_BUILD=$(abspath $(BUILD))
+	cmake --build $(WEB) -j $(JOBS) --target filmview
+
+# Serves build-web/ on this machine only, for trying the page out.
+web-serve: web
+	@echo "filmview: http://127.0.0.1:$(WEB_PORT)/filmview.html"
+	cd $(WEB) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The page in Debian's headless Chromium, driven by puppeteer-core from npm.
+web-test: web
+	cd web/test && npm install --no-audit --no-fund --loglevel=error
+	node web/test/run.mjs $(abspath $(WEB)) $(abspath $(BUILD))
+
 clean:
-	rm -rf $(BUILD) $(RELEASE) $(BENCHDIR) $(SANITIZE) $(TSAN)
+	rm -rf $(BUILD) $(RELEASE) $(BENCHDIR) $(SANITIZE) $(TSAN) $(WEB)

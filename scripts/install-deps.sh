@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt that are missing.
-# Used by the Makefile, by CI and by a new user alike.
+# Installs the Debian packages of scripts/packages.txt (or of the list named as the argument,
+# such as packages-web.txt) that are missing. Used by the Makefile, by CI and by a new user alike.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | grep -v '^\s*$')
+list=${1:-packages.txt}
+mapfile -t wanted < <(grep -v '^\s*#' "$here/$list" | grep -v '^\s*$')
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -46,6 +46,9 @@ class Backend {
   virtual Colour BorderColour() const = 0;
   /// Switches between the window and full screen.
   virtual void ToggleFullScreen() = 0;
+  /// Told when a line of text is asked for and when it has been typed, so that a touch
+  /// screen can offer its keyboard meanwhile.
+  virtual void SetLineInput(bool /*active*/) {}
 };
 
 }  // namespace filmview

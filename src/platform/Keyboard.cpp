@@ -112,6 +112,10 @@ bool Keyboard::Look() {
   return !queue_.empty();
 }
 
+void Keyboard::SetLineInput(bool active) {
+  if (backend_) backend_->SetLineInput(active);
+}
+
 bool Keyboard::KeyPressed() {
   bool found = Look();
   if (!found && backend_) {

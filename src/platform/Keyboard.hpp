@@ -113,6 +113,9 @@ class Keyboard {
     snapshotWriter_ = std::move(writer);
   }
 
+  /// A line of text is asked for (true) or has been typed (false); the back end is told.
+  void SetLineInput(bool active);
+
   /// True when a key waits; never blocks.
   bool KeyPressed();
   /// The next key code, waiting (and keeping the window responsive) until there is one.

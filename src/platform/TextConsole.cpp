@@ -105,10 +105,15 @@ std::optional<std::string> TextConsole::ReadLineUnlessEsc(Keyboard& keyboard) {
 std::optional<std::string> TextConsole::ReadLineUntil(Keyboard& keyboard, bool escEnds) {
   std::string line;
   cursorVisible_ = true;
-  struct HideCursor {
+  keyboard.SetLineInput(true);
+  struct EndInput {
     bool& visible;
-    ~HideCursor() { visible = false; }
-  } hide{cursorVisible_};
+    Keyboard& keyboard;
+    ~EndInput() {
+      visible = false;
+      keyboard.SetLineInput(false);
+    }
+  } end{cursorVisible_, keyboard};
   for (;;) {
     std::uint8_t key = keyboard.ReadKey();
     if (key == keys::kExtended) {

@@ -1,0 +1,135 @@
+#include "platform/WebBackend.hpp"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Colour.hpp"
+#include "platform/HeadlessBackend.hpp"
+#include "platform/Keyboard.hpp"
+#include "platform/Platform.hpp"
+
+namespace filmview {
+
+namespace {
+
+// The page script's side of the back end (web/filmview-page.js).
+EM_JS(void, PageShowPicture, (const std::uint8_t* rgba),
+      { Module.filmviewPage.showPicture(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4)); });
+// Copies the keys typed since the last call into buffer: UTF-8 text, and each command key as
+// the byte 0xFF (which UTF-8 never uses) followed by its CommandKey number.
+EM_JS(int, PageTakeKeys, (std::uint8_t * buffer, int capacity),
+      { return Module.filmviewPage.takeKeys(HEAPU8.subarray(buffer, buffer + capacity)); });
+// Gives the browser its turn until a key arrives or timeoutMs have passed.
+EM_ASYNC_JS(void, PageWaitForKeys, (int timeoutMs),
+            { await Module.filmviewPage.waitForKeys(timeoutMs); });
+EM_JS(void, PageSetTitle, (const char* utf8),
+      { Module.filmviewPage.setTitle(UTF8ToString(utf8)); });
+EM_JS(void, PageSetBorder, (std::uint32_t rgb), { Module.filmviewPage.setBorder(rgb); });
+EM_JS(void, PageToggleFullScreen, (), { Module.filmviewPage.toggleFullScreen(); });
+EM_JS(void, PageSetLineInput, (bool active), { Module.filmviewPage.setLineInput(active); });
+
+constexpr std::uint8_t kCommandMark = 0xFF;
+// Presents that wait for no retrace still give the browser its turn this often, so that a long
+// computation with a preview shows its progress.
+constexpr double kLongestWithoutPaintMs = 50;
+constexpr double kRefreshMs = 16;  // as the window: at least one 60 Hz refresh a flip
+
+class WebBackend final : public Backend {
+ public:
+  WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::WaitForKeyboard; }
+  bool ShowsPictures() const override { return true; }
+
+  void Present(const Page& picture, PresentTiming timing) override {
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+      const std::uint32_t rgb = kEgaPalette[picture[i] & 15];
+      rgba_[4 * i] = static_cast<std::uint8_t>(rgb >> 16);
+      rgba_[4 * i + 1] = static_cast<std::uint8_t>(rgb >> 8);
+      rgba_[4 * i + 2] = static_cast<std::uint8_t>(rgb);
+      rgba_[4 * i + 3] = 0xFF;
+    }
+    PageShowPicture(rgba_.data());
+    const double now = emscripten_get_now();
+    if (timing == PresentTiming::Retrace) {
+      const double since = now - lastRetraceMs_;
+      Sleep(since < kRefreshMs ? kRefreshMs - since : 0);
+      lastRetraceMs_ = emscripten_get_now();
+    } else if (now - lastTurnMs_ >= kLongestWithoutPaintMs) {
+      Sleep(0);
+    }
+  }
+
+  void Delay(int ms, Keyboard& keyboard) override {
+    Sleep(ms > 0 ? ms : 0);
+    PumpEvents(keyboard);
+    keyboard.ThrowIfQuit();
+  }
+
+  void PumpEvents(Keyboard& keyboard) override {
+    for (;;) {
+      const int count = PageTakeKeys(keys_.data(), static_cast<int>(keys_.size()));
+      if (count <= 0) return;
+      Pass(std::string_view(reinterpret_cast<const char*>(keys_.data()), count), keyboard);
+      if (count < static_cast<int>(keys_.size())) return;
+    }
+  }
+
+  void WaitForEvents(Keyboard& keyboard, int timeoutMs) override {
+    PageWaitForKeys(timeoutMs);
+    lastTurnMs_ = emscripten_get_now();
+    PumpEvents(keyboard);
+  }
+
+  void SetTitle(const std::string& utf8) override { PageSetTitle(utf8.c_str()); }
+  void SetBorderColour(Colour colour) override {
+    borderColour_ = colour;
+    PageSetBorder(kEgaPalette[PaletteIndex(colour)]);
+  }
+  Colour BorderColour() const override { return borderColour_; }
+  void ToggleFullScreen() override { PageToggleFullScreen(); }
+  void SetLineInput(bool active) override { PageSetLineInput(active); }
+
+ private:
+  void Sleep(double ms) {
+    emscripten_sleep(static_cast<unsigned>(ms));
+    lastTurnMs_ = emscripten_get_now();
+  }
+
+  // Text goes to the keyboard as characters, each marked byte pair as its command key.
+  static void Pass(std::string_view keys, Keyboard& keyboard) {
+    std::size_t at = 0;
+    while (at < keys.size()) {
+      const std::size_t mark = keys.find(static_cast<char>(kCommandMark), at);
+      const std::size_t end = mark == std::string_view::npos ? keys.size() : mark;
+      if (end > at) keyboard.PushText(keys.substr(at, end - at));
+      if (mark == std::string_view::npos || mark + 1 >= keys.size()) return;
+      const auto command = static_cast<std::uint8_t>(keys[mark + 1]);
+      if (command <= static_cast<std::uint8_t>(CommandKey::F10))
+        keyboard.PushCommandKey(static_cast<CommandKey>(command));
+      at = mark + 2;
+    }
+  }
+
+  std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight * 4);
+  std::array<std::uint8_t, 256> keys_{};  // keys taken from the page at one pump
+  Colour borderColour_ = Colour::Black;   // colour around the picture
+  double lastRetraceMs_ = 0;              // when the last page flip was shown
+  double lastTurnMs_ = 0;                 // when the browser last had its turn
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateWebBackend() {
+  return std::make_unique<WebBackend>();
+}
+
+Result<std::unique_ptr<Platform>> CreatePlatform(BackendKind kind) {
+  if (kind == BackendKind::Headless)
+    return std::make_unique<Platform>(std::make_unique<HeadlessBackend>());
+  return std::make_unique<Platform>(CreateWebBackend());
+}
+
+}  // namespace filmview

@@ -1,0 +1,334 @@
+// The page around filmview's canvas: the picture, the keys (keyboard, buttons, the text field of
+// the dialog), the folder kept in the browser's storage, files to and from the user's disk, and
+// a new run after Esc. The program reaches it as Module.filmviewPage (src/platform/Web*.cpp).
+'use strict';
+
+const filmviewPage = (() => {
+  const kWidth = 640, kHeight = 350;
+  const kCommandMark = 0xFF;
+  // CommandKey numbers of src/platform/Keyboard.hpp.
+  const kCommands = {
+    Enter: 0, Escape: 1, Backspace: 2, Tab: 3, ArrowUp: 4, ArrowDown: 5, ArrowLeft: 6,
+    ArrowRight: 7, Home: 8, End: 9, PageUp: 10, PageDown: 11, Insert: 12, Delete: 13,
+    F1: 14, F2: 15, F3: 16, F4: 17, F5: 18, F6: 19, F7: 20, F8: 21, F9: 22, F10: 23,
+  };
+  const kStoreEveryMs = 2000;
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const picture = context.createImageData(kWidth, kHeight);
+  const encoder = new TextEncoder();
+  let queue = [];          // Uint8Arrays of typed keys, each whole
+  let keyWaiter = null;    // resolves the program's wait for a key
+  let lineInput = false;   // the dialog asks for a line
+  let running = false;     // a run of the program goes on
+  let folder = '/films';
+  let storing = null;      // the store into the browser's storage under way
+  let storeAgain = false;
+  let nextRun = null;      // resolves the wait for the next run
+  let pendingRun = '';     // the arguments of the run asked for while one was ending
+  let firstFrameAt = 0;    // performance.now() of the first picture shown
+  let pictures = 0;        // pictures shown so far
+  let seedDir = '';        // files to bring into the folder at the run's first picture
+  let storeSoon = null;    // the store that follows a file written
+
+  function pushBytes(bytes) {
+    queue.push(bytes);
+    if (keyWaiter) keyWaiter();
+  }
+  function pushText(text) {
+    if (text) pushBytes(encoder.encode(text));
+  }
+  function pushCommand(name) {
+    pushBytes(new Uint8Array([kCommandMark, kCommands[name]]));
+  }
+
+  function onKeyDown(event) {
+    if (event.target === $('line') || !running) return;
+    if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
+      toggleFullScreen();
+    } else if (event.ctrlKey || event.metaKey || (event.altKey && event.key.length === 1)) {
+      return;  // the browser's own shortcuts
+    } else if (event.key in kCommands) {
+      pushCommand(event.key);
+    } else if (event.key.length === 1 || /^.$/u.test(event.key)) {
+      pushText(event.key);
+    } else {
+      return;
+    }
+    event.preventDefault();
+  }
+
+  // The dialog's text field: what is typed in it reaches the program as keys at once, so that
+  // the text screen echoes it; Enter ends the line.
+  let lineValue = '';
+  function onLineInput() {
+    const now = $('line').value;
+    let common = 0;
+    while (common < now.length && common < lineValue.length && now[common] === lineValue[common]) ++common;
+    for (let i = [...lineValue.slice(common)].length; i > 0; --i) pushCommand('Backspace');
+    pushText(now.slice(common));
+    lineValue = now;
+  }
+  function onLineKey(event) {
+    if (event.key === 'Enter' || event.key === 'Escape') {
+      pushCommand(event.key);
+      $('line').value = lineValue = '';
+      event.preventDefault();
+    }
+  }
+
+  let lineRequests = 0;    // lines asked for so far
+  function setLineInput(active) {
+    lineInput = active;
+    if (active) ++lineRequests;
+    $('entry').hidden = !active;
+    if (active) {
+      $('line').value = lineValue = '';
+      $('line').focus({ preventScroll: true });
+    } else if (document.activeElement === $('line')) {
+      canvas.focus({ preventScroll: true });
+    }
+  }
+
+  function showPicture(rgba) {
+    picture.data.set(rgba);
+    context.putImageData(picture, 0, 0);
+    if (pictures++ === 0) firstFrameAt = performance.now();
+    if (seedDir) fillFolder();
+  }
+
+  function fillFolderAfterStartUp(dir) {
+    seedDir = dir;
+  }
+  function fillFolder() {
+    for (const name of FS.readdir(seedDir)) {
+      if (name === '.' || name === '..') continue;
+      FS.writeFile(folder + '/' + name, FS.readFile(seedDir + '/' + name));
+    }
+    seedDir = '';
+    pushText('L');
+    storeFolder();
+  }
+
+  function takeKeys(view) {
+    let written = 0;
+    while (queue.length && written + queue[0].length <= view.length) {
+      view.set(queue[0], written);
+      written += queue.shift().length;
+    }
+    return written;
+  }
+
+  function waitForKeys(timeoutMs) {
+    if (queue.length) return Promise.resolve();
+    return new Promise((resolve) => {
+      const timer = setTimeout(done, timeoutMs);
+      function done() {
+        clearTimeout(timer);
+        keyWaiter = null;
+        resolve();
+      }
+      keyWaiter = done;
+    });
+  }
+
+  function setTitle(text) {
+    document.title = text;
+    $('title').textContent = text;
+  }
+  function setBorder(rgb) {
+    $('frame').style.background = '#' + rgb.toString(16).padStart(6, '0');
+  }
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else $('frame').requestFullscreen().catch(() => {});
+  }
+
+  function sync(populate) {
+    return new Promise((resolve) => FS.syncfs(populate, (error) => {
+      if (error) console.warn('filmview: the browser storage: ' + error);
+      resolve();
+    }));
+  }
+  async function mountStoredFolder(path) {
+    folder = path;
+    FS.mkdir(path);
+    FS.mount(IDBFS, {}, path);
+    await sync(true);
+    setInterval(storeFolder, kStoreEveryMs);
+    // A film is saved by a rename of its temporary file: it goes into the storage at once.
+    const rename = FS.rename;
+    FS.rename = function (...args) {
+      const result = rename.apply(this, args);
+      clearTimeout(storeSoon);
+      storeSoon = setTimeout(storeFolder, 50);
+      return result;
+    };
+  }
+  // Runs one store at a time; a store asked for meanwhile follows it.
+  async function storeFolder() {
+    if (storing) {
+      storeAgain = true;
+      return storing;
+    }
+    storing = sync(false);
+    await storing;
+    storing = null;
+    if (storeAgain) {
+      storeAgain = false;
+      await storeFolder();
+    }
+  }
+
+  function waitForNextRun() {
+    running = false;
+    setLineInput(false);
+    $('again').hidden = false;
+    $('again-button').focus({ preventScroll: true });
+    return new Promise((resolve) => { nextRun = resolve; });
+  }
+  function startRun(argumentsText) {
+    if (!nextRun) return false;
+    $('again').hidden = true;
+    const resolve = nextRun;
+    nextRun = null;
+    running = true;
+    queue = [];
+    setTitle('filmview');
+    canvas.focus({ preventScroll: true });
+    resolve(argumentsText);
+    return true;
+  }
+  function takePendingRun() {
+    const text = pendingRun;
+    pendingRun = '';
+    return text;
+  }
+
+  // The film shown, as the title names it ("filmview — NAME").
+  function shownFilm() {
+    const at = document.title.indexOf(' — ');
+    return at < 0 ? '' : document.title.slice(at + 3).split(' ')[0];
+  }
+
+  function download(name, bytes, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  function saveShownFilm() {
+    const name = shownFilm();
+    if (!name) return;
+    try {
+      download(name, FS.readFile(folder + '/' + name), 'application/octet-stream');
+    } catch (error) {
+      message(name + ' nicht lesbar');
+    }
+  }
+
+  function message(text) {
+    $('message').textContent = text;
+  }
+
+  // Film files are listed at once, a coefficient file is computed into its film and shown
+  // (a new run, as on the command line).
+  async function bringFiles(files) {
+    let coefficientFile = '';
+    for (const file of files) {
+      const name = file.name.replace(/[\/\\]/g, '_');
+      const lower = name.toLowerCase();
+      if (!lower.endsWith('.osz') && !lower.endsWith('.ber')) {
+        message(name + ': nur .osz- und .ber-Dateien');
+        continue;
+      }
+      FS.writeFile(folder + '/' + name, new Uint8Array(await file.arrayBuffer()));
+      if (lower.endsWith('.ber')) coefficientFile = name;
+      message(name + ' ist im Ordner');
+    }
+    storeFolder();
+    if (coefficientFile) {
+      if (!startRun(coefficientFile)) {
+        if (lineInput) {
+          message(coefficientFile + ' ist im Ordner; nach dem Dialog mit Esc und neuem Start berechnen');
+          return;
+        }
+        pendingRun = coefficientFile;
+        pushCommand('Escape');
+      }
+    } else if (running && !lineInput) {
+      pushText('L');
+    }
+  }
+
+  // A click on a row of the catalog (bottom right panel) loads that row's film.
+  function onCanvasClick(event) {
+    const box = canvas.getBoundingClientRect();
+    const x = (event.clientX - box.left) * kWidth / box.width;
+    const y = (event.clientY - box.top) * kHeight / box.height;
+    const row = Math.floor((y - 290) / 10);
+    if (running && !lineInput && x >= 470 && row >= 0 && row <= 9) pushText(String(row));
+    canvas.focus({ preventScroll: true });
+  }
+
+  function snapshot() {
+    return canvas.toDataURL('image/png');
+  }
+
+  function setUp() {
+    document.addEventListener('keydown', onKeyDown);
+    $('line').addEventListener('input', onLineInput);
+    $('line').addEventListener('keydown', onLineKey);
+    canvas.addEventListener('click', onCanvasClick);
+    $('fullscreen').addEventListener('click', toggleFullScreen);
+    $('again-button').addEventListener('click', () => startRun(''));
+    for (const button of document.querySelectorAll('[data-key]')) {
+      button.addEventListener('click', () => {
+        if (!running) return;
+        const key = button.dataset.key;
+        if (key in kCommands) pushCommand(key);
+        else pushText(key);
+        if (!lineInput) canvas.focus({ preventScroll: true });
+      });
+    }
+    $('open').addEventListener('click', () => $('file').click());
+    $('file').addEventListener('change', () => {
+      bringFiles([...$('file').files]);
+      $('file').value = '';
+    });
+    $('save').addEventListener('click', saveShownFilm);
+    document.addEventListener('dragover', (event) => event.preventDefault());
+    document.addEventListener('drop', (event) => {
+      event.preventDefault();
+      bringFiles([...event.dataTransfer.files]);
+    });
+    window.addEventListener('pagehide', () => storeFolder());
+    running = true;
+    canvas.focus({ preventScroll: true });
+  }
+
+  return {
+    showPicture, takeKeys, waitForKeys, setTitle, setBorder, toggleFullScreen, setLineInput,
+    mountStoredFolder, storeFolder, fillFolderAfterStartUp, waitForNextRun, takePendingRun, setUp, snapshot,
+    saveShownFilm, shownFilm, bringFiles,
+    get folder() { return folder; },
+    get running() { return running; },
+    get firstFrameAt() { return firstFrameAt; },
+    get pictures() { return pictures; },
+    get lineRequests() { return lineRequests; },
+  };
+})();
+
+window.filmviewSnapshot = filmviewPage.snapshot;
+window.filmviewPage = filmviewPage;
+var Module = {
+  filmviewPage,
+  print: (text) => console.log(text),
+  printErr: (text) => { console.warn(text); },
+  preRun: [() => filmviewPage.setUp()],
+};

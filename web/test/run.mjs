@@ -1,0 +1,282 @@
+// The web page in Debian's headless Chromium, driven by puppeteer-core: start-up in an empty
+// folder, pictures compared pixel for pixel with the native headless program, keys, the dialog,
+// files brought in and saved, the folder kept across a reload; and the page's speed.
+// Usage: node run.mjs WEB_BUILD_DIR NATIVE_BUILD_DIR
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [webDir, nativeDir] = process.argv.slice(2);
+const filmview = path.join(nativeDir, 'src/player/filmview');
+const stategen = path.join(nativeDir, 'src/generator/stategen');
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'filmview-web-'));
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---- the page served on this machine only -------------------------------------------------
+
+function serve(dir) {
+  const server = http.createServer((request, response) => {
+    const name = path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = path.join(dir, name);
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': file.endsWith('.html') ? 'text/html' : 'application/octet-stream' });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Every browser gets a profile of its own, so that no stored folder leaks between tests.
+async function openBrowser() {
+  const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+  const args = ['--user-data-dir=' + profile, '--no-first-run', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+}
+
+let address = '';
+const problems = [];  // messages of the page: uncaught errors
+
+async function openPage(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1200, height: 800 });
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(address, { waitUntil: 'load' });
+  return page;
+}
+
+const waitForTitle = (page, text, timeout = 30000) =>
+  page.waitForFunction((t) => document.title.includes(t), { timeout }, text);
+
+async function press(page, keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await sleep(60);
+  }
+}
+
+// ---- pictures -------------------------------------------------------------------------------
+
+// The pixels of a PNG (a data URL), decoded by the browser, as its size and their digest.
+async function pixelsOf(page, dataUrl) {
+  return page.evaluate(async (url) => {
+    const image = new Image();
+    image.src = url;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', data));
+    return image.width + 'x' + image.height + ':' + Array.from(digest, (b) => b.toString(16)).join('');
+  }, dataUrl);
+}
+
+const pngUrl = (file) => 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
+
+// The native headless program's pictures of every frame of a film in single step.
+function nativeFrames(dir, film, frames) {
+  let keys = 'B';
+  for (let i = 0; i <= frames; ++i) keys += `{shot frame${i}.png} `;
+  const run = spawnSync(filmview, ['--headless', '--film', film, '--keys', keys], { cwd: dir });
+  if (run.status !== 0) throw new Error('native filmview: ' + run.stderr);
+  return [...Array(frames + 1).keys()].map((i) => path.join(dir, `frame${i}.png`));
+}
+
+async function pageFile(page, name) {
+  const bytes = await page.evaluate((n) => Array.from(FS.readFile(filmviewPage.folder + '/' + n)), name);
+  return Buffer.from(bytes);
+}
+
+async function pageFiles(page) {
+  return page.evaluate(() => FS.readdir(filmviewPage.folder).filter((n) => !n.startsWith('.')).sort());
+}
+
+// A folder of the native program with the page's films, so that both list the same catalog.
+async function nativeFolder(page, name) {
+  const dir = fs.mkdtempSync(path.join(scratch, name + '-'));
+  for (const file of await pageFiles(page))
+    if (file.endsWith('.osz')) fs.writeFileSync(path.join(dir, file), await pageFile(page, file));
+  return dir;
+}
+
+// The page in single step shows one frame of the film: it must be one of the native frames.
+async function expectNativeFrame(page, film) {
+  const dir = await nativeFolder(page, 'native');
+  const info = spawnSync(filmview, ['--info', '--json', film], { cwd: dir, encoding: 'utf8' });
+  const native = [];
+  for (const file of nativeFrames(dir, film, JSON.parse(info.stdout).maxFrame)) if (fs.existsSync(file)) native.push(await pixelsOf(page, pngUrl(file)));
+  await press(page, ['b']);
+  await sleep(400);
+  const shown = await pixelsOf(page, await page.evaluate(() => filmviewSnapshot()));
+  if (!native.includes(shown)) {
+    fs.writeFileSync(path.join(scratch, 'page-' + film + '.png'),
+      Buffer.from((await page.evaluate(() => filmviewSnapshot())).split(',')[1], 'base64'));
+    throw new Error(`the page's picture of ${film} is none of the ${native.length} native frames`);
+  }
+}
+
+// ---- the tests ------------------------------------------------------------------------------
+
+const results = [];
+async function test(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok - ${name} (${Date.now() - started} ms)`);
+  } catch (error) {
+    results.push({ name, ok: false });
+    console.log(`not ok - ${name}: ${error.stack}`);
+    const shot = path.join(scratch, `failed-${results.length}.png`);
+    if (page) await page.screenshot({ path: shot }).then(() => console.log('  screenshot: ' + shot), () => {});
+  }
+}
+
+const figures = [];
+
+const server = await serve(path.resolve(webDir));
+address = `http://127.0.0.1:${server.address().port}/filmview.html`;
+const browser = await openBrowser();
+let page = null;
+
+await test('an empty folder starts with the default film, computed in the page', async () => {
+  const start = Date.now();
+  page = await openPage(browser);
+  await waitForTitle(page, 'squeeze1.osz');
+  await page.waitForFunction(() => filmviewPage.pictures > 3);
+  figures.push(`page load to the first played frame: ${Date.now() - start} ms`);
+  await sleep(500);
+  const files = await pageFiles(page);
+  for (const name of ['squeeze1.osz', '2squ.osz', '2squ.ber', 'squkoh.osz', 'test.ber'])
+    if (!files.includes(name)) throw new Error(`${name} is not in the folder: ${files}`);
+});
+
+await test('playback keeps the pace of the window', async () => {
+  const before = await page.evaluate(() => filmviewPage.pictures);
+  await sleep(10000);
+  const shown = (await page.evaluate(() => filmviewPage.pictures)) - before;
+  figures.push(`pictures shown in 10 s of the default film: ${shown}`);
+  if (shown < 100) throw new Error(`only ${shown} pictures in 10 s`);
+});
+
+await test('the default film looks as the native program shows it', async () => {
+  await expectNativeFrame(page, 'squeeze1.osz');
+  await press(page, ['f']);
+});
+
+await test('a digit loads the film of its catalog row', async () => {
+  await press(page, ['0']);
+  await waitForTitle(page, '2squ.osz');
+  await expectNativeFrame(page, '2squ.osz');
+  await press(page, ['f']);
+});
+
+await test('the help screen, Esc and a new run', async () => {
+  await press(page, ['h']);
+  await sleep(300);
+  const help = await pixelsOf(page, await page.evaluate(() => filmviewSnapshot()));
+  const dir = await nativeFolder(page, 'help');
+  spawnSync(filmview, ['--headless', '--film', '2squ.osz', '--keys', 'H{shot help.png}'], { cwd: dir });
+  if (help !== await pixelsOf(page, pngUrl(path.join(dir, 'help.png'))))
+    throw new Error('the help screen differs from the native one');
+  await press(page, ['Escape']);  // any key returns from the help screen
+  await sleep(300);
+  await press(page, ['Escape']);  // ends the run
+  await page.waitForSelector('#again:not([hidden])', { timeout: 5000 });
+  await page.click('#again-button');
+  await waitForTitle(page, '.osz');
+});
+
+await test('Q with Enter at every prompt computes and saves the film, C shows the parts', async () => {
+  await press(page, ['2']);  // the default film, third in the catalog
+  await waitForTitle(page, 'squeeze1.osz');
+  const modified = () => page.evaluate(() => FS.stat(filmviewPage.folder + '/squeeze1.osz').mtime.getTime());
+  const before = await modified();
+  const asked = await page.evaluate(() => filmviewPage.lineRequests);
+  await press(page, ['q']);
+  let prompts = 0;
+  for (;; ++prompts) {  // Enter at every prompt, in the dialog's text field
+    const next = await page.waitForFunction((n) => filmviewPage.lineRequests > n, { timeout: 2000 },
+      asked + prompts).catch(() => null);
+    if (!next) break;
+    await page.keyboard.press('Enter');
+  }
+  if (prompts < 9) throw new Error(`only ${prompts} prompts`);
+  await press(page, ['j']);  // the offered name exists: overwrite it
+  await page.waitForFunction((t) => FS.stat(filmviewPage.folder + '/squeeze1.osz').mtime.getTime() > t,
+    { timeout: 10000 }, before);
+  await waitForTitle(page, 'squeeze1.osz');
+  await press(page, ['c']);
+  await sleep(300);
+  if (!(await page.title()).includes('squeeze1.osz')) throw new Error('title after C: ' + await page.title());
+});
+
+await test('a coefficient file brought in is computed into its film and shown', async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'upload-'));
+  spawnSync(stategen, [], { cwd: dir });
+  fs.copyFileSync(path.join(dir, 'squkoh.ber'), path.join(dir, 'mine.ber'));
+  const input = await page.$('#file');
+  await input.uploadFile(path.join(dir, 'mine.ber'));
+  await waitForTitle(page, 'mine.osz', 60000);
+  const pageFilm = await pageFile(page, 'mine.osz');
+  spawnSync(filmview, ['--headless', 'mine'], { cwd: dir });
+  const nativeFilm = fs.readFileSync(path.join(dir, 'mine.osz'));
+  if (pageFilm.length !== nativeFilm.length) throw new Error('the film has another size than the native one');
+  let differing = 0;
+  for (let i = 0; i < pageFilm.length; ++i) if (pageFilm[i] !== nativeFilm[i]) ++differing;
+  figures.push(`squkoh.ber computed in the page: ${differing} of ${pageFilm.length} bytes differ from the native film`);
+});
+
+// The names the browser's storage holds for the folder.
+const storedNames = (page) => page.evaluate(() => new Promise((resolve) => {
+  const open = indexedDB.open(filmviewPage.folder);
+  open.onerror = () => resolve([]);
+  open.onsuccess = () => {
+    const db = open.result;
+    const request = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+    request.onsuccess = () => resolve(request.result.map((key) => key.split('/').pop()));
+  };
+}));
+
+await test('the films are still there after a reload', async () => {
+  for (let i = 0; i < 30 && !(await storedNames(page)).includes('mine.osz'); ++i) await sleep(100);
+  if (!(await storedNames(page)).includes('mine.osz')) throw new Error('mine.osz was not stored');
+  await page.reload({ waitUntil: 'load' });
+  await waitForTitle(page, '.osz');
+  const files = await pageFiles(page);
+  for (const name of ['mine.osz', 'mine.ber', 'squeeze1.osz', '2squ.osz'])
+    if (!files.includes(name)) throw new Error(`${name} is gone: ${files}`);
+});
+
+await test('the shown film is saved to the disk as it is in the folder', async () => {
+  const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const film = (await page.title()).split(' — ')[1];
+  await page.click('#save');
+  const target = path.join(downloads, film);
+  for (let i = 0; i < 50 && !fs.existsSync(target); ++i) await sleep(100);
+  await sleep(200);
+  if (!fs.existsSync(target)) throw new Error('no download of ' + film);
+  if (!fs.readFileSync(target).equals(await pageFile(page, film))) throw new Error('the download differs');
+});
+
+await test('the page raised no error', async () => {
+  if (problems.length) throw new Error(problems.join('; '));
+});
+
+await browser.close();
+server.close();
+for (const line of figures) console.log('figure: ' + line);
+const failed = results.filter((r) => !r.ok).length;
+console.log(`web: ${results.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
