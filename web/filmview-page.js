@@ -232,6 +232,29 @@ const filmviewPage = (() => {
     }
   }
 
+  // The shown film as a looping GIF or the screen as a PNG (640×480, as `--export` writes them).
+  function exportShownFilm(kind) {
+    const name = shownFilm();
+    if (!name || lineInput) return false;
+    const out = '/tmp/' + name.replace(/\.osz$/i, '') + '.' + kind;
+    // A direct call: ccall would wait for the run's own pause to end.
+    const texts = [name, out].map((text) => {
+      const size = lengthBytesUTF8(text) + 1;
+      const pointer = _malloc(size);
+      stringToUTF8(text, pointer, size);
+      return pointer;
+    });
+    const code = Module._filmview_export(...texts);
+    texts.forEach((pointer) => _free(pointer));
+    if (code !== 0) {
+      message(name + ': kein Bild');
+      return false;
+    }
+    download(out.slice(5), FS.readFile(out), kind === 'gif' ? 'image/gif' : 'image/png');
+    FS.unlink(out);
+    return true;
+  }
+
   function message(text) {
     $('message').textContent = text;
   }
@@ -302,6 +325,8 @@ const filmviewPage = (() => {
       $('file').value = '';
     });
     $('save').addEventListener('click', saveShownFilm);
+    $('gif').addEventListener('click', () => exportShownFilm('gif'));
+    $('png').addEventListener('click', () => exportShownFilm('png'));
     document.addEventListener('dragover', (event) => event.preventDefault());
     document.addEventListener('drop', (event) => {
       event.preventDefault();
@@ -315,7 +340,7 @@ const filmviewPage = (() => {
   return {
     showPicture, takeKeys, waitForKeys, setTitle, setBorder, toggleFullScreen, setLineInput,
     mountStoredFolder, storeFolder, fillFolderAfterStartUp, waitForNextRun, takePendingRun, setUp, snapshot,
-    saveShownFilm, shownFilm, bringFiles,
+    saveShownFilm, shownFilm, bringFiles, exportShownFilm,
     get folder() { return folder; },
     get running() { return running; },
     get firstFrameAt() { return firstFrameAt; },

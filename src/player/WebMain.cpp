@@ -7,7 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>  // chdir
+#include <emscripten.h>  // EMSCRIPTEN_KEEPALIVE
+#include <unistd.h>      // chdir
 
 #include "platform/WebPage.hpp"
 #include "player/Filmview.hpp"
@@ -27,6 +28,13 @@ bool FolderIsEmpty() {
 }  // namespace
 
 }  // namespace filmview
+
+/// The page's picture downloads: writes the GIF or PNG of the film file into out, as
+/// `filmview --export OUT --film FILM` does, and returns its exit code. Called by the page while
+/// the run waits for the browser, on a headless platform of its own that never waits.
+extern "C" EMSCRIPTEN_KEEPALIVE int filmview_export(const char* film, const char* out) {
+  return filmview::RunFilmview({"--export", out, "--film", film}, std::cout, std::cerr);
+}
 
 using namespace filmview;
 

@@ -124,6 +124,14 @@ async function expectNativeFrame(page, film) {
   }
 }
 
+// Loads a film by the digit of its catalog row (the folder's films by name, ignoring case).
+async function loadFilm(page, film) {
+  const films = (await pageFiles(page)).filter((n) => n.toLowerCase().endsWith('.osz'))
+    .sort((a, b) => a.toLowerCase().localeCompare(b.toLowerCase()));
+  await press(page, [String(films.indexOf(film))]);
+  await waitForTitle(page, film);
+}
+
 // ---- the tests ------------------------------------------------------------------------------
 
 const results = [];
@@ -174,8 +182,7 @@ await test('the default film looks as the native program shows it', async () => 
 });
 
 await test('a digit loads the film of its catalog row', async () => {
-  await press(page, ['0']);
-  await waitForTitle(page, '2squ.osz');
+  await loadFilm(page, '2squ.osz');
   await expectNativeFrame(page, '2squ.osz');
   await press(page, ['f']);
 });
@@ -197,8 +204,7 @@ await test('the help screen, Esc and a new run', async () => {
 });
 
 await test('Q with Enter at every prompt computes and saves the film, C shows the parts', async () => {
-  await press(page, ['2']);  // the default film, third in the catalog
-  await waitForTitle(page, 'squeeze1.osz');
+  await loadFilm(page, 'squeeze1.osz');
   const modified = () => page.evaluate(() => FS.stat(filmviewPage.folder + '/squeeze1.osz').mtime.getTime());
   const before = await modified();
   const asked = await page.evaluate(() => filmviewPage.lineRequests);
@@ -268,6 +274,46 @@ await test('the shown film is saved to the disk as it is in the folder', async (
   await sleep(200);
   if (!fs.existsSync(target)) throw new Error('no download of ' + film);
   if (!fs.readFileSync(target).equals(await pageFile(page, film))) throw new Error('the download differs');
+});
+
+// Frame count and the digest of every frame's pixels of a GIF or PNG, decoded by the browser.
+const picturesOf = (page, base64, type) => page.evaluate(async (data, kind) => {
+  const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+  const decoder = new ImageDecoder({ data: bytes, type: kind });
+  await decoder.tracks.ready;
+  const count = decoder.tracks.selectedTrack.frameCount;
+  const digests = [];
+  for (let i = 0; i < count; ++i) {
+    const { image } = await decoder.decode({ frameIndex: i });
+    const canvas = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+    canvas.getContext('2d').drawImage(image, 0, 0);
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', pixels));
+    digests.push(canvas.width + 'x' + canvas.height + ':' + Array.from(digest, (b) => b.toString(16)).join(''));
+    image.close();
+  }
+  return digests;
+}, base64, type);
+
+await test('the GIF and PNG downloads show what the native export shows', async () => {
+  const downloads = fs.mkdtempSync(path.join(scratch, 'pictures-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await loadFilm(page, 'squeeze1.osz');
+  const dir = await nativeFolder(page, 'export');
+  for (const kind of ['gif', 'png']) {
+    await page.click('#' + kind);
+    const target = path.join(downloads, 'squeeze1.' + kind);
+    for (let i = 0; i < 100 && !fs.existsSync(target); ++i) await sleep(100);
+    await sleep(300);
+    if (!fs.existsSync(target)) throw new Error('no download of squeeze1.' + kind);
+    spawnSync(filmview, ['--export', 'native.' + kind, '--film', 'squeeze1.osz'], { cwd: dir });
+    const type = 'image/' + kind;
+    const shown = await picturesOf(page, fs.readFileSync(target).toString('base64'), type);
+    const native = await picturesOf(page, fs.readFileSync(path.join(dir, 'native.' + kind)).toString('base64'), type);
+    if (shown.length !== native.length || shown.some((d, i) => d !== native[i]))
+      throw new Error(`${kind}: ${shown.length} pictures, native ${native.length}, not the same`);
+  }
 });
 
 await test('the page raised no error', async () => {
