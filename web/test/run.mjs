@@ -1,65 +1,19 @@
 // The web page in Debian's headless Chromium, driven by puppeteer-core: start-up in an empty
 // folder, pictures compared pixel for pixel with the native headless program, keys, the dialog,
-// files brought in and saved, the folder kept across a reload; and the page's speed.
+// files brought in and saved, the folder kept across a reload, pictures downloaded.
 // Usage: node run.mjs WEB_BUILD_DIR NATIVE_BUILD_DIR
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {
+  loadFilm, openBrowser, openPage as open, pageFile, pageFiles, press, serve, sleep, waitForTitle,
+} from './page-driver.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2);
 const filmview = path.join(nativeDir, 'src/player/filmview');
 const stategen = path.join(nativeDir, 'src/generator/stategen');
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'filmview-web-'));
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// ---- the page served on this machine only -------------------------------------------------
-
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    const name = path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = path.join(dir, name);
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': file.endsWith('.html') ? 'text/html' : 'application/octet-stream' });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// Every browser gets a profile of its own, so that no stored folder leaks between tests.
-async function openBrowser() {
-  const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
-  const args = ['--user-data-dir=' + profile, '--no-first-run', '--mute-audio'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
-}
-
-let address = '';
-const problems = [];  // messages of the page: uncaught errors
-
-async function openPage(browser) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1200, height: 800 });
-  page.on('pageerror', (error) => problems.push(error.message));
-  await page.goto(address, { waitUntil: 'load' });
-  return page;
-}
-
-const waitForTitle = (page, text, timeout = 30000) =>
-  page.waitForFunction((t) => document.title.includes(t), { timeout }, text);
-
-async function press(page, keys) {
-  for (const key of keys) {
-    await page.keyboard.press(key);
-    await sleep(60);
-  }
-}
 
 // ---- pictures -------------------------------------------------------------------------------
 
@@ -91,15 +45,6 @@ function nativeFrames(dir, film, frames) {
   return [...Array(frames + 1).keys()].map((i) => path.join(dir, `frame${i}.png`));
 }
 
-async function pageFile(page, name) {
-  const bytes = await page.evaluate((n) => Array.from(FS.readFile(filmviewPage.folder + '/' + n)), name);
-  return Buffer.from(bytes);
-}
-
-async function pageFiles(page) {
-  return page.evaluate(() => FS.readdir(filmviewPage.folder).filter((n) => !n.startsWith('.')).sort());
-}
-
 // A folder of the native program with the page's films, so that both list the same catalog.
 async function nativeFolder(page, name) {
   const dir = fs.mkdtempSync(path.join(scratch, name + '-'));
@@ -124,14 +69,6 @@ async function expectNativeFrame(page, film) {
   }
 }
 
-// Loads a film by the digit of its catalog row (the folder's films by name, ignoring case).
-async function loadFilm(page, film) {
-  const films = (await pageFiles(page)).filter((n) => n.toLowerCase().endsWith('.osz'))
-    .sort((a, b) => a.toLowerCase().localeCompare(b.toLowerCase()));
-  await press(page, [String(films.indexOf(film))]);
-  await waitForTitle(page, film);
-}
-
 // ---- the tests ------------------------------------------------------------------------------
 
 const results = [];
@@ -152,8 +89,10 @@ async function test(name, body) {
 const figures = [];
 
 const server = await serve(path.resolve(webDir));
-address = `http://127.0.0.1:${server.address().port}/filmview.html`;
-const browser = await openBrowser();
+const address = `http://127.0.0.1:${server.address().port}/filmview.html`;
+const problems = [];  // uncaught errors of the page
+const openPage = (b) => open(b, address, problems);
+const browser = await openBrowser(scratch);
 let page = null;
 
 await test('an empty folder starts with the default film, computed in the page', async () => {

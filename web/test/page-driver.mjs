@@ -1,0 +1,70 @@
+// Driving filmview's web page in Debian's headless Chromium: the page served on this machine
+// only, fresh browser profiles, keys, and the files of the page's folder.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// ---- the page served on this machine only -------------------------------------------------
+
+export function serve(dir) {
+  const server = http.createServer((request, response) => {
+    const name = path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = path.join(dir, name);
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': file.endsWith('.html') ? 'text/html' : 'application/octet-stream' });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Every browser gets a profile of its own, so that no stored folder leaks between tests.
+export async function openBrowser(scratch) {
+  const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+  const args = ['--user-data-dir=' + profile, '--no-first-run', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+}
+
+// A page of the browser at address; its uncaught errors are added to problems.
+export async function openPage(browser, address, problems = []) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1200, height: 800 });
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(address, { waitUntil: 'load' });
+  return page;
+}
+
+export const waitForTitle = (page, text, timeout = 30000) =>
+  page.waitForFunction((t) => document.title.includes(t), { timeout }, text);
+
+export async function press(page, keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await sleep(60);
+  }
+}
+
+export async function pageFile(page, name) {
+  const bytes = await page.evaluate((n) => Array.from(FS.readFile(filmviewPage.folder + '/' + n)), name);
+  return Buffer.from(bytes);
+}
+
+export async function pageFiles(page) {
+  return page.evaluate(() => FS.readdir(filmviewPage.folder).filter((n) => !n.startsWith('.')).sort());
+}
+
+// Loads a film by the digit of its catalog row (the folder's films by name, ignoring case).
+export async function loadFilm(page, film) {
+  const films = (await pageFiles(page)).filter((n) => n.toLowerCase().endsWith('.osz'))
+    .sort((a, b) => a.toLowerCase().localeCompare(b.toLowerCase()));
+  await press(page, [String(films.indexOf(film))]);
+  await waitForTitle(page, film);
+}
+
