@@ -17,7 +17,7 @@ FUZZ_TARGETS := film_file film_header film_panels coefficient_file start_list nu
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
 .PHONY: all deps configure build test check golden sanitize sanitize-build tsan fuzz bench run stategen install clean format \
-  web-deps web web-serve web-test
+  web-deps web web-serve web-test web-test-deps web-bench
 
 all: build
 
@@ -85,6 +85,13 @@ bench: deps
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	@for b in $(BENCHDIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	bench/player/window_bench.sh $(BENCHDIR)/src/player/filmview
+	@if [ -x /usr/bin/chromium ] && command -v em++ >/dev/null; then \
+	  $(MAKE) --no-print-directory web-bench; \
+	else echo "web page: not measured (make web-deps installs Chromium and em++)"; fi
+
+# The web page's speed and its films against the native ones, in headless Chromium.
+web-bench: web web-test-deps
+	node web/test/bench.mjs $(abspath $(WEB)) $(abspath $(BUILD))
 
 # Films written while playing stay out of the sources, in films/.
 run: build
@@ -121,8 +128,10 @@ web-serve: web
 	cd $(WEB) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 # The page in Debian's headless Chromium, driven by puppeteer-core from npm.
-web-test: web
+web-test-deps:
 	cd web/test && npm install --no-audit --no-fund --loglevel=error
+
+web-test: web web-test-deps
 	node web/test/run.mjs $(abspath $(WEB)) $(abspath $(BUILD))
 
 clean:

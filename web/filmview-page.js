@@ -277,12 +277,10 @@ const filmviewPage = (() => {
     storeFolder();
     if (coefficientFile) {
       if (!startRun(coefficientFile)) {
-        if (lineInput) {
-          message(coefficientFile + ' ist im Ordner; nach dem Dialog mit Esc und neuem Start berechnen');
-          return;
-        }
         pendingRun = coefficientFile;
-        pushCommand('Escape');
+        // The dialog is not interrupted: the file is computed when this run ends.
+        if (lineInput) message(coefficientFile + ' ist im Ordner; Esc nach dem Dialog berechnet es');
+        else pushCommand('Escape');
       }
     } else if (running && !lineInput) {
       pushText('L');

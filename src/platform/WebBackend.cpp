@@ -43,15 +43,11 @@ class WebBackend final : public Backend {
   WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::WaitForKeyboard; }
   bool ShowsPictures() const override { return true; }
 
+  // The canvas shows a picture only when the browser has its turn, so a present that gives it
+  // none just keeps the picture for the next turn.
   void Present(const Page& picture, PresentTiming timing) override {
-    for (std::size_t i = 0; i < picture.size(); ++i) {
-      const std::uint32_t rgb = kEgaPalette[picture[i] & 15];
-      rgba_[4 * i] = static_cast<std::uint8_t>(rgb >> 16);
-      rgba_[4 * i + 1] = static_cast<std::uint8_t>(rgb >> 8);
-      rgba_[4 * i + 2] = static_cast<std::uint8_t>(rgb);
-      rgba_[4 * i + 3] = 0xFF;
-    }
-    PageShowPicture(rgba_.data());
+    latest_ = picture;
+    pending_ = true;
     const double now = emscripten_get_now();
     if (timing == PresentTiming::Retrace) {
       const double since = now - lastRetraceMs_;
@@ -78,6 +74,7 @@ class WebBackend final : public Backend {
   }
 
   void WaitForEvents(Keyboard& keyboard, int timeoutMs) override {
+    ShowPending();
     PageWaitForKeys(timeoutMs);
     lastTurnMs_ = emscripten_get_now();
     PumpEvents(keyboard);
@@ -94,8 +91,22 @@ class WebBackend final : public Backend {
 
  private:
   void Sleep(double ms) {
+    ShowPending();
     emscripten_sleep(static_cast<unsigned>(ms));
     lastTurnMs_ = emscripten_get_now();
+  }
+
+  void ShowPending() {
+    if (!pending_) return;
+    for (std::size_t i = 0; i < latest_.size(); ++i) {
+      const std::uint32_t rgb = kEgaPalette[latest_[i] & 15];
+      rgba_[4 * i] = static_cast<std::uint8_t>(rgb >> 16);
+      rgba_[4 * i + 1] = static_cast<std::uint8_t>(rgb >> 8);
+      rgba_[4 * i + 2] = static_cast<std::uint8_t>(rgb);
+      rgba_[4 * i + 3] = 0xFF;
+    }
+    PageShowPicture(rgba_.data());
+    pending_ = false;
   }
 
   // Text goes to the keyboard as characters, each marked byte pair as its command key.
@@ -113,6 +124,8 @@ class WebBackend final : public Backend {
     }
   }
 
+  Page latest_{};         // the picture last presented
+  bool pending_ = false;  // latest_ is not on the canvas yet
   std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight * 4);
   std::array<std::uint8_t, 256> keys_{};  // keys taken from the page at one pump
   Colour borderColour_ = Colour::Black;   // colour around the picture

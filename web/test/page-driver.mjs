@@ -68,3 +68,20 @@ export async function loadFilm(page, film) {
   await waitForTitle(page, film);
 }
 
+
+// The names the browser's storage holds for the folder.
+export const storedNames = (page) => page.evaluate(() => new Promise((resolve) => {
+  const open = indexedDB.open(filmviewPage.folder);
+  open.onerror = () => resolve([]);
+  open.onsuccess = () => {
+    const db = open.result;
+    const request = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+    request.onsuccess = () => resolve(request.result.map((key) => key.split('/').pop()));
+  };
+}));
+
+// Waits until the browser's storage holds the film (the page stores each film it saves).
+export async function waitUntilStored(page, name) {
+  for (let i = 0; i < 50 && !(await storedNames(page)).includes(name); ++i) await sleep(100);
+  if (!(await storedNames(page)).includes(name)) throw new Error(name + ' was not stored');
+}

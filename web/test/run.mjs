@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  loadFilm, openBrowser, openPage as open, pageFile, pageFiles, press, serve, sleep, waitForTitle,
+  loadFilm, openBrowser, waitUntilStored, openPage as open, pageFile, pageFiles, press, serve, sleep, waitForTitle,
 } from './page-driver.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2);
@@ -181,20 +181,36 @@ await test('a coefficient file brought in is computed into its film and shown', 
   figures.push(`squkoh.ber computed in the page: ${differing} of ${pageFilm.length} bytes differ from the native film`);
 });
 
-// The names the browser's storage holds for the folder.
-const storedNames = (page) => page.evaluate(() => new Promise((resolve) => {
-  const open = indexedDB.open(filmviewPage.folder);
-  open.onerror = () => resolve([]);
-  open.onsuccess = () => {
-    const db = open.result;
-    const request = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-    request.onsuccess = () => resolve(request.result.map((key) => key.split('/').pop()));
-  };
-}));
+await test('files of other kinds are refused, a coefficient file waits for the dialog', async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'refused-'));
+  fs.writeFileSync(path.join(dir, 'notes.txt'), 'no film\n');
+  const input = await page.$('#file');
+  await input.uploadFile(path.join(dir, 'notes.txt'));
+  await page.waitForFunction(() => document.querySelector('#message').textContent.includes('notes.txt'));
+  if ((await pageFiles(page)).includes('notes.txt')) throw new Error('notes.txt was written');
+
+  spawnSync(stategen, [], { cwd: dir });
+  fs.copyFileSync(path.join(dir, 'test.ber'), path.join(dir, 'later.ber'));
+  const asked = await page.evaluate(() => filmviewPage.lineRequests);
+  await press(page, ['k']);
+  await page.waitForFunction((n) => filmviewPage.lineRequests > n, { timeout: 5000 }, asked);
+  await input.uploadFile(path.join(dir, 'later.ber'));
+  await page.waitForFunction(() => document.querySelector('#message').textContent.includes('later.ber'));
+  if (!(await page.evaluate(() => filmviewPage.lineRequests > 0 && !document.querySelector('#entry').hidden)))
+    throw new Error('the dialog was interrupted');
+  for (let i = 0; i < 12; ++i) {
+    if (!(await page.evaluate(() => !document.querySelector('#entry').hidden))) break;
+    await page.keyboard.press('Enter');
+    await sleep(200);
+  }
+  await press(page, ['j']);
+  await sleep(500);
+  await press(page, ['Escape']);  // the run ends: the waiting coefficient file is computed
+  await waitForTitle(page, 'later.osz', 60000);
+});
 
 await test('the films are still there after a reload', async () => {
-  for (let i = 0; i < 30 && !(await storedNames(page)).includes('mine.osz'); ++i) await sleep(100);
-  if (!(await storedNames(page)).includes('mine.osz')) throw new Error('mine.osz was not stored');
+  await waitUntilStored(page, 'mine.osz');
   await page.reload({ waitUntil: 'load' });
   await waitForTitle(page, '.osz');
   const files = await pageFiles(page);
