@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <charconv>  // to_chars: locale-independent numbers
 #include <cmath>
-#include <cstdio>  // snprintf where there is no floating-point to_chars
+#include <cstdio>   // snprintf where there is no floating-point to_chars
 #include <cstring>  // strerror
 #include <filesystem>
 #include <optional>
