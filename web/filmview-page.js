@@ -232,7 +232,8 @@ const filmviewPage = (() => {
     }
   }
 
-  // The shown film as a looping GIF or the screen as a PNG (640×480, as `--export` writes them).
+  // The shown film as a looping GIF or the screen as a PNG, as `--export` writes them (640×480
+  // times the chosen scale).
   function exportShownFilm(kind) {
     const name = shownFilm();
     if (!name || lineInput) return false;
@@ -244,7 +245,7 @@ const filmviewPage = (() => {
       stringToUTF8(text, pointer, size);
       return pointer;
     });
-    const code = Module._filmview_export(...texts);
+    const code = Module._filmview_export(...texts, Number($('scale').value));
     texts.forEach((pointer) => _free(pointer));
     if (code !== 0) {
       message(name + ': kein Bild');

@@ -29,11 +29,13 @@ bool FolderIsEmpty() {
 
 }  // namespace filmview
 
-/// The page's picture downloads: writes the GIF or PNG of the film file into out, as
-/// `filmview --export OUT --film FILM` does, and returns its exit code. Called by the page while
-/// the run waits for the browser, on a headless platform of its own that never waits.
-extern "C" EMSCRIPTEN_KEEPALIVE int filmview_export(const char* film, const char* out) {
-  return filmview::RunFilmview({"--export", out, "--film", film}, std::cout, std::cerr);
+/// The page's picture downloads: writes the GIF or PNG of the film file into out, scale times
+/// the export size, as `filmview --export OUT --scale N --film FILM` does, and returns its exit
+/// code. Called by the page while the run waits for the browser, on a headless platform of its
+/// own that never waits.
+extern "C" EMSCRIPTEN_KEEPALIVE int filmview_export(const char* film, const char* out, int scale) {
+  return filmview::RunFilmview({"--export", out, "--scale", std::to_string(scale), "--film", film},
+                               std::cout, std::cerr);
 }
 
 using namespace filmview;

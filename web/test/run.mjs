@@ -256,13 +256,14 @@ await test('the GIF and PNG downloads show what the native export shows', async 
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await loadFilm(page, 'squeeze1.osz');
   const dir = await nativeFolder(page, 'export');
+  await page.select('#scale', '2');
   for (const kind of ['gif', 'png']) {
     await page.click('#' + kind);
     const target = path.join(downloads, 'squeeze1.' + kind);
     for (let i = 0; i < 100 && !fs.existsSync(target); ++i) await sleep(100);
     await sleep(300);
     if (!fs.existsSync(target)) throw new Error('no download of squeeze1.' + kind);
-    spawnSync(filmview, ['--export', 'native.' + kind, '--film', 'squeeze1.osz'], { cwd: dir });
+    spawnSync(filmview, ['--export', 'native.' + kind, '--scale', '2', '--film', 'squeeze1.osz'], { cwd: dir });
     const type = 'image/' + kind;
     const shown = await picturesOf(page, fs.readFileSync(target).toString('base64'), type);
     const native = await picturesOf(page, fs.readFileSync(path.join(dir, 'native.' + kind)).toString('base64'), type);
