@@ -28,9 +28,13 @@ int ThreadCountFor(const char* setting, int processors) {
 }
 
 int UsableProcessors() {
+#if defined(__EMSCRIPTEN__)
+  return 1;  // a web page computes on its one thread: threads need headers web spaces lack
+#else
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed);
   return static_cast<int>(std::thread::hardware_concurrency());
+#endif
 }
 
 int ComputeThreadCount() {

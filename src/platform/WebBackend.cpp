@@ -58,10 +58,20 @@ class WebBackend final : public Backend {
     }
   }
 
+  bool RefreshDue() const override { return emscripten_get_now() - lastRetraceMs_ >= kRefreshMs; }
+
   void Delay(int ms, Keyboard& keyboard) override {
-    Sleep(ms > 0 ? ms : 0);
-    PumpEvents(keyboard);
-    keyboard.ThrowIfQuit();
+    const double end = emscripten_get_now() + (ms > 0 ? ms : 0);
+    ShowPending();
+    for (;;) {
+      PumpEvents(keyboard);
+      keyboard.ThrowIfQuit();
+      if (keyboard.Waiting() > 0) return;  // a key ends the pause, however long it was
+      const double left = end - emscripten_get_now();
+      if (left <= 0) return;
+      PageWaitForKeys(static_cast<int>(left + 0.5));
+      lastTurnMs_ = emscripten_get_now();
+    }
   }
 
   void PumpEvents(Keyboard& keyboard) override {
