@@ -49,13 +49,15 @@ class WebBackend final : public Backend {
     latest_ = picture;
     pending_ = true;
     const double now = emscripten_get_now();
-    if (timing == PresentTiming::Retrace) {
-      const double since = now - lastRetraceMs_;
-      Sleep(since < kRefreshMs ? kRefreshMs - since : 0);
-      lastRetraceMs_ = emscripten_get_now();
+    // A flip waits for the rest of the refresh; one that is due at once shows at the next turn
+    // (the pause after it, or the browser's turn that is due anyway), since even a zero sleep
+    // costs the browser's timer its 4 ms.
+    if (timing == PresentTiming::Retrace && now - lastRetraceMs_ < kRefreshMs) {
+      Sleep(kRefreshMs - (now - lastRetraceMs_));
     } else if (now - lastTurnMs_ >= kLongestWithoutPaintMs) {
       Sleep(0);
     }
+    if (timing == PresentTiming::Retrace) lastRetraceMs_ = emscripten_get_now();
   }
 
   bool RefreshDue() const override { return emscripten_get_now() - lastRetraceMs_ >= kRefreshMs; }
