@@ -10,11 +10,14 @@ Platform::Platform(std::unique_ptr<Backend> backend)
     : backend_(std::move(backend)),
       keyboard_(backend_.get(), backend_->AtScriptEnd()),
       screen_(*backend_, graphics_, console_, keyboard_) {
-  keyboard_.SetSnapshotWriter([this](const std::string& path) {
-    const Status written = WriteSnapshot(screen_, path);
-    if (!written) std::cerr << "filmview: cannot write the snapshot " << written.message() << "\n";
-    return written.ok();
-  });
+  keyboard_.SetSnapshotWriter([this](const std::string& path) { return TakeSnapshot(path); });
+}
+
+bool Platform::TakeSnapshot(const std::string& path) {
+  Status written = snapshotGuard_ ? snapshotGuard_(path) : Status();
+  if (written) written = WriteSnapshot(screen_, path);
+  if (!written) std::cerr << "filmview: cannot write the snapshot " << written.message() << "\n";
+  return written.ok();
 }
 
 Status WriteSnapshot(Screen& screen, const std::string& path, SystemCalls& calls) {

@@ -2,6 +2,7 @@
 // the drawing state, the text console, the keyboard and the two-page screen.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,12 +29,21 @@ class Platform {
   Keyboard& keyboard() { return keyboard_; }
   Screen& screen() { return screen_; }
 
+  /// Sets what a `{shot}` target is checked against before it is written: a refusal is reported
+  /// as a failed snapshot and nothing is written.
+  void SetSnapshotGuard(std::function<Status(const std::string&)> guard) {
+    snapshotGuard_ = std::move(guard);
+  }
+
  private:
-  std::unique_ptr<Backend> backend_;  // window or none
-  Graphics graphics_;                 // the two pages and the drawing state
-  TextConsole console_;               // the dialog's and help screen's text
-  Keyboard keyboard_;                 // one queue of key codes
-  Screen screen_;                     // page roles and the switches between them
+  bool TakeSnapshot(const std::string& path);
+
+  std::function<Status(const std::string&)> snapshotGuard_;  // empty: every target may be written
+  std::unique_ptr<Backend> backend_;                         // window or none
+  Graphics graphics_;                                        // the two pages and the drawing state
+  TextConsole console_;                                      // the dialog's and help screen's text
+  Keyboard keyboard_;                                        // one queue of key codes
+  Screen screen_;  // page roles and the switches between them
 };
 
 enum class BackendKind { Window, Headless };

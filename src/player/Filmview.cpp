@@ -2,6 +2,7 @@
 
 #include <cstdlib>  // getenv: FILMVIEW_THREADS
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -36,17 +37,26 @@ const Page& ShowNextFrame(Screen& screen, Film& film, DensityViews& views) {
   return screen.graphics().PagePixels(screen.ShownPage());
 }
 
-// Whether an export to path would replace a film file: a picture is never written over one.
-bool IsFilmFile(const std::string& path) {
+// A picture is never written over a film or over the coefficient file the film comes from:
+// one mistyped name would lose the user's data.
+// The refusal says why, after the name that the caller puts before it.
+Status CheckPictureTarget(const std::string& path, const std::optional<std::string>& input) {
   const auto start = ReadFilePrefix(path, kFilmHeaderLimit);
-  return start && HasFilmSignature(*start);
+  if (start && HasFilmSignature(*start))
+    return Status::Failed("is a film file; a picture does not replace it");
+  if (EndsWithIgnoringCase(path, ".osz") || EndsWithIgnoringCase(path, ".ber"))
+    return Status::Failed("is named as a film or coefficient file, not as a picture");
+  const auto target = IdentifyDiskPath(path);
+  if (input && target && IdentifyFile(*input) == target)
+    return Status::Failed("is the coefficient file the film is computed from");
+  return Status();
 }
 
 int ExportFirstFilm(Screen& screen, Film& film, DensityViews& views, const CommandLine& commandLine,
                     std::ostream& err) {
   const std::string& path = *commandLine.exportPath;
-  if (IsFilmFile(path)) {
-    err << "filmview: " << ShownUtf8(path) << " is a film file; an export does not replace it\n";
+  if (const Status target = CheckPictureTarget(path, commandLine.coefficientFile); !target) {
+    err << "filmview: " << ShownUtf8(path) << ' ' << target.message() << '\n';
     return kFailure;
   }
   const int scale = commandLine.scale.value_or(1);
@@ -160,6 +170,11 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   const auto platform = MakePlatform(commandLine, err);
   if (!platform) return kFailure;
   if (commandLine.keys) platform->keyboard().SetScript(KeyScript(std::move(*script)));
+  platform->SetSnapshotGuard([](const std::string& path) -> Status {
+    const Status target = CheckPictureTarget(path, std::nullopt);
+    if (target) return target;
+    return Status::Failed(ShownUtf8(path) + ": " + target.message());
+  });
   const int code = RunSession(*platform, commandLine, err);
   // Each snapshot that could not be written has been reported; a script run for its pictures
   // has still failed.

@@ -457,6 +457,38 @@ TEST_F(Filmview, Export_NeverReplacesAFilm) {
   EXPECT_TRUE(fs::exists(dir_ / "zwei.osz")) << "a film not there yet is still written";
 }
 
+TEST_F(Filmview, Pictures_NeverReplaceUserData) {
+  ASSERT_EQ(Run({"--headless"}).exitCode, 0);  // writes squeeze1.osz
+  const std::string film = ReadBytes(dir_ / "squeeze1.osz");
+  const std::string coefficients = "Zwei Zustaende\r\n6.0 15 127\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n";
+  Write("zwei.ber", coefficients);
+  Write("c.png", coefficients);
+  Write("film.gif", film);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;  // in the lines on standard error
+  };
+  const std::vector<Case> cases = {
+      {{"--headless", "--keys", "{shot squeeze1.osz}{Esc}"}, "squeeze1.osz: is a film file"},
+      {{"--headless", "--keys", "{shot SQUEEZE1.OSZ}{Esc}"}, "SQUEEZE1.OSZ: is named as a film"},
+      {{"--headless", "--keys", "{shot film.gif}{Esc}"}, "film.gif: is a film file"},
+      {{"--headless", "--keys", "{shot zwei.ber}{Esc}"}, "zwei.ber: is named as a film"},
+      {{"--headless", "--keys", "{shot new.osz}{Esc}"}, "new.osz: is named as a film"},
+      {{"--export", "c.png", "c.png"}, "c.png is the coefficient file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const auto outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
+    EXPECT_EQ(ReadBytes(dir_ / "squeeze1.osz"), film);
+    EXPECT_EQ(ReadBytes(dir_ / "film.gif"), film);
+    EXPECT_EQ(ReadBytes(dir_ / "zwei.ber"), coefficients);
+    EXPECT_EQ(ReadBytes(dir_ / "c.png"), coefficients);
+    EXPECT_FALSE(fs::exists(dir_ / "new.osz"));
+  }
+}
+
 TEST_F(Filmview, FilmInDirectory_ReadThere) {
   ASSERT_EQ(Run({"--headless"}).exitCode, 0);  // writes squeeze1.osz
   fs::create_directory(dir_ / "sub");
