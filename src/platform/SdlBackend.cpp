@@ -207,7 +207,9 @@ class SdlBackend final : public Backend {
     if (!surface) return;
     std::array<std::uint32_t, 16> colours{};
     for (int i = 0; i < 16; ++i) colours[i] = MapColour(surface, kEgaPalette[i]);
-    scaler_.SetPlace(PictureRect(surface->w, surface->h), colours);
+    const SDL_PixelFormat& format = *surface->format;
+    scaler_.SetPlace(PictureRect(surface->w, surface->h), colours,
+                     {format.Rmask, format.Gmask, format.Bmask});
     placed_ = true;
     SDL_FillRect(surface, nullptr, MapColour(surface, kEgaPalette[PaletteIndex(borderColour_)]));
     if (hasPicture_) {

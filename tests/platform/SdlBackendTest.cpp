@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/PictureScaler.hpp"
 #include "platform/Platform.hpp"
 #include "platform/WindowGeometry.hpp"  // where the picture lies in the window
 
@@ -220,31 +222,35 @@ TEST_F(SdlWindow, KeyInLongPause_EndsItAtOnce) {
   EXPECT_EQ(platform_->keyboard().ReadKey(), 'b');
 }
 
-// The window's pixels: each shows the pixel of the shown page under its centre.
+// The window's pixels: the shown page scaled whole into the window's place for it, with the
+// window's colours.
 void ExpectWindowShows(const Page& page) {
   SDL_Window* window = nullptr;
   for (Uint32 id = 1; id < 1000 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
   ASSERT_NE(window, nullptr);
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   ASSERT_NE(surface, nullptr);
+  const SDL_PixelFormat& format = *surface->format;
+  std::array<std::uint32_t, 16> colours{};
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t rgb = kEgaPalette[i];
+    colours[i] = SDL_MapRGB(&format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+  }
+  PictureScaler scaler;
   const WindowRect place = PictureRect(surface->w, surface->h);
+  scaler.SetPlace(place, colours, {format.Rmask, format.Gmask, format.Bmask});
+  std::vector<std::uint8_t> expected(static_cast<std::size_t>(surface->pitch) * surface->h);
+  scaler.Scale(page, {0, 0, kScreenWidth, kScreenHeight}, expected.data(), surface->pitch,
+               format.BytesPerPixel);
+  const int rowBytes = place.width * format.BytesPerPixel;
   int failures = 0;
-  for (int y = place.y; y < place.y + place.height && failures < 5; y += 3) {
-    for (int x = place.x; x < place.x + place.width && failures < 5; x += 3) {
-      const int px = (2 * (x - place.x) + 1) * kScreenWidth / (2 * place.width);
-      const int py = (2 * (y - place.y) + 1) * kScreenHeight / (2 * place.height);
-      const std::uint32_t rgb = kEgaPalette[page[py * kScreenWidth + px]];
-      Uint32 pixel = 0;
-      std::memcpy(&pixel,
-                  static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +
-                      x * surface->format->BytesPerPixel,
-                  surface->format->BytesPerPixel);
-      const Uint32 expected =
-          SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
-      if (pixel != expected) {
-        ADD_FAILURE() << "window pixel (" << x << ", " << y << ")";
-        ++failures;
-      }
+  for (int y = place.y; y < place.y + place.height && failures < 5; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * surface->pitch +
+                           static_cast<std::size_t>(place.x) * format.BytesPerPixel;
+    if (std::memcmp(static_cast<const Uint8*>(surface->pixels) + at, expected.data() + at,
+                    rowBytes) != 0) {
+      ADD_FAILURE() << "window row " << y;
+      ++failures;
     }
   }
 }
