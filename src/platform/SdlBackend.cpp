@@ -17,6 +17,7 @@
 #include "platform/Keyboard.hpp"
 #include "platform/PictureScaler.hpp"
 #include "platform/WindowGeometry.hpp"
+#include "platform/WindowManager.hpp"
 
 namespace filmview {
 
@@ -153,9 +154,31 @@ class SdlBackend final : public Backend {
   }
   Colour BorderColour() const override { return borderColour_; }
 
+  // With a window manager, full screen is its business. Without one SDL would take the window
+  // for the screen's size while it keeps its own, and show a corner of a picture drawn for the
+  // screen: the window is then laid over the screen, without a frame, and put back after.
   void ToggleFullScreen() override {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+      SDL_SetWindowFullscreen(window_, 0);
+    } else if (ownFullScreen_) {
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      SDL_SetWindowBordered(window_, SDL_TRUE);
+      ownFullScreen_ = false;
+    } else if (WindowManagerRuns(window_)) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_Rect screen{};
+      const int display = SDL_GetWindowDisplayIndex(window_);
+      if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+      SDL_RaiseWindow(window_);
+      ownFullScreen_ = true;
+    }
     ShowWhole();
   }
 
@@ -283,6 +306,8 @@ class SdlBackend final : public Backend {
   Colour borderColour_ = Colour::Black;                     // colour around the picture
   bool hasPicture_ = false;                                 // shown_ holds a picture
   std::uint32_t lastRetraceTicks_ = 0;                      // when the last page flip was shown
+  bool ownFullScreen_ = false;  // the window laid over the screen without a window manager
+  SDL_Rect windowed_{};         // and where it was before
 };
 
 constexpr char kHeadless[] = "; run with --headless to play without a window";
@@ -375,6 +400,7 @@ Result<std::unique_ptr<Backend>> CreateSdlBackend(std::chrono::milliseconds answ
   SDL_Window* window = SDL_CreateWindow("filmview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         size.width, size.height, SDL_WINDOW_RESIZABLE);
   if (!window) return failure(std::string("window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
   // The frame the window manager adds must fit on the desktop as well.
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&

@@ -15,8 +15,8 @@ namespace filmview {
 /// How long opening the window may wait for the display server to answer.
 inline constexpr std::chrono::milliseconds kDisplayAnswerLimit{10000};
 
-/// Opens the window titled "filmview", 1280×960 or the largest 4:3 size below that which
-/// fits the desktop; refused with one UTF-8 line, naming the display, when there is none or
+/// Opens the window titled "filmview" in the largest 4:3 size that fits the desktop, 640×480
+/// at the least; refused with one UTF-8 line, naming the display, when there is none or
 /// SDL refuses. A display that does not answer within answerLimit ends the program with one
 /// line on standard error and exit code 1. SDL installs no signal handlers.
 Result<std::unique_ptr<Backend>> CreateSdlBackend(

@@ -5,8 +5,7 @@
 namespace filmview {
 
 WindowRect InitialWindowSize(int desktopWidth, int desktopHeight) {
-  int unit = std::min({1280 / 4, 960 / 3, desktopWidth / 4, desktopHeight / 3});
-  unit = std::max(unit, 80);
+  const int unit = std::max(std::min(desktopWidth / 4, desktopHeight / 3), kMinimumWindowWidth / 4);
   return {0, 0, 4 * unit, 3 * unit};
 }
 

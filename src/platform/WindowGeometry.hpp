@@ -15,8 +15,12 @@ struct WindowRect {
   bool operator==(const WindowRect&) const = default;
 };
 
-/// The window's first size: 1280×960, or the largest 4:3 size below that which fits into
-/// the usable desktop area; never below 320×240.
+/// The smallest window: below it columns of picture pixels would be dropped and text break up.
+inline constexpr int kMinimumWindowWidth = 640;
+inline constexpr int kMinimumWindowHeight = 480;
+
+/// The window's first size: the largest 4:3 size that fits into the usable desktop area;
+/// never below the smallest window.
 WindowRect InitialWindowSize(int desktopWidth, int desktopHeight);
 
 /// A point of the 640×350 picture.

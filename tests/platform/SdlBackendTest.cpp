@@ -108,6 +108,17 @@ TEST_F(SdlWindow, FullScreenToggles_GiveNoKey) {
   }
 }
 
+TEST_F(SdlWindow, SmallerThan640x480_Refused) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 1000 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 300, 200);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+}
+
 TEST_F(SdlWindow, Closed_NextLookOrDelayEnds) {
   for (int where = 0; where < 3; ++where) {
     SDL_Event quit{};
