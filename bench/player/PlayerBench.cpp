@@ -1,6 +1,6 @@
 // Speed of showing: a full redraw of the static panels, the start-up of a headless player that
 // finds no film and computes the default one, the start-up in a large folder of oddly named
-// films, and the export of that film's animation.
+// films, found by the search or named by a start list, and the export of that film's animation.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>  // mkdtemp
 
@@ -122,6 +122,38 @@ void BM_StartupLargeFolderOddNames(benchmark::State& state) {
   if (fs::exists("squeeze1.osz")) state.SkipWithError("no film of the folder was shown");
 }
 BENCHMARK(BM_StartupLargeFolderOddNames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same folder with a start list naming its 100 films in other letters than on disk
+// (FILM00.OSZ as "film00", CJK and CP437 names with ".OSZ"): the folder is listed once for
+// the whole list and each film read where that listing found it (it was 14.6 s when each line
+// listed the folder twice).
+void BM_StartupLargeFolderStartList(benchmark::State& state) {
+  const EmptyDirectory dir;
+  std::ostringstream out, err;
+  if (RunFilmview({"--headless", "--keys", "{Esc}"}, out, err) != 0) {
+    state.SkipWithError(err.str().c_str());
+    return;
+  }
+  for (int i = 0; i < 100000; ++i) std::ofstream("other" + std::to_string(i) + ".dat");
+  std::ofstream list("QUORVEL.INI", std::ios::binary);
+  for (int i = 0; i < 100; ++i) {
+    const std::string digits = (i < 10 ? "0" : "") + std::to_string(i);
+    const std::string stem = i < 50   ? "FILM" + digits
+                             : i < 75 ? "\xE6\x98\xA0\xE7\x94\xBB" + digits
+                                      : "Film\x84" + digits;
+    fs::copy_file("squeeze1.osz", stem + ".OSZ");
+    list << (i < 50 ? "film" + digits : stem) << "\r\n";
+  }
+  list.close();
+  fs::remove("squeeze1.osz");
+  for (auto _ : state) {
+    std::ostringstream runOut, runErr;
+    if (RunFilmview({"--headless", "--keys", "{Esc}"}, runOut, runErr) != 0)
+      state.SkipWithError(runErr.str().c_str());
+  }
+  if (fs::exists("squeeze1.osz")) state.SkipWithError("no film of the start list was shown");
+}
+BENCHMARK(BM_StartupLargeFolderStartList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

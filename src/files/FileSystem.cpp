@@ -53,21 +53,8 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + '/' + name;
 }
 
-// The names in a directory; nullopt when it cannot be opened for listing.
-std::optional<std::vector<std::string>> ReadDirectory(const std::string& diskDir) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(diskDir.empty() ? "." : diskDir.c_str());
-  if (dir == nullptr) return std::nullopt;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(dir);
-  return names;
-}
-
 std::vector<std::string> ListDirectory(const std::string& diskDir) {
-  return ReadDirectory(diskDir).value_or(std::vector<std::string>{});
+  return ReadDirectoryNames(diskDir).value_or(std::vector<std::string>{});
 }
 
 std::string WithSlashes(std::string_view path) {
@@ -167,6 +154,18 @@ std::optional<std::string> Resolve(std::string_view path, DirectoryListings* lis
 
 }  // namespace
 
+std::optional<std::vector<std::string>> ReadDirectoryNames(const std::string& diskDir) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(diskDir.empty() ? "." : diskDir.c_str());
+  if (dir == nullptr) return std::nullopt;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
 PathParts FSplit(std::string_view path) {
   PathParts parts;
   const auto slash = path.find_last_of("/\\");
@@ -230,7 +229,7 @@ const DirectoryListings::Listing& DirectoryListings::Of(const std::string& diskD
   const auto [at, added] = listings_.try_emplace(diskDir);
   Listing& listing = at->second;
   if (!added) return listing;
-  auto names = ReadDirectory(diskDir);
+  auto names = read_(diskDir);
   listing.read = names.has_value();
   for (auto& name : names.value_or(std::vector<std::string>{})) {
     std::string shown = SystemName(name);

@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace filmview {
@@ -30,10 +32,20 @@ PathParts FSplit(std::string_view path);
 /// one, and "*.*" for every name.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
+/// Returns the names of the entries of a directory on disk ("" is the current directory),
+/// without "." and ".."; nullopt when it cannot be opened for listing.
+std::optional<std::vector<std::string>> ReadDirectoryNames(const std::string& diskDir);
+
+/// What reads a directory's names for DirectoryListings: ReadDirectoryNames, or a test's own.
+using DirectoryReader =
+    std::function<std::optional<std::vector<std::string>>(const std::string& diskDir)>;
+
 /// The entries of directories, each read from the disk once and kept, for testing many names
 /// in a row (the lines of a start list) while the directories do not change.
 class DirectoryListings {
  public:
+  explicit DirectoryListings(DirectoryReader read = ReadDirectoryNames) : read_(std::move(read)) {}
+
   /// One entry of a directory: its name on disk and as the system reads it.
   struct Entry {
     std::string disk;
@@ -59,6 +71,7 @@ class DirectoryListings {
   }
 
  private:
+  DirectoryReader read_;
   std::map<std::string, Listing> listings_;  // disk directory → what it held when first read
   std::map<std::string, std::optional<std::string>> directories_;  // CP437 name → disk path
 };

@@ -18,10 +18,8 @@ constexpr char kEndOfText = '\x1A';       // Ctrl-Z: some editors end a text fil
 
 // A start list that is not a regular file is not read at all: a named pipe would never end.
 // One byte more than is used tells a list that goes on beyond it.
-std::optional<std::istringstream> OpenStartList(std::string_view name) {
-  const auto disk = ResolveExisting(name);
-  if (!disk) return std::nullopt;
-  auto text = ReadFilePrefix(*disk, kStartListBytes + 1);
+std::optional<std::istringstream> OpenStartList(const std::string& diskPath) {
+  auto text = ReadFilePrefix(diskPath, kStartListBytes + 1);
   if (!text) return std::nullopt;
   return std::istringstream(std::move(*text));
 }
@@ -80,9 +78,10 @@ CatalogMessages FilmCatalog::Init(PanelRect rect) {
   count_ = 0;
   firstShown_ = 0;
   // The start list is looked for in the listing the search reads anyway.
-  DirectoryListings listings;
-  if (!ResolveExisting(kStartListName, listings)) return ScanFilmFiles(listings);
-  if (auto in = OpenStartList(kStartListName)) return AddListedFiles(*in, kStartListName);
+  DirectoryListings listings(readDirectory_);
+  const auto startList = ResolveExisting(kStartListName, listings);
+  if (!startList) return ScanFilmFiles(listings);
+  if (auto in = OpenStartList(*startList)) return AddListedFiles(*in, kStartListName, listings);
   // A start list that cannot be read (a directory of that name, say) lists what is here.
   CatalogMessages messages{UnreadableMessage(kStartListName)};
   Append(messages, ScanFilmFiles(listings));
@@ -90,17 +89,20 @@ CatalogMessages FilmCatalog::Init(PanelRect rect) {
 }
 
 CatalogMessages FilmCatalog::LoadStartList(std::string_view name) {
-  auto in = OpenStartList(name);
+  DirectoryListings listings(readDirectory_);
+  const auto disk = ResolveExisting(name, listings);
+  auto in = disk ? OpenStartList(*disk) : std::nullopt;
   if (!in) return {UnreadableMessage(name)};
-  return AddListedFiles(*in, name);
+  return AddListedFiles(*in, name, listings);
 }
 
 // Lines are read only while the catalog has room, so a huge list is not read to its end. The
-// directories are listed once for the whole list, and a file that gave no entry is neither
-// read nor reported again, however many lines name it.
-CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view listName) {
+// directories are listed once for the whole list and each film is read where that listing
+// found it, and a file that gave no entry is neither read nor reported again, however many
+// lines name it.
+CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view listName,
+                                            DirectoryListings& listings) {
   CatalogMessages messages;
-  DirectoryListings listings;
   std::set<std::string> noEntry;  // names, and the files they resolved to, that gave no entry
   const StartListEnd end = ReadStartListLines(in, [&](const std::string& line) {
     if (count_ >= kMaxCatalogEntries) return false;
@@ -115,7 +117,7 @@ CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view l
       return true;
     }
     const int before = count_;
-    Append(messages, AddFilmFile(name));
+    Append(messages, AddEntry(name, ReadFilmHeaderAt(*file, name)));
     if (count_ == before) noEntry.insert({name, *file});
     return count_ < kMaxCatalogEntries;
   });
@@ -126,7 +128,7 @@ CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view l
 }
 
 CatalogMessages FilmCatalog::ScanFilmFiles() {
-  DirectoryListings listings;
+  DirectoryListings listings(readDirectory_);
   return ScanFilmFiles(listings);
 }
 

@@ -57,6 +57,10 @@ std::vector<std::string> ParseStartList(std::string_view text);
 
 class FilmCatalog {
  public:
+  FilmCatalog() = default;
+  /// A catalog whose directories are read by read; each is read once per start list or search.
+  explicit FilmCatalog(DirectoryReader read) : readDirectory_(std::move(read)) {}
+
   /// Sets the panel and fills the catalog from "QUORVEL.INI" when such a file exists (its name
   /// found ignoring case), otherwise from the "*.osz" files of the current directory.
   [[nodiscard]] CatalogMessages Init(PanelRect rect);
@@ -90,10 +94,12 @@ class FilmCatalog {
   PanelRect panelRect() const { return panelRect_; }
 
  private:
-  CatalogMessages AddListedFiles(std::istream& in, std::string_view listName);
+  CatalogMessages AddListedFiles(std::istream& in, std::string_view listName,
+                                 DirectoryListings& listings);
   CatalogMessages ScanFilmFiles(DirectoryListings& listings);
   CatalogMessages AddEntry(std::string_view name, const Result<FilmHeader>& header);
 
+  DirectoryReader readDirectory_ = ReadDirectoryNames;
   std::array<CatalogEntry, kMaxCatalogEntries> entries_{};  // slots 0..count − 1 are valid
   std::uint8_t rowsPerPage_ = 0;                            // entry rows the panel shows
   int firstShown_ = 0;                                      // entry in the panel's first row

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -499,6 +500,26 @@ TEST_F(Catalog, StartListLine_NamesOneFile) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ListedFromStartList(c.text), c.expected);
   }
+}
+
+TEST_F(Catalog, StartList_EachFolderListedOnce) {
+  // Names of the list not spelled as on disk re-read the folder for every line (twice), which
+  // took 15 s among 100,000 files. A folder that gains a name of the same letters after it was
+  // listed shows a film read anew where it was not found in the listing.
+  for (const char* name : {"film0.osz", "film1.osz", "sub/deep.osz"})
+    WriteFile(name, FilmHeaderBytes(Kind::NumberStates));
+  WriteFile("quorvel.ini", "FILM0\r\nFilm1.ber\r\nSUB/DEEP\r\nfilm0\r\n");
+  std::map<std::string, int> reads;
+  FilmCatalog catalog([&](const std::string& diskDir) {
+    const auto names = ReadDirectoryNames(diskDir);
+    if (++reads[diskDir] == 1 && diskDir.empty()) {
+      for (const char* name : {"FILM0.OSZ", "FILM1.OSZ"}) WriteFile(name, "kein Film");
+    }
+    return names;
+  });
+  const CatalogMessages messages = catalog.Init(kCatalogRect);
+  EXPECT_EQ(Described(catalog, messages), "FILM0.osz;Film1.osz;SUB/DEEP.osz;film0.osz;|");
+  EXPECT_EQ(reads, (std::map<std::string, int>{{"", 1}, {"sub", 1}}));
 }
 
 }  // namespace
