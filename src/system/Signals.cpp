@@ -15,10 +15,30 @@ namespace {
 // spend megabytes of it on a thread that only waits.
 constexpr std::size_t kWatcherStack = 64 * 1024;
 
+// Calls each with every signal whose default action ends the process and that can be
+// blocked. Not the faults a thread causes itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
+// SIGSYS, SIGABRT): blocked, they would end it all the same or leave it stuck in the fault.
+template <typename Each>
+void ForEachEndingSignal(Each each) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                           SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ}) {
+    each(signal);
+  }
+#ifdef SIGSTKFLT
+  each(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+  each(SIGPWR);
+#endif
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
+#endif
+}
+
 sigset_t TerminationSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&set, signal);
+  ForEachEndingSignal([&set](int signal) { sigaddset(&set, signal); });
   return set;
 }
 
@@ -83,13 +103,10 @@ bool StartWatcher(sigset_t& watched) {
 void WatchTerminationSignals() {
   static sigset_t watched;  // read by the watcher for the whole run
   sigemptyset(&watched);
-  for (const int signal : {SIGTERM, SIGINT}) {
-    SetDisposition(signal, SIG_DFL);
-    sigaddset(&watched, signal);
-  }
-  for (const int signal : {SIGHUP, SIGQUIT}) {
+  ForEachEndingSignal([](int signal) {
+    if (signal == SIGTERM || signal == SIGINT) SetDisposition(signal, SIG_DFL);
     if (!Ignored(signal)) sigaddset(&watched, signal);
-  }
+  });
   pthread_sigmask(SIG_BLOCK, &watched, nullptr);
   if (!StartWatcher(watched)) pthread_sigmask(SIG_UNBLOCK, &watched, nullptr);
 }

@@ -1,17 +1,20 @@
-// The signals that ask a program to end (SIGTERM, SIGINT, SIGHUP, SIGQUIT) end it at once,
-// except while a file is being saved: then the save finishes first, so that neither a
-// half-written file nor a stray temporary one is left. One thread of the program waits for
-// them; every other thread keeps them blocked.
+// The signals that end a program by their default action and can be blocked (SIGTERM,
+// SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
+// SIGPOLL, SIGPWR, SIGSTKFLT, SIGXFSZ and the real-time ones) end it at once, except while a file
+// is being saved: then the save finishes first, so that neither a half-written file nor a stray
+// temporary one is left. One thread of the program waits for them; every other thread keeps
+// them blocked. A write to a pipe whose reader is gone therefore fails with EPIPE and does not
+// end the program: that SIGPIPE is the writing thread's own, and stays blocked there.
 #pragma once
 
 namespace filmview {
 
 /// Hands the termination signals to a thread of their own, which ends the process by the
 /// signal that came (as its default action does), but never while a SaveInProgress lives.
-/// SIGTERM and SIGINT always end the program; SIGHUP and SIGQUIT stay ignored when the
-/// program was started with them ignored (nohup). Called once, first thing in main, before
-/// any other thread starts, as the threads started later inherit the blocked signals. Where
-/// no thread can be started, the signals keep their default action.
+/// SIGTERM and SIGINT always end the program; every other one stays ignored when the program
+/// was started with it ignored (SIGHUP under nohup, SIGPIPE from some shells). Called once, first
+/// thing in main, before any other thread starts, as the threads started later inherit the blocked
+/// signals. Where no thread can be started, the signals keep their default action.
 void WatchTerminationSignals();
 
 /// Blocks the termination signals in the calling thread: for a thread that was started

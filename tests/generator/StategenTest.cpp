@@ -211,18 +211,17 @@ TEST_F(Stategen, FileSizeLimit_EachNamedOldKept) {
 }
 
 TEST_F(Stategen, OutputFails_NamedExitOne) {
-  for (const bool closed : {false, true}) {
+  enum class Output { Full, Closed, ReaderGone };
+  for (const Output output : {Output::Full, Output::Closed, Output::ReaderGone}) {
     for (const char* option : {"--help", "--version"}) {
       SCOPED_TRACE(option);
       ChildLaunch launch;
       launch.program = STATEGEN_PATH;
       launch.arguments = {option};
       launch.directory = dir_;
-      if (closed) {
-        launch.closed = {1};
-      } else {
-        launch.outPath = "/dev/full";
-      }
+      if (output == Output::Closed) launch.closed = {1};
+      if (output == Output::Full) launch.outPath = "/dev/full";
+      launch.outReaderGone = output == Output::ReaderGone;
       const ChildEnd end = RunChild(launch);
       EXPECT_EQ(end.exitCode, 1);
       EXPECT_EQ(end.err, "stategen: cannot write to standard output\n");

@@ -110,7 +110,7 @@ TEST_F(FilmviewWorld, TermOrIntWhileStarting_Ends) {
 }
 
 TEST_F(FilmviewWorld, TermWhilePlaying_EndsNoTemporary) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU}) {
     SCOPED_TRACE(signal);
     fs::remove_all(dir_);
     fs::create_directory(dir_);
@@ -214,22 +214,23 @@ TEST_F(FilmviewWorld, Snapshot_UmaskModeLongestName) {
 }
 
 TEST_F(FilmviewWorld, OutputFails_NamedExitOne) {
-  ASSERT_EQ(Run({"--headless"}).exitCode, 0);  // writes squeeze1.osz
+  ASSERT_EQ(Run({"--headless"}).exitCode, 0);      // writes squeeze1.osz
+  enum class Output { Full, Closed, ReaderGone };  // a pipe whose reader has ended: no SIGPIPE
   const struct {
     std::vector<std::string> arguments;
-    bool closed;  // else full
-  } cases[] = {{{"--info", "squeeze1.osz"}, false},
-               {{"--info", "--json", "squeeze1.osz"}, true},
-               {{"--help"}, true},
-               {{"--version"}, false}};
+    Output output;
+  } cases[] = {{{"--info", "squeeze1.osz"}, Output::Full},
+               {{"--info", "--json", "squeeze1.osz"}, Output::Closed},
+               {{"--info", "squeeze1.osz"}, Output::ReaderGone},
+               {{"--help"}, Output::Closed},
+               {{"--help"}, Output::ReaderGone},
+               {{"--version"}, Output::Full}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front());
     ChildLaunch launch = Launch(c.arguments);
-    if (c.closed) {
-      launch.closed = {1};
-    } else {
-      launch.outPath = "/dev/full";
-    }
+    if (c.output == Output::Closed) launch.closed = {1};
+    if (c.output == Output::Full) launch.outPath = "/dev/full";
+    launch.outReaderGone = c.output == Output::ReaderGone;
     const ChildEnd end = RunChild(launch);
     EXPECT_EQ(end.exitCode, 1) << end.err;
     EXPECT_EQ(Lines(end.err), 1) << end.err;

@@ -28,6 +28,7 @@ struct ChildLaunch {
   std::filesystem::path directory;  // where it runs
   std::string outPath;              // standard output; empty: a file read back into out
   std::vector<int> closed;          // descriptors of 0-2 closed before the program starts
+  bool outReaderGone = false;       // standard output a pipe whose reading end is closed
   rlim_t fileSizeLimit = 0;         // when not 0, no file may grow beyond it (SIGXFSZ as is)
   rlim_t memoryLimit = 0;           // when not 0, the address space may not grow beyond it
   std::vector<int> ignoredSignals;  // ignored from the start, as nohup or a shell does
@@ -68,6 +69,12 @@ inline pid_t StartChild(const ChildLaunch& launch) {
     dup2(errFd, 2);
     close(outFd);
     close(errFd);
+    int ends[2];
+    if (launch.outReaderGone && pipe(ends) == 0) {
+      close(ends[0]);
+      dup2(ends[1], 1);
+      close(ends[1]);
+    }
     for (const int fd : launch.closed) close(fd);
     ::umask(launch.umask);
     // The signal mask and dispositions of the test process are not the program's business.

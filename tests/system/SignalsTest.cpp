@@ -1,13 +1,17 @@
-// The signals that ask a program to end, in forked children that watch them as the programs
-// do: they end it at once, but a save under way is finished first and leaves no temporary
-// file; an ignored SIGHUP (nohup) stays ignored, an ignored SIGINT does not.
+// The signals that end a program, in forked children that watch them as the programs do: they
+// end it at once, but a save under way is finished first and leaves no temporary file; an
+// ignored SIGHUP (nohup) stays ignored, an ignored SIGINT does not, and a write to a pipe
+// nobody reads fails without ending the program.
 #include "system/Signals.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>        // strsignal
 #include <sys/resource.h>  // RLIMIT_CORE: SIGQUIT leaves no core file
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -19,11 +23,16 @@ namespace filmview {
 
 namespace {
 
-constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+// Those that ask a program to end, and the others whose default action ends it: timers
+// (SIGXCPU is what `ulimit -t` sends), SIGPIPE sent by kill, a user's own, real-time ones.
+const int kTerminationSignals[] = {SIGTERM, SIGINT,    SIGHUP,   SIGQUIT, SIGUSR1, SIGUSR2,
+                                   SIGALRM, SIGVTALRM, SIGPROF,  SIGXCPU, SIGPIPE, SIGPOLL,
+                                   SIGPWR,  SIGXFSZ,   SIGRTMIN, SIGRTMAX};
 
 // Exit codes of a child that was not ended by a signal.
 constexpr int kSurvived = 0;
 constexpr int kNoWatcher = 3;
+constexpr int kWriteDidNotFail = 4;
 
 // In a forked child with the dispositions a program starts with (ignored: the signals it was
 // started with ignored): watches the termination signals and runs work, then gives a signal
@@ -59,7 +68,7 @@ void SendToProcess(int signal) {
 
 TEST(Signals, OutsideSave_EndsAtOnce) {
   for (const int s : kTerminationSignals) {
-    SCOPED_TRACE(s);
+    SCOPED_TRACE(strsignal(s));
     EXPECT_EQ(EndOfChild({}, [s] { SendToProcess(s); }), s);
   }
 }
@@ -68,16 +77,17 @@ TEST(Signals, StartedIgnored_OnlyHupQuitStay) {
   const struct {
     int signal;
     int end;
-  } cases[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGINT}, {SIGHUP, 1000}, {SIGQUIT, 1000}};
+  } cases[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGINT}, {SIGHUP, 1000},  {SIGQUIT, 1000},
+               {SIGPIPE, 1000},    {SIGUSR1, 1000},  {SIGRTMIN, 1000}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.signal);
+    SCOPED_TRACE(strsignal(c.signal));
     EXPECT_EQ(EndOfChild({c.signal}, [&c] { SendToProcess(c.signal); }), c.end);
   }
 }
 
 TEST(Signals, DuringSave_EndsAfterIt) {
   for (const int s : kTerminationSignals) {
-    SCOPED_TRACE(s);
+    SCOPED_TRACE(strsignal(s));
     const int end = EndOfChild({}, [s] {
       const SaveInProgress save;
       SendToProcess(s);
@@ -110,7 +120,7 @@ class SignalWhileWriting : public SystemCalls {
 TEST(Signals, DuringWrite_FileCompleteNoTemporary) {
   const std::string content(5000, 'n');
   for (const int s : kTerminationSignals) {
-    SCOPED_TRACE(s);
+    SCOPED_TRACE(strsignal(s));
     ScratchDirectory scratch("signals");
     WriteBytes("film.osz", "old film");
     const int end = EndOfChild({}, [s, &content] {
@@ -123,6 +133,22 @@ TEST(Signals, DuringWrite_FileCompleteNoTemporary) {
   }
 }
 
+TEST(Signals, ClosedPipe_WriteFailsGoesOn) {
+  // SIGPIPE of a write is the writing thread's own: it stays blocked there, and the write
+  // fails with EPIPE as on an ignored SIGPIPE, for the program to report.
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored from the start" : "SIGPIPE as it comes");
+    const int end = EndOfChild(ignored ? std::vector<int>{SIGPIPE} : std::vector<int>{}, [] {
+      int ends[2];
+      if (pipe(ends) != 0) _exit(kNoWatcher);
+      close(ends[0]);
+      const bool failed = write(ends[1], "x", 1) < 0 && errno == EPIPE;
+      _exit(failed ? kSurvived : kWriteDidNotFail);
+    });
+    EXPECT_EQ(end, 1000 + kSurvived);
+  }
+}
+
 TEST(Signals, BlockedInThread_OthersStillWatched) {
   // A thread of the program's own blocks them; a signal then ends the process by the watcher.
   EXPECT_EQ(EndOfChild({},
@@ -130,7 +156,9 @@ TEST(Signals, BlockedInThread_OthersStillWatched) {
                          BlockTerminationSignals();
                          sigset_t blocked;
                          pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
-                         if (sigismember(&blocked, SIGHUP) != 1) _exit(kNoWatcher);
+                         for (const int s : kTerminationSignals) {
+                           if (sigismember(&blocked, s) != 1) _exit(kNoWatcher);
+                         }
                          SendToProcess(SIGHUP);
                        }),
             SIGHUP);
