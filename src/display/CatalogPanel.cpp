@@ -7,6 +7,7 @@
 #include "files/NumberFormat.hpp"  // FormatInteger
 #include "platform/Graphics.hpp"
 #include "platform/Screen.hpp"
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -18,7 +19,7 @@ void DrawCatalog(Graphics& graphics, const FilmCatalog& catalog) {
   graphics.SetColor(Colour::Green);
   graphics.OutTextXY(r.x1, r.y1, "H");
   graphics.SetColor(Colour::Black);
-  graphics.OutTextXY(r.x1 + 10, r.y1, " Hilfe       \xE0/\xE1      r   \xE8");  // α/ß, Φ
+  graphics.OutTextXY(r.x1 + 10, r.y1, Tr(" Hilfe       \xE0/\xE1      r   \xE8"));  // α/ß, Φ
   if (catalog.count() <= 0) return;
 
   const int first = catalog.firstShown();

@@ -11,6 +11,7 @@
 #include "files/NumberFormat.hpp"    // FormatFixed
 #include "film/MomentumFilm.hpp"
 #include "platform/Graphics.hpp"
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -141,9 +142,9 @@ DensityView NextView(DensityView view) {
 std::string ViewName(DensityView view) {
   switch (view) {
     case DensityView::Momentum:
-      return "Impuls";
+      return std::string(Tr("Impuls"));
     case DensityView::Wigner:
-      return "Wigner";
+      return std::string(Tr("Wigner"));
     case DensityView::Position:
       break;
   }
@@ -297,7 +298,7 @@ void DensityViews::DrawAxes(Graphics& graphics, const Film& film) {
       DrawDensityAxes(graphics, film);
       return;
     case DensityView::Momentum:
-      DrawDensityAxes(graphics, film, "p(I)", "I");  // I for Impuls, as E for Elongation
+      DrawDensityAxes(graphics, film, Tr("p(I)"), Tr("I"));  // I for Impuls, as E for Elongation
       return;
     case DensityView::Wigner:
       break;
@@ -317,15 +318,15 @@ void DensityViews::DrawAxes(Graphics& graphics, const Film& film) {
   graphics.Line(xm, r.y2 + 3, xm, panel.y2);
   graphics.Line(r.x1 - 8, ym, r.x1 - 2, ym);
   graphics.SetTextStyle(kLabelTextSize);
-  graphics.OutTextXY(panel.x1 + 1, map.top, "I");
-  graphics.OutTextXY(right - 10, r.y2 + 5, "E");
+  graphics.OutTextXY(panel.x1 + 1, map.top, Tr("I"));
+  graphics.OutTextXY(right - 10, r.y2 + 5, Tr("E"));
   graphics.OutTextXY(xm + 5, r.y2 + 3, "0");
   graphics.OutTextXY(panel.x1 + 1, ym + 2, "0");
 
   // The legend: the colour of each band of W with the value where it begins.
   const int x = right + 18;
   int y = map.top + 4;
-  graphics.OutTextXY(x, y, "W(E,I)");
+  graphics.OutTextXY(x, y, Tr("W(E,I)"));
   y += 16;
   for (const Band& band : kBands) {
     graphics.SetFillStyle(band.colour);
@@ -339,10 +340,10 @@ void DensityViews::DrawAxes(Graphics& graphics, const Film& film) {
     graphics.Line(x, y + kLegendBox, x, y);
     // Positive bands are named by their lower edge, negative ones by their upper edge.
     const std::size_t i = static_cast<std::size_t>(&band - kBands.data());
-    std::string label = "um 0";
-    if (band.from > 0) label = "ab " + FormatFixed(band.from / std::numbers::pi, 6, 3);
+    std::string label(Tr("um 0"));
+    if (band.from > 0) label = Tr("ab {0}", {FormatFixed(band.from / std::numbers::pi, 6, 3)});
     if (band.from < 0 && i > 0 && kBands[i - 1].from < 0)
-      label = "bis" + FormatFixed(kBands[i - 1].from / std::numbers::pi, 7, 3);
+      label = Tr("bis{0}", {FormatFixed(kBands[i - 1].from / std::numbers::pi, 7, 3)});
     graphics.OutTextXY(x + kLegendBox + 6, y + 1, label);
     y += kLegendBox + 6;
   }

@@ -5,6 +5,7 @@
 
 #include "platform/Graphics.hpp"
 #include "platform/TextConsole.hpp"  // ConsoleGlyph, the console's cell size
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -35,8 +36,9 @@ std::vector<std::string> MessageStripLines(const std::vector<std::string>& messa
   std::vector<std::string> lines;
   if (messages.size() > kShownMessages) {
     const std::size_t others = messages.size() - kShownMessages;
-    lines.push_back("(" + std::to_string(others) +
-                    (others == 1 ? " weitere Meldung)" : " weitere Meldungen)"));
+    const std::string count = std::to_string(others);
+    lines.push_back(others == 1 ? Tr("({0} weitere Meldung)", {count})
+                                : Tr("({0} weitere Meldungen)", {count}));
   }
   const std::size_t first = messages.size() - std::min(messages.size(), kShownMessages);
   for (std::size_t i = first; i < messages.size(); ++i)

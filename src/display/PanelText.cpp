@@ -4,6 +4,7 @@
 
 #include "files/FilmCatalog.hpp"   // CatalogEntry
 #include "files/NumberFormat.hpp"  // FormatFixed, FormatInteger
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -43,13 +44,13 @@ std::string DegreesText(long double angle) {
 std::string TitleStateText(const StateRecord& state) {
   switch (state.kind) {
     case Kind::Coherent:
-      return "Koh\x84renter Zustand \xE0=" + TitleAmplitudeText(state.alpha);  // ä, α
+      return Tr("Koh\x84renter Zustand \xE0={0}", {TitleAmplitudeText(state.alpha)});  // ä, α
     case Kind::Squeezed:
-      return "Gequetschter Zustand \xE1=" + TitleAmplitudeText(state.alpha) +  // ß for β
+      return Tr("Gequetschter Zustand \xE1={0}", {TitleAmplitudeText(state.alpha)}) +  // ß for β
              (state.squeezeDegree > 0 ? " r= " : " r=-") + Magnitude(state.squeezeDegree) +
              " \xE8=" + DegreesText(state.squeezeAngle) + "\xF8";  // Φ, °
     case Kind::NumberStates:
-      return "Energieeigenzustand zu n=" + FormatInteger(state.currentFrame, 2);
+      return Tr("Energieeigenzustand zu n={0}", {FormatInteger(state.currentFrame, 2)});
     case Kind::CoefficientFile:
       return state.title;
     default:
@@ -64,13 +65,13 @@ std::string StatisticsText(long double meanN, long double varN) {
 std::string CatalogDescription(const CatalogEntry& entry) {
   switch (entry.kind) {
     case Kind::Coherent:
-      return " coherent " + CatalogAmplitudeText(entry.alpha);
+      return Tr(" coherent {0}", {CatalogAmplitudeText(entry.alpha)});
     case Kind::Squeezed:
-      return " squeezed " + CatalogAmplitudeText(entry.alpha) +
+      return Tr(" squeezed {0}", {CatalogAmplitudeText(entry.alpha)}) +
              (entry.squeezeDegree > 0 ? "  " : " -") + Magnitude(entry.squeezeDegree) + " " +
              DegreesText(entry.squeezeAngle);
     case Kind::NumberStates:
-      return " number";
+      return std::string(Tr(" number"));
     case Kind::CoefficientFile:
       return " " + entry.title.substr(0, kCatalogTitleLength);
     default:

@@ -6,6 +6,7 @@
 #include "display/ScreenArithmetic.hpp"
 #include "numerics/ComplexMath.hpp"  // kPi, kTwoPi
 #include "platform/Graphics.hpp"
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -133,7 +134,7 @@ void DrawTimePanel(Graphics& graphics, const Film& film) {
   // it would break it up.
   graphics.SetColor(Colour::Black);
   graphics.SetTextStyle(kLabelTextSize);
-  graphics.OutTextXY(panel.x1 + 1, r.y1, "E");
+  graphics.OutTextXY(panel.x1 + 1, r.y1, Tr("E"));
   graphics.OutTextXY(r.x2 - 10, ym, "\xE8");  // Φ
   graphics.SetColor(Colour::Red);
 }

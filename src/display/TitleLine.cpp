@@ -4,6 +4,7 @@
 
 #include "display/PanelText.hpp"
 #include "platform/Graphics.hpp"
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -36,7 +37,7 @@ void DrawComputingTitleLine(Graphics& graphics, Film& film) {
 }
 
 void DrawDensityAxes(Graphics& graphics, const Film& film) {
-  DrawDensityAxes(graphics, film, "p(E)", "E");
+  DrawDensityAxes(graphics, film, Tr("p(E)"), Tr("E"));
 }
 
 void DrawDensityAxes(Graphics& graphics, const Film& film, std::string_view densityLabel,

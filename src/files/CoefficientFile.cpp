@@ -3,6 +3,7 @@
 #include "files/FileSystem.hpp"  // FSplit, PathForWrite
 #include "files/NumberFormat.hpp"
 #include "system/SafeWrite.hpp"  // temporary file renamed over the target
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -35,7 +36,7 @@ Status SaveCoefficientFile(const StateRecord& state, std::string_view name, Syst
   if (FSplit(name).ext.empty()) fileName += ".ber";
   const std::string target = PathForWrite(fileName);
   if (!WriteFileSafely(target, CoefficientFileText(state), calls)) {
-    return Status::Failed(fileName + " konnte nicht geschrieben werden");
+    return Status::Failed(Tr("{0} konnte nicht geschrieben werden", {fileName}));
   }
   return Status();
 }

@@ -7,6 +7,7 @@
 #include "files/FilmFile.hpp"    // FilmFileName
 #include "files/NewFilm.hpp"     // ComputeAndSaveFilm
 #include "files/NumberFormat.hpp"
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -123,21 +124,21 @@ bool StoppedWhereUsed(const CoefficientText& file) {
 // The message line naming what the film's limits changed, or an empty text.
 std::string LimitsMessage(const FilmCounts& counts, const std::string& name) {
   std::string changed;
-  const auto note = [&](const char* label, long long value) {
+  const auto note = [&](std::string_view label, long long value) {
     changed += (changed.empty() ? " " : ", ") + std::string(label) + ' ' + FormatInteger(value);
   };
-  if (counts.framesHeld) note("Anzahl Bilder", counts.maxFrame);
-  if (counts.pointsHeld) note("Anzahl Punkte", counts.maxPoint);
-  if (counts.moreLines) note("Anzahl Koeffizienten", kMaxCoefficientIndex);
-  return changed.empty() ? changed : name + ": Werte begrenzt:" + changed;
+  if (counts.framesHeld) note(Tr("Anzahl Bilder"), counts.maxFrame);
+  if (counts.pointsHeld) note(Tr("Anzahl Punkte"), counts.maxPoint);
+  if (counts.moreLines) note(Tr("Anzahl Koeffizienten"), kMaxCoefficientIndex);
+  return changed.empty() ? changed : Tr("{0}: Werte begrenzt:{1}", {name, changed});
 }
 
 // Whether the state can become a film; refused with the line saying why not.
 Status CheckUsable(const CoefficientText& file, const FilmCounts& counts, const std::string& name) {
-  if (counts.count == 0) return Status::Failed(name + " enth\x84lt keine Koeffizienten");
+  if (counts.count == 0) return Status::Failed(Tr("{0} enth\x84lt keine Koeffizienten", {name}));
   if (!std::isfinite(file.xmax) || file.xmax <= 0) {
-    return Status::Failed(name + " Zeile " + FormatInteger(file.xmaxLine) +
-                          ": ung\x81ltige Bildbreite");
+    return Status::Failed(
+        Tr("{0} Zeile {1}: ung\x81ltige Bildbreite", {name, FormatInteger(file.xmaxLine)}));
   }
   long double norm = 0;
   bool allZero = true;
@@ -145,9 +146,9 @@ Status CheckUsable(const CoefficientText& file, const FilmCounts& counts, const 
     norm += file.coefficients[n].AbsSquared();
     allZero = allZero && file.coefficients[n].re == 0 && file.coefficients[n].im == 0;
   }
-  if (allZero) return Status::Failed(name + ": alle Koeffizienten sind 0");
+  if (allZero) return Status::Failed(Tr("{0}: alle Koeffizienten sind 0", {name}));
   if (!std::isfinite(norm) || norm <= 0)
-    return Status::Failed(name + ": Koeffizienten nicht normierbar");
+    return Status::Failed(Tr("{0}: Koeffizienten nicht normierbar", {name}));
   return Status();
 }
 
@@ -231,18 +232,18 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name, const Fra
   const auto disk = ResolveExisting(*fileName);
   const auto bytes = disk ? ReadFilePrefix(*disk, kLargestText + 1) : std::nullopt;
   if (!bytes) {
-    result.messages.push_back(*fileName + " nicht lesbar");
+    result.messages.push_back(Tr("{0} nicht lesbar", {*fileName}));
     return result;
   }
   if (bytes->size() > kLargestText) {
-    result.messages.push_back(*fileName +
-                              " zu gro\xE1 f\x81r eine Koeffizientendatei (mehr als 16 MiB)");
+    result.messages.push_back(
+        Tr("{0} zu gro\xE1 f\x81r eine Koeffizientendatei (mehr als 16 MiB)", {*fileName}));
     return result;
   }
   const CoefficientText file = ParseCoefficientText(*bytes);
   if (StoppedWhereUsed(file)) {
-    result.messages.push_back(*fileName + " Zeile " + FormatInteger(file.unreadable->line) +
-                              ": Zahl nicht lesbar");
+    result.messages.push_back(Tr("{0} Zeile {1}: Zahl nicht lesbar",
+                                 {*fileName, FormatInteger(file.unreadable->line)}));
     return result;
   }
   const FilmCounts counts = FilmCountsFor(file, film.maxBuffer);
@@ -257,7 +258,7 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name, const Fra
   StoreState(film, file, counts, FilmFileName(name));
   const auto made = ComputeAndSaveFilm(film, before, frameShown, existing);
   if (!made) {
-    result.messages.push_back(*fileName + ": Film kann nicht berechnet werden");
+    result.messages.push_back(Tr("{0}: Film kann nicht berechnet werden", {*fileName}));
     return result;
   }
   result.computed = true;

@@ -8,6 +8,7 @@
 
 #include "files/FileSystem.hpp"
 #include "files/FilmFile.hpp"  // ReadFilmHeader
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -25,7 +26,7 @@ std::optional<std::istringstream> OpenStartList(const std::string& diskPath) {
 }
 
 std::string UnreadableMessage(std::string_view name) {
-  return std::string(name) + " nicht lesbar";
+  return Tr("{0} nicht lesbar", {name});
 }
 
 void Append(CatalogMessages& messages, CatalogMessages more) {
@@ -123,7 +124,7 @@ CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view l
   });
   if (end == StartListEnd::Failed) messages.push_back(UnreadableMessage(listName));
   if (end == StartListEnd::TooLong)
-    messages.push_back(std::string(listName) + " zu lang, Rest nicht gelesen");
+    messages.push_back(Tr("{0} zu lang, Rest nicht gelesen", {listName}));
   return messages;
 }
 
@@ -139,7 +140,7 @@ CatalogMessages FilmCatalog::ScanFilmFiles(DirectoryListings& listings) {
   count_ = 0;
   CatalogMessages messages;
   const auto found = FindFilesHere("*.osz", listings);
-  if (!listings.Of("").read) messages.push_back("Verzeichnis nicht lesbar: keine Filme gefunden");
+  if (!listings.Of("").read) messages.push_back(std::string(Tr("Verzeichnis nicht lesbar: keine Filme gefunden")));
   for (const auto& file : found) {
     if (count_ >= kMaxCatalogEntries) break;
     // A dangling link or a link loop names no file, like a missing one.

@@ -6,6 +6,7 @@
 #include "files/Extended80.hpp"
 #include "files/FileSystem.hpp"  // ResolveExisting, PathForWrite, FSplit
 #include "system/SafeWrite.hpp"  // temporary file renamed over the target
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -17,19 +18,19 @@ constexpr std::size_t kTitleBlock = 256;  // length byte and 255 character bytes
 static_assert(kFilmHeaderLimit == kCountsEnd + kTitleBlock + 2);
 
 std::string NotFilmMessage(const std::string& name) {
-  return name + " keine Harmonischer Oszillator Film Datei";
+  return Tr("{0} keine Harmonischer Oszillator Film Datei", {name});
 }
 std::string TooLargeMessage() {
-  return "Zu gro\xE1"
-         "er Film";
+  return std::string(Tr("Zu gro\xE1"
+                        "er Film"));
 }
 std::string ShortMessage(const std::string& name) {
-  return name + " unvollst\x84ndige Harmonischer Oszillator Film Datei";
+  return Tr("{0} unvollst\x84ndige Harmonischer Oszillator Film Datei", {name});
 }
 std::string DamagedMessage(const std::string& name) {
-  return name +
-         " besch\x84"
-         "digte Harmonischer Oszillator Film Datei";
+  return Tr("{0} besch\x84"
+            "digte Harmonischer Oszillator Film Datei",
+            {name});
 }
 
 std::size_t KindBlockSize(StateKind kind) {
@@ -204,13 +205,13 @@ Result<std::string> ReadDiskBytes(const std::string& disk, const std::string& na
   using Bytes = Result<std::string>;
   if (!IsRegularFile(disk)) return Bytes::Failed(NotFilmMessage(name));
   auto bytes = ReadFilePrefix(disk, limit);
-  if (!bytes) return Bytes::Failed(name + " nicht lesbar");
+  if (!bytes) return Bytes::Failed(Tr("{0} nicht lesbar", {name}));
   return std::move(*bytes);
 }
 
 Result<std::string> ReadFileBytes(const std::string& name, std::size_t limit) {
   const auto disk = ResolveExisting(name);
-  if (!disk) return Result<std::string>::Failed(name + " nicht gefunden");
+  if (!disk) return Result<std::string>::Failed(Tr("{0} nicht gefunden", {name}));
   return ReadDiskBytes(*disk, name, limit);
 }
 
@@ -298,7 +299,7 @@ std::size_t FilmFileSize(std::uint8_t maxCoefficient, std::uint8_t maxFrame, std
 
 Status SaveFilm(Film& film, std::string_view name, SystemCalls& calls) {
   film.fileName = FilmFileName(name);
-  const Status failed = Status::Failed(film.fileName + " konnte nicht gespeichert werden");
+  const Status failed = Status::Failed(Tr("{0} konnte nicht gespeichert werden", {film.fileName}));
   if (!Writable(film)) return failed;
   const std::string target = PathForWrite(film.fileName);
   if (!WriteFileSafely(target, FilmBytes(film), calls)) return failed;

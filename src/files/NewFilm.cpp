@@ -2,6 +2,7 @@
 
 #include "files/FileSystem.hpp"  // ResolveExisting, IsRegularFile
 #include "files/FilmFile.hpp"    // SaveFilm
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -18,28 +19,29 @@ Result<ComputedFilm> ComputeAndSaveFilm(Film& film, const StateRecord& before,
     film.fileName = FilmFileName(film.fileName);
     const auto disk = ResolveExisting(film.fileName);
     if (disk && IsRegularFile(*disk)) {
-      return ComputedFilm{Status::Failed(film.fileName + " existiert schon und wird nicht \x81"
-                                                         "berschrieben")};
+      return ComputedFilm{Status::Failed(Tr("{0} existiert schon und wird nicht \x81"
+                                            "berschrieben",
+                                            {film.fileName}))};
     }
   }
   return ComputedFilm{SaveFilm(film, film.fileName)};
 }
 
 std::string NotComputedMessage(ComputeStatus status) {
-  const std::string prefix = "Film nicht berechnet: ";
+  const std::string prefix(Tr("Film nicht berechnet: "));
   switch (status) {
     case ComputeStatus::Done:
-      return "Film berechnet";
+      return std::string(Tr("Film berechnet"));
     case ComputeStatus::ZeroNorm:
-      return prefix + "Koeffizienten nicht normierbar";
+      return prefix + std::string(Tr("Koeffizienten nicht normierbar"));
     case ComputeStatus::BadPointCount:
-      return prefix + "Anzahl Punkte nicht zwischen 2 und 256";
+      return prefix + std::string(Tr("Anzahl Punkte nicht zwischen 2 und 256"));
     case ComputeStatus::TooManyFrames:
-      return prefix + "mehr Bilder als Bildspeicher";
+      return prefix + std::string(Tr("mehr Bilder als Bildspeicher"));
     case ComputeStatus::TooManyCoefficients:
-      return prefix + "mehr als 81 Koeffizienten";
+      return prefix + std::string(Tr("mehr als 81 Koeffizienten"));
   }
-  return prefix + "unbekannter Grund";
+  return prefix + std::string(Tr("unbekannter Grund"));
 }
 
 }  // namespace filmview

@@ -3,12 +3,14 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/CoefficientFile.hpp"
 #include "film/Film.hpp"
 #include "film/States.hpp"
-#include "system/Process.hpp"  // PrepareProcess, RunReportingOutOfMemory
-#include "text/CodePage.hpp"   // WriteConsoleLine, ShownUtf8
+#include "language/Language.hpp"  // the language of the messages
+#include "system/Process.hpp"     // PrepareProcess, RunReportingOutOfMemory
+#include "text/CodePage.hpp"      // WriteConsoleLine, ShownUtf8
 
 #ifndef FILMVIEW_VERSION
 #define FILMVIEW_VERSION "unknown"
@@ -41,28 +43,51 @@ void SqueezedPlus(GeneratorRecord& state, MakeSecond second) {
   AddSavedAndNormalise(state);
 }
 
-constexpr char kUsage[] = "Usage: stategen [--help | --version]\n";
+std::string Usage() {
+  return "Usage: stategen [--lang " + LanguageChoices() + "] [--help | --version]\n";
+}
 
-// Answers --help and --version and refuses any other argument; the exit code when the
-// program ends there, nullopt when it writes its files.
+// Chooses the language of the messages (--lang, else the environment's), answers --help and
+// --version and refuses any other argument; the exit code when the program ends there,
+// nullopt when it writes its files.
 std::optional<int> AnswerArguments(int argc, char** argv) {
-  if (argc < 2) return std::nullopt;
-  const std::string argument = argv[1];
-  if (argc == 2 && argument == "--help") {
-    std::cout << kUsage
+  std::vector<std::string> rest;
+  std::optional<std::string> language;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument != "--lang") {
+      rest.push_back(argument);
+      continue;
+    }
+    const bool given = i + 1 < argc;
+    if (!given || language || !IsAvailableLanguage(argv[i + 1])) {
+      const std::string why = !given ? "needs a language"
+                              : language
+                                  ? "given twice"
+                                  : "is " + LanguageChoices() + ", not " + ShownUtf8(argv[i + 1]);
+      std::cerr << "stategen: --lang " << why << '\n' << Usage();
+      return 2;
+    }
+    language = argv[++i];
+  }
+  SetLanguage(language ? *language : LanguageOfEnvironment());
+  if (rest.empty()) return std::nullopt;
+  const std::string& argument = rest.front();
+  if (rest.size() == 1 && argument == "--help") {
+    std::cout << Usage()
               << "Writes five superpositions of squeezed and coherent states as coefficient "
                  "files\n(2squ.ber, squkoh.ber, squkoh2.ber, 2squ2.ber, test.ber) into the "
                  "current directory.\n";
     return 0;
   }
-  if (argc == 2 && argument == "--version") {
+  if (rest.size() == 1 && argument == "--version") {
     std::cout << "stategen " << FILMVIEW_VERSION << '\n';
     return 0;
   }
   // --help and --version come alone, so a known first argument has another after it.
   const bool known = argument == "--help" || argument == "--version";
-  const std::string refused = known ? argv[2] : argument;
-  std::cerr << "stategen: unknown argument " << ShownUtf8(refused) << '\n' << kUsage;
+  const std::string refused = known ? rest[1] : argument;
+  std::cerr << "stategen: unknown argument " << ShownUtf8(refused) << '\n' << Usage();
   return 2;
 }
 

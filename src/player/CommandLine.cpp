@@ -4,6 +4,7 @@
 #include <set>
 
 #include "player/Export.hpp"  // kLargestExportScale
+#include "language/Language.hpp"  // IsAvailableLanguage, LanguageChoices
 #include "text/Case.hpp"      // EndsWithIgnoringCase: extensions in either case
 
 namespace filmview {
@@ -101,7 +102,8 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
     } else if (argument == "--json") {
       line.json = true;
     } else if (argument == "--keys" || argument == "--export" || argument == "--film" ||
-               argument == "--frame-ms" || argument == "--view" || argument == "--scale") {
+               argument == "--frame-ms" || argument == "--view" || argument == "--scale" ||
+               argument == "--lang") {
       const auto given = value();
       if (!given) return Result<CommandLine>::Failed(argument + " needs a value");
       // One of two values would be ignored.
@@ -110,6 +112,9 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
       if (argument == "--keys") line.keys = *given;
       if (argument == "--export") line.exportPath = *given;
       if (argument == "--film") line.film = *given;
+      if (argument == "--lang" && !IsAvailableLanguage(*given))
+        return Result<CommandLine>::Failed("--lang is " + LanguageChoices() + ", not " + *given);
+      if (argument == "--lang") line.language = *given;
       if (argument == "--view") {
         const auto view = ReadView(*given);
         if (!view)
@@ -156,10 +161,12 @@ std::string UsageText() {
          "  --scale N          export N times as large (1 to 4: 640x480 to 2560x1920)\n"
          "  --film NAME.osz    show this film file first\n"
          "  --info FILE...     describe film and coefficient files (--json: as JSON)\n"
+         "  --lang " + LanguageChoices() +
+         "       the screen's language (default: the locale's)\n"
          "  -h, --help         show this text\n"
          "  --version          show the version\n"
          "\n"
-         "Keys (the help screen, H, lists them in German):\n"
+         "Keys (the help screen, H, lists them in the screen's language):\n"
          "  B                  single step: each key shows the next frame, - goes back\n"
          "  F                  play the film\n"
          "  A, Z               overlay all or some frames; < > how many, ( ) from where\n"

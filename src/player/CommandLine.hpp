@@ -27,6 +27,7 @@ struct CommandLine {
   bool info = false;                // inspect the plain arguments instead of playing
   bool json = false;                // --info as JSON
   std::vector<std::string> files;   // every plain argument, in order
+  std::optional<std::string> language;  // --lang: the screen's language instead of the locale's
 };
 
 /// Reads the arguments after the program name; unknown options, missing option values and

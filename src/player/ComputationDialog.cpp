@@ -13,6 +13,7 @@
 #include "player/Prompts.hpp"
 #include "player/StartUpValues.hpp"  // kFirstWidth, the width a film falls back on
 #include "text/Case.hpp"             // UpCase: "j" answers as "J"
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -82,7 +83,7 @@ std::optional<DialogAnswers> ComputationDialog::Ask(StateKind kind, const Dialog
   console.TextBackground(kTextScreenBackground);
   console.TextColor(kHeadingColour);
   console.ClrScr();
-  console.WriteLine("Berechnung einer Simulation des harmonischen Oszillators");
+  console.WriteLine(Tr("Berechnung einer Simulation des harmonischen Oszillators"));
   console.WriteLine();
   console.WriteLine();
   if (AskStateParameters(answers) == PromptEnd::Left) return std::nullopt;
@@ -98,18 +99,18 @@ PromptEnd ComputationDialog::AskStateParameters(DialogAnswers& answers) {
   Keyboard& keyboard = screen_.keyboard();
   const auto finite = [](long double value) { return std::isfinite(value); };
   std::array<long double, 3> typed = {answers.alpha.re, answers.alpha.im, answers.squeezeDegree};
-  if (AskReal(console, keyboard, "Realteil von \xE0", typed[0], finite) == PromptEnd::Left ||
-      AskReal(console, keyboard, "Imaginaerteil von \xE0", typed[1], finite) == PromptEnd::Left)
+  if (AskReal(console, keyboard, Tr("Realteil von \xE0"), typed[0], finite) == PromptEnd::Left ||
+      AskReal(console, keyboard, Tr("Imaginaerteil von \xE0"), typed[1], finite) == PromptEnd::Left)
     return PromptEnd::Left;
   int asked = 2;
   if (answers.kind == Kind::Squeezed) {
-    if (AskReal(console, keyboard, "Quetschgrad s", typed[2], [](long double s) {
+    if (AskReal(console, keyboard, Tr("Quetschgrad s"), typed[2], [](long double s) {
           return std::isfinite(SinH(s)) && std::isfinite(CosH(s));
         }) == PromptEnd::Left)
       return PromptEnd::Left;
     asked = 3;
     std::uint16_t degrees = AngleInDegrees(answers.squeezeAngle);
-    if (AskDegrees(console, keyboard, "Winkel \xE9", degrees) == PromptEnd::Left)
+    if (AskDegrees(console, keyboard, Tr("Winkel \xE9"), degrees) == PromptEnd::Left)
       return PromptEnd::Left;
     answers.squeezeAngle = DegreesToRadians(degrees);
   }
@@ -128,14 +129,14 @@ PromptEnd ComputationDialog::AskStateParameters(DialogAnswers& answers) {
 PromptEnd ComputationDialog::AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame) {
   TextConsole& console = screen_.console();
   Keyboard& keyboard = screen_.keyboard();
-  if (AskReal(console, keyboard, "Bildbreite", answers.xmax, IsPositiveNumber) == PromptEnd::Left)
+  if (AskReal(console, keyboard, Tr("Bildbreite"), answers.xmax, IsPositiveNumber) == PromptEnd::Left)
     return PromptEnd::Left;
   // Enter keeps the offered width only when a film can be drawn with it.
   if (!IsPositiveNumber(answers.xmax)) answers.xmax = kFirstWidth;
-  if (AskByte(console, keyboard, "Anzahl Bilder", answers.maxFrame) == PromptEnd::Left)
+  if (AskByte(console, keyboard, Tr("Anzahl Bilder"), answers.maxFrame) == PromptEnd::Left)
     return PromptEnd::Left;
   if (answers.maxFrame > lastFrame) answers.maxFrame = static_cast<std::uint8_t>(lastFrame);
-  if (AskWord(console, keyboard, "Anzahl Punkte", answers.maxPoint) == PromptEnd::Left)
+  if (AskWord(console, keyboard, Tr("Anzahl Punkte"), answers.maxPoint) == PromptEnd::Left)
     return PromptEnd::Left;
   if (answers.maxPoint > kMaxSampleIndex) answers.maxPoint = kMaxSampleIndex;
   if (answers.maxPoint == 0) answers.maxPoint = 1;  // a curve needs two samples
@@ -145,7 +146,7 @@ PromptEnd ComputationDialog::AskDimensions(DialogAnswers& answers, std::uint16_t
     trial.maxCoefficient = count;
     return StateIsComputable(answers.kind, TrialState(trial));
   };
-  if (AskByte(console, keyboard, "Anzahl Koeffizienten", answers.maxCoefficient, computable) ==
+  if (AskByte(console, keyboard, Tr("Anzahl Koeffizienten"), answers.maxCoefficient, computable) ==
       PromptEnd::Left)
     return PromptEnd::Left;
   if (answers.maxCoefficient > kMaxCoefficientIndex) answers.maxCoefficient = kMaxCoefficientIndex;
@@ -168,7 +169,7 @@ PromptEnd ComputationDialog::AskFileName(DialogAnswers& answers) {
   TextConsole& console = screen_.console();
   while (true) {
     console.TextColor(kQuestionColour);
-    console.Write(AlignPromptLabel("Dateiname") + "? ");
+    console.Write(AlignPromptLabel(Tr("Dateiname")) + "? ");
     console.TextColor(kValueColour);
     console.Write("[" + answers.fileName + "] ");
     const std::optional<std::string> typed = console.ReadLineUnlessEsc(screen_.keyboard());
@@ -176,7 +177,8 @@ PromptEnd ComputationDialog::AskFileName(DialogAnswers& answers) {
     const std::string& line = *typed;
     if (line.empty() && answers.fileHoldsFilm) return PromptEnd::Answered;
     const std::string name = line.empty() ? answers.fileName : FilmFileNameFor(line);
-    if (const char* refusal = line.empty() ? nullptr : NameRefusal(line)) {
+    if (const std::string_view refusal = line.empty() ? std::string_view{} : NameRefusal(line);
+        !refusal.empty()) {
       console.TextColor(kQuestionColour);
       console.WriteLine(refusal);
       continue;
@@ -193,20 +195,22 @@ PromptEnd ComputationDialog::AskFileName(DialogAnswers& answers) {
   }
 }
 
-const char* ComputationDialog::NameRefusal(const std::string& typed) {
-  if (!FilmFileNameFits(typed)) return "Dateiname zu lang";
+std::string_view ComputationDialog::NameRefusal(const std::string& typed) {
+  if (!FilmFileNameFits(typed)) return Tr("Dateiname zu lang");
   const PathParts parts = FSplit(typed);
   // "x/", "." and ".." name folders; ".osz" alone would be a hidden file without a name.
-  if (parts.name.find_first_not_of('.') == std::string::npos) return "Dateiname fehlt";
-  if (parts.name.find_first_of("*?") != std::string::npos) return "Dateiname ohne * und ? eingeben";
-  return nullptr;
+  if (parts.name.find_first_not_of('.') == std::string::npos) return Tr("Dateiname fehlt");
+  if (parts.name.find_first_of("*?") != std::string::npos)
+    return Tr("Dateiname ohne * und ? eingeben");
+  return {};
 }
 
 ComputationDialog::Overwrite ComputationDialog::ConfirmOverwrite(const std::string& name) {
   TextConsole& console = screen_.console();
   console.TextColor(kQuestionColour);
-  constexpr char kCapitalUUmlaut = '\x9A';  // CP437 "Ü"
-  console.WriteLine("Datei " + name + " existiert. " + kCapitalUUmlaut + "berschreiben (J/N)?");
+  console.WriteLine(Tr("Datei {0} existiert. \x9A"  // CP437 "Ü"
+                       "berschreiben (J/N)?",
+                       {name}));
   Keyboard& keyboard = screen_.keyboard();
   std::uint8_t kept = 0;
   do {
@@ -214,9 +218,10 @@ ComputationDialog::Overwrite ComputationDialog::ConfirmOverwrite(const std::stri
     do {
       kept = UpCase(keyboard.ReadKey());
     } while (keyboard.KeyPressed());
-  } while (kept != 'J' && kept != 'N' && kept != keys::kEsc);
+    // J(a) and Y(es) both answer yes, whichever language asks.
+  } while (kept != 'J' && kept != 'Y' && kept != 'N' && kept != keys::kEsc);
   if (kept == keys::kEsc) return Overwrite::Left;
-  return kept == 'J' ? Overwrite::Yes : Overwrite::No;
+  return kept == 'N' ? Overwrite::No : Overwrite::Yes;
 }
 
 }  // namespace filmview

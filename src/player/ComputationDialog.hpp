@@ -60,8 +60,8 @@ class ComputationDialog {
   PromptEnd AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame);
   void WarnOfMissingNorm(const DialogAnswers& answers);
   PromptEnd AskFileName(DialogAnswers& answers);
-  /// The line saying why a typed name is asked for again, or nullptr when it is taken.
-  static const char* NameRefusal(const std::string& typed);
+  /// The line saying why a typed name is asked for again, or empty when it is taken.
+  static std::string_view NameRefusal(const std::string& typed);
   /// Asks whether the existing file name may be replaced: "J", "N", or Esc to leave the dialog.
   Overwrite ConfirmOverwrite(const std::string& name);
 

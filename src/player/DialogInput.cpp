@@ -8,6 +8,7 @@
 #include "files/NumberFormat.hpp"    // the one number formatter and reader
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "text/CodePage.hpp"         // Cp437ToUtf8: names on disk are UTF-8
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -37,7 +38,7 @@ std::string OfferedInteger(long long value) {
 
 std::optional<long double> ReadTypedReal(std::string_view line) {
   std::string typed(SkipLeadingSpaces(line));
-  std::replace(typed.begin(), typed.end(), ',', '.');  // "1,5" as German hands type it
+  if (DecimalCommaTyped()) std::replace(typed.begin(), typed.end(), ',', '.');  // "1,5"
   return ParseReal(typed);
 }
 
@@ -64,17 +65,17 @@ long double DegreesToRadians(std::uint16_t degrees) {
 std::vector<std::string> MissingNormWarning(const NormCoverage& coverage, int count) {
   if (!(coverage.held < kEnoughNorm)) return {};
   const std::string share = coverage.held < 0.001L
-                                ? "weniger als 0.1 %"
-                                : "nur " + FormatPercentDown(coverage.held) + " %";
-  std::vector<std::string> lines = {"Achtung: die " + std::to_string(count) +
-                                    " Koeffizienten enthalten " + share + " der Norm;"};
+                                ? std::string(Tr("weniger als 0.1 %"))
+                                : Tr("nur {0} %", {FormatPercentDown(coverage.held)});
+  std::vector<std::string> lines = {
+      Tr("Achtung: die {0} Koeffizienten enthalten {1} der Norm;", {std::to_string(count), share})};
   if (coverage.needed > 0) {
-    lines.push_back("99 % enthalten erst " + std::to_string(coverage.needed) +
-                    " (Anzahl Koeffizienten " + std::to_string(coverage.needed - 1) + ").");
+    lines.push_back(Tr("99 % enthalten erst {0} (Anzahl Koeffizienten {1}).",
+                       {std::to_string(coverage.needed), std::to_string(coverage.needed - 1)}));
   } else {
-    lines.push_back("selbst 81 Koeffizienten enthalten keine 99 %.");
+    lines.push_back(std::string(Tr("selbst 81 Koeffizienten enthalten keine 99 %.")));
   }
-  lines.push_back("Der Film wird trotzdem so berechnet (Esc bricht ab).");
+  lines.push_back(std::string(Tr("Der Film wird trotzdem so berechnet (Esc bricht ab).")));
   return lines;
 }
 

@@ -17,6 +17,7 @@
 #include "player/Player.hpp"
 #include "text/Case.hpp"      // EndsWithIgnoringCase: OUT.gif or OUT.GIF
 #include "text/CodePage.hpp"  // ShownUtf8: names from the shell with their controls shown
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -153,6 +154,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     return 0;
   }
   if (commandLine.info) return RunInfo(commandLine.files, commandLine.json, out, err);
+  // Chosen for this run alone, so that a caller in the same process keeps its own.
+  const LanguageScope language(commandLine.language.value_or(LanguageOfEnvironment()));
   if (commandLine.exportPath && commandLine.film) {
     const auto shown = IdentifyFile(*commandLine.film);
     if (shown && IdentifyDiskPath(*commandLine.exportPath) == shown) {

@@ -1,41 +1,45 @@
 #include "player/HelpText.hpp"
 
+#include <initializer_list>
+
 #include "files/NumberFormat.hpp"  // FormatFixed, FormatInteger
+#include "language/Language.hpp"   // Tr: the help screen in the chosen language
 
 namespace filmview {
 
 std::vector<std::string> HelpLines(const StateRecord& film) {
   // CP437: \x81 ü, \x84 ä, \x94 ö, \xE1 ß; codes 24, 25 and 27 are the arrow glyphs.
-  std::vector<std::string> lines = {
-      "Simulation des harmonischen Oszillators",
+  const std::initializer_list<std::string_view> texts = {
+      Tr("Simulation des harmonischen Oszillators"),
       "",
-      "B Bild f\x81r Bild anzeigen (Richtung: +,- )",
-      "F Film abspielen",
-      "A,Z [Alle/Einige [Anzahl: <,>; Anfang: (,) ]] Zwischenbilder anzeigen",
-      "Q neuen gequetschten Zustand berechnen",
-      "K neuen koh\x84renten Zustand berechnen",
-      "N Energieeigenzustaende berechnen",
-      "L neue Dateiliste",
-      "\x18 Liste hoch",
-      "\x19 Liste runter",
-      "/ schneller * langsamer",
-      "C auch Real und Imagin\x84rteil der Koeffizienten anzeigen",
-      "\x1B so schnell wie m\x94glich",
-      "H Hilfe",
-      "W Bildschirm wei\xE1",
-      "D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion",
-      "F11, Alt+Enter Vollbild ein/aus   Mausklick auf Listenzeile l\x84"
-      "dt ihren Film",
+      Tr("B Bild f\x81r Bild anzeigen (Richtung: +,- )"),
+      Tr("F Film abspielen"),
+      Tr("A,Z [Alle/Einige [Anzahl: <,>; Anfang: (,) ]] Zwischenbilder anzeigen"),
+      Tr("Q neuen gequetschten Zustand berechnen"),
+      Tr("K neuen koh\x84renten Zustand berechnen"),
+      Tr("N Energieeigenzustaende berechnen"),
+      Tr("L neue Dateiliste"),
+      Tr("\x18 Liste hoch"),
+      Tr("\x19 Liste runter"),
+      Tr("/ schneller * langsamer"),
+      Tr("C auch Real und Imagin\x84rteil der Koeffizienten anzeigen"),
+      Tr("\x1B so schnell wie m\x94glich"),
+      Tr("H Hilfe"),
+      Tr("W Bildschirm wei\xE1"),
+      Tr("D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion"),
+      Tr("F11, Alt+Enter Vollbild ein/aus   Mausklick auf Listenzeile l\x84"
+      "dt ihren Film"),
       "",
-      "Falls Datei QUORVEL.INI existiert werden daraus die Namen der Anfangs zu",
-      "ladenden Filme gelesen. Falls Parameter angegeben, werden aus der als",
-      "Parameter angegebenen Datei Koeffizienten geladen und Berechnung durchgefuehrt.",
+      Tr("Falls Datei QUORVEL.INI existiert werden daraus die Namen der Anfangs zu"),
+      Tr("ladenden Filme gelesen. Falls Parameter angegeben, werden aus der als"),
+      Tr("Parameter angegebenen Datei Koeffizienten geladen und Berechnung durchgefuehrt."),
       "",
   };
-  lines.push_back("aktueller Film: " + film.fileName);
-  lines.push_back("xmax: " + FormatFixed(film.xmax, 3, 2) + "   Bilder: " +
-                  FormatInteger(film.maxFrame) + "   Punkte: " + FormatInteger(film.maxPoint) +
-                  "   Koeffizienten: " + FormatInteger(film.maxCoefficient));
+  std::vector<std::string> lines(texts.begin(), texts.end());
+  lines.push_back(Tr("aktueller Film: {0}", {film.fileName}));
+  lines.push_back(Tr("xmax: {0}   Bilder: {1}   Punkte: {2}   Koeffizienten: {3}",
+                     {FormatFixed(film.xmax, 3, 2), FormatInteger(film.maxFrame),
+                      FormatInteger(film.maxPoint), FormatInteger(film.maxCoefficient)}));
   return lines;
 }
 

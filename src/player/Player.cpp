@@ -22,6 +22,7 @@
 #include "player/Prompts.hpp"  // WaitForKey, the text screens' colours
 #include "text/Case.hpp"       // UpCase: command keys are read in upper case
 #include "text/CodePage.hpp"   // Cp437ToShownUtf8 for messages and the title
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -69,7 +70,7 @@ void Player::StartUp(const std::optional<std::string>& coefficientFile) {
 bool Player::StartUpWithCoefficientFile(const std::string& coefficientFile) {
   const auto result = LoadCoefficientFile(film_, coefficientFile, MakeFrameShown(film_, screen_),
                                           ExistingFilm::Keep);
-  if (!result.found) Report({coefficientFile + " nicht gefunden"});  // the reader is silent
+  if (!result.found) Report({Tr("{0} nicht gefunden", {coefficientFile})});  // the reader is silent
   Report(result.messages);
   if (!result.computed) return false;
   NoteFilmFile(result.saved);
@@ -120,7 +121,7 @@ void Player::ComputeDefaultFilm() {
   screen_.DrawOnBothPages([](Graphics& graphics) {
     graphics.SetTextStyle(kTitleTextSize);
     graphics.SetColor(Colour::Black);
-    graphics.OutTextXY(0, 0, "Bitte warten, ich rechne");
+    graphics.OutTextXY(0, 0, Tr("Bitte warten, ich rechne"));
   });
   MakeSqueezedState(film_);
   // The start-up could not show the file of that name, or did not look at it: it stays.

@@ -5,6 +5,7 @@
 #include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
 #include "player/DialogInput.hpp"
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kEventWaitMs = 10;  // one wait for window events between two looks at the keys
 
-constexpr std::string_view kNoReal = "Nicht als Zahl verstanden, bitte noch einmal";
-constexpr std::string_view kNoInteger = "Nicht als ganze Zahl verstanden, bitte noch einmal";
 
 /// Asks until a line is empty or understood by take (which stores what it understood), or Esc
 /// leaves; each line not understood is answered with the refusal.
@@ -32,7 +31,8 @@ PromptEnd AskUntilUnderstood(TextConsole& console, Keyboard& keyboard, std::stri
 /// AskUntilUnderstood for an integer prompt; store gets each typed integer.
 PromptEnd AskInteger(TextConsole& console, Keyboard& keyboard, std::string_view label,
                      long long offered, const std::function<void(long long)>& store) {
-  return AskUntilUnderstood(console, keyboard, label, OfferedInteger(offered), kNoInteger,
+  return AskUntilUnderstood(console, keyboard, label, OfferedInteger(offered),
+                            Tr("Nicht als ganze Zahl verstanden, bitte noch einmal"),
                             [&store](std::string_view line) {
                               const auto typed = ReadTypedInteger(line);
                               if (typed) store(*typed);
@@ -53,7 +53,8 @@ std::optional<std::string> ReadPromptLine(TextConsole& console, Keyboard& keyboa
 
 PromptEnd AskReal(TextConsole& console, Keyboard& keyboard, std::string_view label,
                   long double& value, const Acceptable<long double>& acceptable) {
-  return AskUntilUnderstood(console, keyboard, label, OfferedReal(value), kNoReal,
+  return AskUntilUnderstood(console, keyboard, label, OfferedReal(value),
+                            Tr("Nicht als Zahl verstanden, bitte noch einmal"),
                             [&](std::string_view line) {
                               const auto typed = ReadTypedReal(line);
                               if (typed && (!acceptable || acceptable(*typed))) value = *typed;
