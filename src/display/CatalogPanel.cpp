@@ -5,9 +5,9 @@
 #include "display/PanelText.hpp"
 #include "files/FilmCatalog.hpp"
 #include "files/NumberFormat.hpp"  // FormatInteger
+#include "language/Language.hpp"   // Tr: the texts in the chosen language
 #include "platform/Graphics.hpp"
 #include "platform/Screen.hpp"
-#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 

@@ -10,8 +10,8 @@
 #include "display/TitleLine.hpp"     // DrawTitleLine, DrawDensityAxes
 #include "files/NumberFormat.hpp"    // FormatFixed
 #include "film/MomentumFilm.hpp"
-#include "platform/Graphics.hpp"
 #include "language/Language.hpp"  // Tr: the texts in the chosen language
+#include "platform/Graphics.hpp"
 
 namespace filmview {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 #include "platform/Graphics.hpp"
 #include "platform/TextConsole.hpp"  // ConsoleGlyph, the console's cell size
-#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 

@@ -4,7 +4,7 @@
 
 #include "files/FilmCatalog.hpp"   // CatalogEntry
 #include "files/NumberFormat.hpp"  // FormatFixed, FormatInteger
-#include "language/Language.hpp"  // Tr: the texts in the chosen language
+#include "language/Language.hpp"   // Tr: the texts in the chosen language
 
 namespace filmview {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "display/ScreenArithmetic.hpp"
+#include "language/Language.hpp"     // Tr: the texts in the chosen language
 #include "numerics/ComplexMath.hpp"  // kPi, kTwoPi
 #include "platform/Graphics.hpp"
-#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "display/PanelText.hpp"
-#include "platform/Graphics.hpp"
 #include "language/Language.hpp"  // Tr: the texts in the chosen language
+#include "platform/Graphics.hpp"
 
 namespace filmview {
 

@@ -2,8 +2,8 @@
 
 #include "files/FileSystem.hpp"  // FSplit, PathForWrite
 #include "files/NumberFormat.hpp"
-#include "system/SafeWrite.hpp"  // temporary file renamed over the target
 #include "language/Language.hpp"  // Tr: the texts in the chosen language
+#include "system/SafeWrite.hpp"   // temporary file renamed over the target
 
 namespace filmview {
 

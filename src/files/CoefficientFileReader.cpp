@@ -242,8 +242,8 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name, const Fra
   }
   const CoefficientText file = ParseCoefficientText(*bytes);
   if (StoppedWhereUsed(file)) {
-    result.messages.push_back(Tr("{0} Zeile {1}: Zahl nicht lesbar",
-                                 {*fileName, FormatInteger(file.unreadable->line)}));
+    result.messages.push_back(
+        Tr("{0} Zeile {1}: Zahl nicht lesbar", {*fileName, FormatInteger(file.unreadable->line)}));
     return result;
   }
   const FilmCounts counts = FilmCountsFor(file, film.maxBuffer);

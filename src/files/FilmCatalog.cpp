@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "files/FileSystem.hpp"
-#include "files/FilmFile.hpp"  // ReadFilmHeader
+#include "files/FilmFile.hpp"     // ReadFilmHeader
 #include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
@@ -140,7 +140,8 @@ CatalogMessages FilmCatalog::ScanFilmFiles(DirectoryListings& listings) {
   count_ = 0;
   CatalogMessages messages;
   const auto found = FindFilesHere("*.osz", listings);
-  if (!listings.Of("").read) messages.push_back(std::string(Tr("Verzeichnis nicht lesbar: keine Filme gefunden")));
+  if (!listings.Of("").read)
+    messages.push_back(std::string(Tr("Verzeichnis nicht lesbar: keine Filme gefunden")));
   for (const auto& file : found) {
     if (count_ >= kMaxCatalogEntries) break;
     // A dangling link or a link loop names no file, like a missing one.

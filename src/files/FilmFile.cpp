@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "files/Extended80.hpp"
-#include "files/FileSystem.hpp"  // ResolveExisting, PathForWrite, FSplit
-#include "system/SafeWrite.hpp"  // temporary file renamed over the target
+#include "files/FileSystem.hpp"   // ResolveExisting, PathForWrite, FSplit
 #include "language/Language.hpp"  // Tr: the texts in the chosen language
+#include "system/SafeWrite.hpp"   // temporary file renamed over the target
 
 namespace filmview {
 
@@ -21,16 +21,18 @@ std::string NotFilmMessage(const std::string& name) {
   return Tr("{0} keine Harmonischer Oszillator Film Datei", {name});
 }
 std::string TooLargeMessage() {
-  return std::string(Tr("Zu gro\xE1"
-                        "er Film"));
+  return std::string(
+      Tr("Zu gro\xE1"
+         "er Film"));
 }
 std::string ShortMessage(const std::string& name) {
   return Tr("{0} unvollst\x84ndige Harmonischer Oszillator Film Datei", {name});
 }
 std::string DamagedMessage(const std::string& name) {
-  return Tr("{0} besch\x84"
-            "digte Harmonischer Oszillator Film Datei",
-            {name});
+  return Tr(
+      "{0} besch\x84"
+      "digte Harmonischer Oszillator Film Datei",
+      {name});
 }
 
 std::size_t KindBlockSize(StateKind kind) {

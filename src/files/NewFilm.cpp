@@ -1,7 +1,7 @@
 #include "files/NewFilm.hpp"
 
-#include "files/FileSystem.hpp"  // ResolveExisting, IsRegularFile
-#include "files/FilmFile.hpp"    // SaveFilm
+#include "files/FileSystem.hpp"   // ResolveExisting, IsRegularFile
+#include "files/FilmFile.hpp"     // SaveFilm
 #include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
@@ -19,9 +19,10 @@ Result<ComputedFilm> ComputeAndSaveFilm(Film& film, const StateRecord& before,
     film.fileName = FilmFileName(film.fileName);
     const auto disk = ResolveExisting(film.fileName);
     if (disk && IsRegularFile(*disk)) {
-      return ComputedFilm{Status::Failed(Tr("{0} existiert schon und wird nicht \x81"
-                                            "berschrieben",
-                                            {film.fileName}))};
+      return ComputedFilm{
+          Status::Failed(Tr("{0} existiert schon und wird nicht \x81"
+                            "berschrieben",
+                            {film.fileName}))};
     }
   }
   return ComputedFilm{SaveFilm(film, film.fileName)};

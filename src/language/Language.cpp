@@ -108,9 +108,8 @@ std::string Tr(std::string_view id, std::initializer_list<std::string_view> argu
   const std::string_view pattern = Tr(id);
   std::string text;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const bool placeholder = i + 2 < pattern.size() && pattern[i] == '{' &&
-                             pattern[i + 1] >= '0' && pattern[i + 1] <= '9' &&
-                             pattern[i + 2] == '}';
+    const bool placeholder = i + 2 < pattern.size() && pattern[i] == '{' && pattern[i + 1] >= '0' &&
+                             pattern[i + 1] <= '9' && pattern[i + 2] == '}';
     const auto index = placeholder ? static_cast<std::size_t>(pattern[i + 1] - '0') : 0;
     if (placeholder && index < arguments.size()) {
       text += arguments.begin()[index];

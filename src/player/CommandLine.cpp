@@ -3,9 +3,9 @@
 #include <charconv>
 #include <set>
 
-#include "player/Export.hpp"  // kLargestExportScale
 #include "language/Language.hpp"  // IsAvailableLanguage, LanguageChoices
-#include "text/Case.hpp"      // EndsWithIgnoringCase: extensions in either case
+#include "player/Export.hpp"      // kLargestExportScale
+#include "text/Case.hpp"          // EndsWithIgnoringCase: extensions in either case
 
 namespace filmview {
 
@@ -161,7 +161,8 @@ std::string UsageText() {
          "  --scale N          export N times as large (1 to 4: 640x480 to 2560x1920)\n"
          "  --film NAME.osz    show this film file first\n"
          "  --info FILE...     describe film and coefficient files (--json: as JSON)\n"
-         "  --lang " + LanguageChoices() +
+         "  --lang " +
+         LanguageChoices() +
          "       the screen's language (default: the locale's)\n"
          "  -h, --help         show this text\n"
          "  --version          show the version\n"

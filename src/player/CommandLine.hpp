@@ -23,10 +23,10 @@ struct CommandLine {
   std::optional<int> scale;                  // exported pictures this many times 640×480
   DensityView view = DensityView::Position;  // what the density panel of an export shows
   bool viewGiven = false;
-  std::optional<std::string> film;  // film file shown first instead of the start-up rules
-  bool info = false;                // inspect the plain arguments instead of playing
-  bool json = false;                // --info as JSON
-  std::vector<std::string> files;   // every plain argument, in order
+  std::optional<std::string> film;      // film file shown first instead of the start-up rules
+  bool info = false;                    // inspect the plain arguments instead of playing
+  bool json = false;                    // --info as JSON
+  std::vector<std::string> files;       // every plain argument, in order
   std::optional<std::string> language;  // --lang: the screen's language instead of the locale's
 };
 

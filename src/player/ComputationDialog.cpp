@@ -5,6 +5,7 @@
 
 #include "files/FileSystem.hpp"      // ResolveExisting, FSplit
 #include "film/States.hpp"           // MakeCoherentState, MakeSqueezedState, NormSquared
+#include "language/Language.hpp"     // Tr: the texts in the chosen language
 #include "numerics/ComplexMath.hpp"  // SinH, CosH
 #include "platform/Keyboard.hpp"
 #include "platform/Screen.hpp"
@@ -13,7 +14,6 @@
 #include "player/Prompts.hpp"
 #include "player/StartUpValues.hpp"  // kFirstWidth, the width a film falls back on
 #include "text/Case.hpp"             // UpCase: "j" answers as "J"
-#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -129,7 +129,8 @@ PromptEnd ComputationDialog::AskStateParameters(DialogAnswers& answers) {
 PromptEnd ComputationDialog::AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame) {
   TextConsole& console = screen_.console();
   Keyboard& keyboard = screen_.keyboard();
-  if (AskReal(console, keyboard, Tr("Bildbreite"), answers.xmax, IsPositiveNumber) == PromptEnd::Left)
+  if (AskReal(console, keyboard, Tr("Bildbreite"), answers.xmax, IsPositiveNumber) ==
+      PromptEnd::Left)
     return PromptEnd::Left;
   // Enter keeps the offered width only when a film can be drawn with it.
   if (!IsPositiveNumber(answers.xmax)) answers.xmax = kFirstWidth;
@@ -208,9 +209,10 @@ std::string_view ComputationDialog::NameRefusal(const std::string& typed) {
 ComputationDialog::Overwrite ComputationDialog::ConfirmOverwrite(const std::string& name) {
   TextConsole& console = screen_.console();
   console.TextColor(kQuestionColour);
-  console.WriteLine(Tr("Datei {0} existiert. \x9A"  // CP437 "Ü"
-                       "berschreiben (J/N)?",
-                       {name}));
+  console.WriteLine(
+      Tr("Datei {0} existiert. \x9A"  // CP437 "Ü"
+         "berschreiben (J/N)?",
+         {name}));
   Keyboard& keyboard = screen_.keyboard();
   std::uint8_t kept = 0;
   do {

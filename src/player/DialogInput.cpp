@@ -6,9 +6,9 @@
 
 #include "files/FileSystem.hpp"      // FSplit
 #include "files/NumberFormat.hpp"    // the one number formatter and reader
+#include "language/Language.hpp"     // Tr: the texts in the chosen language
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "text/CodePage.hpp"         // Cp437ToUtf8: names on disk are UTF-8
-#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 

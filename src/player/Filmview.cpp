@@ -10,6 +10,7 @@
 #include "files/FileSystem.hpp"      // IdentifyFile, ReadFilePrefix: what an export would replace
 #include "files/FilmFile.hpp"        // HasFilmSignature
 #include "film/FrameWorkers.hpp"     // ThreadSetting: FILMVIEW_THREADS understood
+#include "language/Language.hpp"     // LanguageScope: the language of this run
 #include "numerics/OscEigen.hpp"     // InitOscEigen
 #include "platform/Platform.hpp"
 #include "player/Export.hpp"  // GifRecorder, ExportPng
@@ -17,7 +18,6 @@
 #include "player/Player.hpp"
 #include "text/Case.hpp"      // EndsWithIgnoringCase: OUT.gif or OUT.GIF
 #include "text/CodePage.hpp"  // ShownUtf8: names from the shell with their controls shown
-#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
@@ -155,7 +155,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   }
   if (commandLine.info) return RunInfo(commandLine.files, commandLine.json, out, err);
   // Chosen for this run alone, so that a caller in the same process keeps its own.
-  const LanguageScope language(commandLine.language.value_or(LanguageOfEnvironment()));
+  const LanguageScope language(commandLine.language ? std::string_view(*commandLine.language)
+                                                    : LanguageOfEnvironment());
   if (commandLine.exportPath && commandLine.film) {
     const auto shown = IdentifyFile(*commandLine.film);
     if (shown && IdentifyDiskPath(*commandLine.exportPath) == shown) {

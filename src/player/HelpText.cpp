@@ -28,7 +28,7 @@ std::vector<std::string> HelpLines(const StateRecord& film) {
       Tr("W Bildschirm wei\xE1"),
       Tr("D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion"),
       Tr("F11, Alt+Enter Vollbild ein/aus   Mausklick auf Listenzeile l\x84"
-      "dt ihren Film"),
+         "dt ihren Film"),
       "",
       Tr("Falls Datei QUORVEL.INI existiert werden daraus die Namen der Anfangs zu"),
       Tr("ladenden Filme gelesen. Falls Parameter angegeben, werden aus der als"),

@@ -14,6 +14,7 @@
 #include "files/FilmFile.hpp"            // LoadFilm
 #include "files/NewFilm.hpp"             // ComputeAndSaveFilm
 #include "film/States.hpp"               // MakeCoherentState, MakeSqueezedState
+#include "language/Language.hpp"         // Tr: the texts in the chosen language
 #include "platform/Backend.hpp"          // the window title
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
@@ -22,7 +23,6 @@
 #include "player/Prompts.hpp"  // WaitForKey, the text screens' colours
 #include "text/Case.hpp"       // UpCase: command keys are read in upper case
 #include "text/CodePage.hpp"   // Cp437ToShownUtf8 for messages and the title
-#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 

@@ -1,18 +1,17 @@
 #include "player/Prompts.hpp"
 
-#include "platform/Backend.hpp"  // WaitForEvents
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
+#include "platform/Backend.hpp"   // WaitForEvents
 #include "platform/Keyboard.hpp"
 #include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
 #include "player/DialogInput.hpp"
-#include "language/Language.hpp"  // Tr: the texts in the chosen language
 
 namespace filmview {
 
 namespace {
 
 constexpr int kEventWaitMs = 10;  // one wait for window events between two looks at the keys
-
 
 /// Asks until a line is empty or understood by take (which stores what it understood), or Esc
 /// leaves; each line not understood is answered with the refusal.

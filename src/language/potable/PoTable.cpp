@@ -49,11 +49,20 @@ std::optional<std::string> Unquote(std::string_view quoted) {
     if (c == '\\') {
       if (i + 2 >= quoted.size()) return std::nullopt;
       switch (quoted[++i]) {
-        case 'n': c = '\n'; break;
-        case 't': c = '\t'; break;
-        case '"': c = '"'; break;
-        case '\\': c = '\\'; break;
-        default: return std::nullopt;
+        case 'n':
+          c = '\n';
+          break;
+        case 't':
+          c = '\t';
+          break;
+        case '"':
+          c = '"';
+          break;
+        case '\\':
+          c = '\\';
+          break;
+        default:
+          return std::nullopt;
       }
     }
     text += c;
@@ -88,7 +97,10 @@ class PoReader {
         if (const Status done = Finish(); !done) return done;
       }
       const bool fuzzy = entry_.fuzzy;
-      entry_ = Entry{.hasId = true, .fuzzy = fuzzy, .line = number};
+      entry_ = Entry{};
+      entry_.hasId = true;
+      entry_.fuzzy = fuzzy;
+      entry_.line = number;
       return Append(entry_.id, line.substr(6), number);
     }
     if (line.starts_with("msgstr ")) {
@@ -130,7 +142,8 @@ class PoReader {
   Status CheckHeader(const Entry& header) {
     const std::string lower = [&] {
       std::string s = header.text;
-      std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+      std::transform(s.begin(), s.end(), s.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
       return s;
     }();
     const auto charset = lower.find("charset=");
@@ -205,7 +218,8 @@ std::string EmitTable(const std::vector<PoFile>& files) {
   }
   if (files.empty()) out << "    {std::string_view(), std::span<const Message>()},\n";
   out << "};\n\n}  // namespace\n\n"
-      << "std::span<const Catalogue> Catalogues() {\n  return std::span<const Catalogue>(kCatalogues, "
+      << "std::span<const Catalogue> Catalogues() {\n  return std::span<const "
+         "Catalogue>(kCatalogues, "
       << files.size() << ");\n}\n\n}  // namespace filmview\n";
   return out.str();
 }
