@@ -72,8 +72,7 @@ std::set<std::string> IdsOfSources() {
     std::stringstream content;
     content << in.rdbuf();
     const std::string text = content.str();
-    for (std::size_t at = text.find("Tr(\""); at != std::string::npos;
-         at = text.find("Tr(\"", at)) {
+    for (std::size_t at = text.find("Tr("); at != std::string::npos; at = text.find("Tr(", at)) {
       const bool call = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) ||
                                      text[at - 1] == '_');
       at += 3;
@@ -83,7 +82,7 @@ std::set<std::string> IdsOfSources() {
         id += ReadLiteral(text, at);
         SkipBetweenLiterals(text, at);
       }
-      if (call) ids.insert(id);
+      if (call && !id.empty()) ids.insert(id);
     }
   }
   return ids;

@@ -345,7 +345,7 @@ int RunFilmviewIn(const fs::path& dir, const std::string& arguments) {
   MarkSanitizerReports();
   fs::create_directories(dir);
   const std::string command =
-      "cd '" + dir.string() + "' && '" FILMVIEW_PROGRAM "' " + arguments + " >output.txt 2>&1";
+      "cd '" + dir.string() + "' && LC_ALL=C '" FILMVIEW_PROGRAM "' " + arguments + " >output.txt 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

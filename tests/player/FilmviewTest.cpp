@@ -32,6 +32,8 @@ struct RunOptions {
   rlim_t fileSizeLimit = 0;        // when not 0, no file may grow beyond it: a disk that fills up
   bool unprivileged = false;       // run as an ordinary user that must not write the directory
   bool mayWriteDirectory = false;  // that user may write it after all
+  // The locale of the run: LC_ALL=C pins German unless a test asks for another.
+  std::vector<std::pair<std::string, std::string>> locale = {{"LC_ALL", "C"}};
 };
 
 struct Outcome {
@@ -68,6 +70,10 @@ class Filmview : public ::testing::Test {
         // The session must really be unable to write here, root or not.
         if (!options.mayWriteDirectory && open("probe", O_WRONLY | O_CREAT | O_EXCL, 0644) >= 0)
           _exit(124);
+      }
+      for (const auto& [variable, value] : options.locale) {
+        if (value.empty()) unsetenv(variable.c_str());
+        else setenv(variable.c_str(), value.c_str(), 1);
       }
       if (unsetDisplay) {
         unsetenv("DISPLAY");
@@ -202,6 +208,9 @@ TEST_F(Filmview, NotUnderstood_OneClearLine) {
       {{"--headless", "--keys", "{click 640 10}"}, "640 10"},
       {{"--export", "a.png", "--scale", "5"}, "--scale"},
       {{"--scale", "2"}, "--export"},
+      {{"--lang", "fr"}, "--lang is de|en"},
+      {{"--lang"}, "--lang needs a value"},
+      {{"--lang", "en", "--lang", "de"}, "--lang given twice"},
   };
   for (const auto& c : cases) {
     const auto outcome = Run(c.arguments);
@@ -210,6 +219,40 @@ TEST_F(Filmview, NotUnderstood_OneClearLine) {
     EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
   }
   EXPECT_TRUE(FilesHere().empty()) << "nothing written";
+}
+
+// The language comes from --lang, else from the locale; the command line's own errors and
+// --info stay English.
+TEST_F(Filmview, Language_OptionThenLocale) {
+  using Locale = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    std::vector<std::string> language;
+    Locale locale;
+    std::string message;
+  };
+  const Locale english = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "en_GB.UTF-8"}};
+  const std::vector<Case> cases = {
+      {{}, {{"LC_ALL", "C"}}, "nix nicht gefunden\n"},
+      {{}, english, "nix not found\n"},
+      {{}, {{"LC_ALL", "C"}, {"LANGUAGE", "en"}}, "nix nicht gefunden\n"},
+      {{}, {{"LC_ALL", "fr_FR.UTF-8"}}, "nix not found\n"},
+      {{"--lang", "en"}, {{"LC_ALL", "C"}}, "nix not found\n"},
+      {{"--lang", "de"}, english, "nix nicht gefunden\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.language;
+    for (const char* more : {"--export", "x.png", "nix"}) arguments.push_back(more);
+    const auto outcome =
+        Run(arguments, false, RunOptions{.directory = {}, .locale = c.locale});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, c.message) << c.locale.back().second;
+  }
+  const auto unknown = Run({"--fast"}, false, RunOptions{.directory = {}, .locale = english});
+  EXPECT_EQ(unknown.err, "filmview: unknown option --fast (try --help)\n");
+  std::ofstream(dir_ / "odd.ber") << "x\r\n";
+  const auto info = Run({"--info", "odd.ber"}, false, RunOptions{.directory = {}, .locale = english});
+  EXPECT_EQ(info.err.find("nicht"), std::string::npos) << info.err;
+  EXPECT_EQ(info.out.find("nicht"), std::string::npos) << info.out;
 }
 
 TEST_F(Filmview, NoDisplay_MessageNamesHeadless) {

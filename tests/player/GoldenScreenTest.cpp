@@ -31,9 +31,11 @@ bool Blessing() {
   return bless != nullptr && std::string(bless) == "1";
 }
 
-/// Runs filmview headless in the working directory with keys and any further arguments.
-void RunHeadless(const std::string& keys, std::vector<std::string> more = {}) {
-  std::vector<std::string> arguments = {"--headless", "--keys", keys};
+/// Runs filmview headless in the working directory with keys and any further arguments, in
+/// German unless another language is asked for.
+void RunHeadless(const std::string& keys, std::vector<std::string> more = {},
+                 const std::string& language = "de") {
+  std::vector<std::string> arguments = {"--headless", "--lang", language, "--keys", keys};
   arguments.insert(arguments.end(), more.begin(), more.end());
   std::ostringstream out, err;
   ASSERT_EQ(RunFilmview(arguments, out, err), 0) << err.str();

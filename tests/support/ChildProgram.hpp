@@ -32,7 +32,7 @@ struct ChildLaunch {
   rlim_t fileSizeLimit = 0;         // when not 0, no file may grow beyond it (SIGXFSZ as is)
   rlim_t memoryLimit = 0;           // when not 0, the address space may not grow beyond it
   std::vector<int> ignoredSignals;  // ignored from the start, as nohup or a shell does
-  std::vector<std::pair<std::string, std::string>> environment;  // set besides the inherited
+  std::vector<std::pair<std::string, std::string>> environment;  // set after LC_ALL=C
   int signal = 0;                                                // sent after signalAfter
   std::chrono::milliseconds signalAfter{0};
   mode_t umask = 022;
@@ -89,6 +89,8 @@ inline pid_t StartChild(const ChildLaunch& launch) {
       const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
     }
+    // The C locale pins the messages to German, whatever the developer's locale.
+    setenv("LC_ALL", "C", 1);
     for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<std::string> copies = launch.arguments;
     std::string program = launch.program;
