@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestFiles.hpp"             // ScratchDirectory, WriteBytes
+#include "language/Language.hpp"     // LanguageScope: the dialog in English
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
@@ -190,6 +191,32 @@ TEST_F(Dialog, ExistingFile_TakenOnlyAfterJ) {
   EXPECT_EQ(console().RowText(9), "                     Dateiname? [squeeze1.osz] neu");
   EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "old{Enter}j").fileName, "old.osz");
   EXPECT_EQ(ReadBytes("old.osz"), "old") << "the dialog writes nothing";
+}
+
+// English asks with Y/N, and J or Y answers yes whichever language asks.
+TEST_F(Dialog, OverwriteQuestion_JOrYInEitherLanguage) {
+  WriteBytes("old.osz", "old");
+  const std::string dimensions = "{Enter}{Enter}{Enter}{Enter}";
+  EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "old{Enter}y").fileName, "old.osz");
+  const LanguageScope english("en");
+  EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "old{Enter}xn{idle 2}neu{Enter}").fileName,
+            "neu.osz");
+  EXPECT_EQ(console().RowText(8), "File old.osz exists. Overwrite (Y/N)?");
+  EXPECT_EQ(console().RowText(9), "                     File name? [squeeze1.osz] neu");
+  EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "old{Enter}J").fileName, "old.osz");
+  EXPECT_EQ(Ask(Kind::NumberStates, dimensions + "old{Enter}Y").fileName, "old.osz");
+}
+
+// Every prompt label stays within the 30 columns it is aligned in, in every language.
+TEST_F(Dialog, EveryLanguage_LabelsWithin30Columns) {
+  for (const std::string_view language : AvailableLanguages()) {
+    SCOPED_TRACE(language);
+    const LanguageScope scope(language);
+    Ask(Kind::Squeezed, "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
+    const std::vector<std::string> rows = Prompts();
+    ASSERT_EQ(rows.size(), 9u);
+    for (const std::string& row : rows) EXPECT_EQ(row.find("? ["), 30u) << row;
+  }
 }
 
 TEST_F(Dialog, EscAtAnyPrompt_DialogLeft) {

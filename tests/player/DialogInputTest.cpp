@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "language/Language.hpp"     // LanguageScope: typed numbers in English
 #include "numerics/ComplexMath.hpp"  // kPi
 
 namespace filmview {
@@ -39,6 +40,13 @@ TEST(DialogInput, TypedReal_WholeAfterSpaces) {
       {"abc", std::nullopt}, {"1.5 ", std::nullopt},  {"1.5x", std::nullopt},  {"  ", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadTypedReal(c.line), c.value) << c.line;
+}
+
+TEST(DialogInput, TypedRealInEnglish_CommaNotUnderstood) {
+  const LanguageScope english("en");
+  EXPECT_EQ(ReadTypedReal("1.5"), 1.5L);
+  for (const char* line : {"1,5", "-0,25e1", ","})
+    EXPECT_EQ(ReadTypedReal(line), std::nullopt) << line;
 }
 
 TEST(DialogInput, TypedInteger_DecOrHex32Bit) {

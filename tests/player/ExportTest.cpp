@@ -344,8 +344,8 @@ TEST_F(Export, FailedPicture_NothingLeft) {
 int RunFilmviewIn(const fs::path& dir, const std::string& arguments) {
   MarkSanitizerReports();
   fs::create_directories(dir);
-  const std::string command =
-      "cd '" + dir.string() + "' && LC_ALL=C '" FILMVIEW_PROGRAM "' " + arguments + " >output.txt 2>&1";
+  const std::string command = "cd '" + dir.string() + "' && LC_ALL=C '" FILMVIEW_PROGRAM "' " +
+                              arguments + " >output.txt 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

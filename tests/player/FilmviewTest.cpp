@@ -72,8 +72,10 @@ class Filmview : public ::testing::Test {
           _exit(124);
       }
       for (const auto& [variable, value] : options.locale) {
-        if (value.empty()) unsetenv(variable.c_str());
-        else setenv(variable.c_str(), value.c_str(), 1);
+        if (value.empty())
+          unsetenv(variable.c_str());
+        else
+          setenv(variable.c_str(), value.c_str(), 1);
       }
       if (unsetDisplay) {
         unsetenv("DISPLAY");
@@ -242,15 +244,15 @@ TEST_F(Filmview, Language_OptionThenLocale) {
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.language;
     for (const char* more : {"--export", "x.png", "nix"}) arguments.push_back(more);
-    const auto outcome =
-        Run(arguments, false, RunOptions{.directory = {}, .locale = c.locale});
+    const auto outcome = Run(arguments, false, RunOptions{.directory = {}, .locale = c.locale});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err, c.message) << c.locale.back().second;
   }
   const auto unknown = Run({"--fast"}, false, RunOptions{.directory = {}, .locale = english});
   EXPECT_EQ(unknown.err, "filmview: unknown option --fast (try --help)\n");
   std::ofstream(dir_ / "odd.ber") << "x\r\n";
-  const auto info = Run({"--info", "odd.ber"}, false, RunOptions{.directory = {}, .locale = english});
+  const auto info =
+      Run({"--info", "odd.ber"}, false, RunOptions{.directory = {}, .locale = english});
   EXPECT_EQ(info.err.find("nicht"), std::string::npos) << info.err;
   EXPECT_EQ(info.out.find("nicht"), std::string::npos) << info.out;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "language/Language.hpp"     // LanguageScope: the help in each language
 #include "platform/TextConsole.hpp"  // kConsoleColumns
 
 namespace filmview {
@@ -51,6 +52,25 @@ TEST_F(HelpText, EveryLine_FitsWithoutWrap) {
   film.fileName = "x.osz";
   for (const auto& line : HelpLines(film))
     EXPECT_LT(line.size(), static_cast<std::size_t>(kConsoleColumns)) << line;
+}
+
+// The help screen fills the 25 rows of the text screen in every language, each row within its
+// 80 columns, and each key keeps its letter.
+TEST_F(HelpText, EveryLanguage_25RowsOf80Columns) {
+  film.fileName = "squeeze1.osz";
+  std::vector<std::string> german;
+  for (const std::string_view language : AvailableLanguages()) {
+    SCOPED_TRACE(language);
+    const LanguageScope scope(language);
+    const auto lines = HelpLines(film);
+    ASSERT_EQ(lines.size(), 25u);
+    for (const auto& line : lines)
+      EXPECT_LT(line.size(), static_cast<std::size_t>(kConsoleColumns)) << line;
+    if (german.empty()) german = lines;
+    for (std::size_t i = 2; i <= 17; ++i) EXPECT_EQ(lines[i].substr(0, 2), german[i].substr(0, 2));
+  }
+  const LanguageScope english("en");
+  EXPECT_EQ(HelpLines(film)[3], "F play the film");
 }
 
 TEST_F(HelpText, Dimensions_HighestIndicesUnpadded) {
