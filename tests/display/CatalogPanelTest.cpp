@@ -9,8 +9,10 @@
 #include "TestFiles.hpp"  // ScratchDirectory, FilmHeaderBytes
 #include "TestSurface.hpp"
 #include "files/FilmCatalog.hpp"
+#include "language/Language.hpp"  // LanguageScope, Tr: the header in each language
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
+#include "platform/StrokeFont.hpp"  // StrokeTextWidth
 
 namespace filmview {
 
@@ -104,6 +106,23 @@ TEST_F(CatalogPanel, Scroll_BothPagesIfChanged) {
     EXPECT_EQ(panel(0), panel(1)) << "both pages show the same rows";
     EXPECT_EQ(panel(0) != previous, s.changed);
     previous = panel(0);
+  }
+}
+
+// The header's α/ß, r and Φ stand over the columns of the rows below it in every language.
+TEST(CatalogHeader, EveryLanguage_ColumnsWhereGermanHasThem) {
+  const std::string_view id = " Hilfe       \xE0/\xE1      r   \xE8";
+  const auto columns = [](std::string_view header) {
+    std::vector<int> x;
+    for (const char mark : {'\xE0', 'r', '\xE8'})
+      x.push_back(StrokeTextWidth(kLabelTextSize, header.substr(0, header.rfind(mark))));
+    return x;
+  };
+  for (const std::string_view language : AvailableLanguages()) {
+    const LanguageScope scope(language);
+    const std::vector<int> shown = columns(Tr(id)), german = columns(id);
+    // Advances are summed in font units and rounded once: a pixel either way.
+    for (std::size_t i = 0; i < german.size(); ++i) EXPECT_NEAR(shown[i], german[i], 1) << language;
   }
 }
 
