@@ -244,57 +244,59 @@ TEST_F(Stategen, AsRoot_ReadOnlyAndOthersKept) {
   EXPECT_EQ(Read("test.ber"), "old");
   EXPECT_EQ(Read("2squ.ber"), "old");
   EXPECT_EQ(Parse("squkoh.ber").coefficients.size(), 60u) << "the others are written";
-  TEST_F(Stategen, EnglishMessages_GermanFiles) {
-    ASSERT_EQ(Run(), 0);
-    std::map<std::string, std::string> german;
-    for (const char* name : kFiles) german[name] = Read(name);
-    for (const std::string environment : {"LC_ALL=C", "-u LC_ALL LANG=en_GB.UTF-8"}) {
-      SCOPED_TRACE(environment);
-      for (const char* name : kFiles) fs::remove(dir_ / name);
-      fs::create_directory(dir_ / "squkoh.ber");
-      EXPECT_EQ(Run(environment == "LC_ALL=C" ? "--lang en" : "", environment), 1);
-      EXPECT_EQ(Read("stderr.txt"), "squkoh.ber could not be written\n");
-      fs::remove(dir_ / "squkoh.ber");
-      for (const char* name : kFiles) {
-        if (std::string(name) != "squkoh.ber") {
-          EXPECT_EQ(Read(name), german[name]) << name;
-        }
+}
+
+TEST_F(Stategen, EnglishMessages_GermanFiles) {
+  ASSERT_EQ(Run(), 0);
+  std::map<std::string, std::string> german;
+  for (const char* name : kFiles) german[name] = Read(name);
+  for (const std::string environment : {"LC_ALL=C", "-u LC_ALL LANG=en_GB.UTF-8"}) {
+    SCOPED_TRACE(environment);
+    for (const char* name : kFiles) fs::remove(dir_ / name);
+    fs::create_directory(dir_ / "squkoh.ber");
+    EXPECT_EQ(Run(environment == "LC_ALL=C" ? "--lang en" : "", environment), 1);
+    EXPECT_EQ(Read("stderr.txt"), "squkoh.ber could not be written\n");
+    fs::remove(dir_ / "squkoh.ber");
+    for (const char* name : kFiles) {
+      if (std::string(name) != "squkoh.ber") {
+        EXPECT_EQ(Read(name), german[name]) << name;
       }
     }
   }
+}
 
-  TEST_F(Stategen, OldFiles_Replaced) {
-    std::ofstream(dir_ / "test.ber") << "old";
-    ASSERT_EQ(Run(), 0);
-    EXPECT_EQ(Parse("test.ber").coefficients.size(), 60u);
-    EXPECT_EQ(Names().size(), 6u);
-  }
+TEST_F(Stategen, OldFiles_Replaced) {
+  std::ofstream(dir_ / "test.ber") << "old";
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(Parse("test.ber").coefficients.size(), 60u);
+  EXPECT_EQ(Names().size(), 6u);
+}
 
-  TEST_F(Stategen, Arguments_AnsweredOrRefused) {
-    struct Case {
-      std::string arguments;
-      int exitCode;
-      std::string file, begins;  // what the file written first begins with
-    };
-    const std::vector<Case> cases = {
-        {"--help", 0, "stdout.txt", "Usage: stategen"},
-        {"--version", 0, "stdout.txt", "stategen "},
-        {"squkoh", 2, "stderr.txt", "stategen: unknown argument squkoh\nUsage: stategen"},
-        {"--help --version", 2, "stderr.txt", "stategen: unknown argument --version\nUsage:"},
-        {"''", 2, "stderr.txt", "stategen: unknown argument \nUsage:"},
-        {"--lang en --version", 0, "stdout.txt", "stategen "},
-        {"--help", 0, "stdout.txt", "Usage: stategen [--lang de|en"},
-        {"--lang", 2, "stderr.txt", "stategen: --lang needs a language\nUsage:"},
-        {"--lang fr", 2, "stderr.txt", "stategen: --lang is de|en"},
-        {"--lang en --lang de", 2, "stderr.txt", "stategen: --lang given twice\nUsage:"},
-    };
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.arguments);
-      EXPECT_EQ(Run(c.arguments), c.exitCode);
-      EXPECT_EQ(Read(c.file).rfind(c.begins, 0), 0u) << Read(c.file);
-      EXPECT_EQ(Names(), (std::vector<std::string>{"stderr.txt", "stdout.txt"})) << "nothing else";
-    }
+TEST_F(Stategen, Arguments_AnsweredOrRefused) {
+  struct Case {
+    std::string arguments;
+    int exitCode;
+    std::string file, begins;  // what the file written first begins with
+  };
+  const std::vector<Case> cases = {
+      {"--help", 0, "stdout.txt", "Usage: stategen"},
+      {"--version", 0, "stdout.txt", "stategen "},
+      {"squkoh", 2, "stderr.txt", "stategen: unknown argument squkoh\nUsage: stategen"},
+      {"--help --version", 2, "stderr.txt", "stategen: unknown argument --version\nUsage:"},
+      {"''", 2, "stderr.txt", "stategen: unknown argument \nUsage:"},
+      {"--lang en --version", 0, "stdout.txt", "stategen "},
+      {"--help", 0, "stdout.txt", "Usage: stategen [--lang de|en"},
+      {"--lang", 2, "stderr.txt", "stategen: --lang needs a language\nUsage:"},
+      {"--lang fr", 2, "stderr.txt", "stategen: --lang is de|en"},
+      {"--lang en --lang de", 2, "stderr.txt", "stategen: --lang given twice\nUsage:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(Run(c.arguments), c.exitCode);
+    EXPECT_EQ(Read(c.file).rfind(c.begins, 0), 0u) << Read(c.file);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"stderr.txt", "stdout.txt"})) << "nothing else";
   }
+}
 
 }  // namespace
 
