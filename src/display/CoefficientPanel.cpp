@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "display/ScreenArithmetic.hpp"
+#include "language/Language.hpp"  // Tr: the texts in the chosen language
 #include "platform/Graphics.hpp"
 
 namespace filmview {
@@ -51,9 +52,9 @@ void DrawAxesAndLabels(Graphics& graphics, const Film& film, std::int16_t y0) {
   graphics.OutTextXY(r.x2 - 10, r.y2 > y0 + 15 ? y0 + 2 : y0 - 15, "n");
   if (film.showReIm) {
     graphics.SetColor(Colour::Green);
-    graphics.OutTextXY(labelX, r.y1 + 20, "Re(c)");
+    graphics.OutTextXY(labelX, r.y1 + 20, Tr("Re(c)"));
     graphics.SetColor(Colour::Red);
-    graphics.OutTextXY(labelX, r.y1 + 35, "Im(c)");
+    graphics.OutTextXY(labelX, r.y1 + 35, Tr("Im(c)"));
   }
   graphics.SetColor(Colour::Blue);
   graphics.OutTextXY(labelX, r.y1 + 5,

@@ -153,9 +153,9 @@ std::string ViewName(DensityView view) {
 
 std::string MomentsText(const Moments& m) {
   // CP437: \xEB δ, \xFA ·
-  return "<x>=" + FormatFixed(m.meanX, 5, 2) + "  <p>=" + FormatFixed(m.meanP, 5, 2) +
-         "  \xEBx=" + FormatFixed(m.deltaX, 4, 2) + "  \xEBp=" + FormatFixed(m.deltaP, 4, 2) +
-         "  \xEBx\xFA\xEBp=" + FormatFixed(m.Product(), 4, 2);
+  return Tr("<x>={0}  <p>={1}  \xEBx={2}  \xEBp={3}  \xEBx\xFA\xEBp={4}",
+            {FormatFixed(m.meanX, 5, 2), FormatFixed(m.meanP, 5, 2), FormatFixed(m.deltaX, 4, 2),
+             FormatFixed(m.deltaP, 4, 2), FormatFixed(m.Product(), 4, 2)});
 }
 
 std::uint8_t WignerColour(double w) {

@@ -59,7 +59,7 @@ std::string TitleStateText(const StateRecord& state) {
 }
 
 std::string StatisticsText(long double meanN, long double varN) {
-  return "<N>=" + FormatFixed(meanN, 2, 1) + " Var(N)=" + FormatFixed(varN, 2, 1);
+  return Tr("<N>={0} Var(N)={1}", {FormatFixed(meanN, 2, 1), FormatFixed(varN, 2, 1)});
 }
 
 std::string CatalogDescription(const CatalogEntry& entry) {

@@ -24,17 +24,6 @@ bool IsCLocale(std::string_view locale) {
   return locale == "C" || locale == "POSIX" || locale.starts_with("C.");
 }
 
-// The spoken language a locale name or LANGUAGE entry asks for ("en_GB.UTF-8" → "en_GB" if
-// there is such a catalogue, else "en"); empty when the program does not speak it.
-std::string_view SpokenLanguage(std::string_view name) {
-  name = name.substr(0, name.find_first_of(".@"));
-  const std::string_view language = name.substr(0, name.find('_'));
-  if (language == kOwnLanguage) return kOwnLanguage;
-  if (const Catalogue* exact = CatalogueOf(name)) return exact->language;
-  if (const Catalogue* general = CatalogueOf(language)) return general->language;
-  return {};
-}
-
 std::string_view Variable(const Environment& environment, const char* name) {
   const char* value = environment(name);
   return value == nullptr ? std::string_view{} : std::string_view(value);
@@ -58,6 +47,16 @@ std::string LanguageChoices() {
 bool IsAvailableLanguage(std::string_view code) {
   const auto languages = AvailableLanguages();
   return std::find(languages.begin(), languages.end(), code) != languages.end();
+}
+
+std::string_view SpokenLanguage(std::string_view name) {
+  std::string locale(name.substr(0, name.find_first_of(".@")));
+  std::replace(locale.begin(), locale.end(), '-', '_');  // "en-GB" as browsers write it
+  const std::string_view language = std::string_view(locale).substr(0, locale.find('_'));
+  if (language == kOwnLanguage) return kOwnLanguage;
+  if (const Catalogue* exact = CatalogueOf(locale)) return exact->language;
+  if (const Catalogue* general = CatalogueOf(language)) return general->language;
+  return {};
 }
 
 std::string_view LanguageOfEnvironment(const Environment& environment) {

@@ -29,6 +29,11 @@ std::string LanguageChoices();
 /// True when code names one of AvailableLanguages exactly ("de", "en").
 bool IsAvailableLanguage(std::string_view code);
 
+/// The language the program speaks for a locale name or a browser's language tag:
+/// "en_GB.UTF-8", "en-GB" and "en" give "en" (or "en_GB" if there is such a catalogue),
+/// "de_AT@euro" gives "de"; empty when the program does not speak it ("fr_FR").
+std::string_view SpokenLanguage(std::string_view name);
+
 /// Reads one variable of the environment; nullptr when it is not set.
 using Environment = std::function<const char*(const char*)>;
 

@@ -46,6 +46,14 @@ TEST(LanguageOfEnvironment, GettextOrder_Table) {
   }
 }
 
+TEST(SpokenLanguage, LocaleNamesAndTags_Table) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"en_GB.UTF-8", "en"}, {"en-GB", "en"}, {"en", "en"},        {"de-AT", "de"},
+      {"de_CH@euro", "de"},  {"de", "de"},    {"fr_FR.UTF-8", ""}, {"", ""},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(SpokenLanguage(name), expected) << name;
+}
+
 TEST(Language, Choices_GermanFirstThenCatalogues) {
   EXPECT_EQ(AvailableLanguages().front(), "de");
   EXPECT_TRUE(IsAvailableLanguage("en"));
