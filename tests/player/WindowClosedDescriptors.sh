@@ -27,7 +27,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 cd "$work"
 echo "kein Film" >kaputt.osz  # reported at start-up
-"$filmview" 2>&- &
+LC_ALL=C "$filmview" 2>&- &  # German, whatever the locale
 app_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --class '^filmview$' | head -n1 || true)
