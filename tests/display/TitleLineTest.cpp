@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "TestSurface.hpp"
+#include "display/PanelText.hpp"    // TitleStateText
+#include "language/Language.hpp"    // LanguageScope: the title in each language
+#include "platform/StrokeFont.hpp"  // StrokeTextWidth
 
 namespace filmview {
 
@@ -33,6 +36,23 @@ TEST(TitleLine, Drawn_StateLeftStatisticsAt460) {
       EXPECT_LE(text.x1, 2);
     }
     EXPECT_EQ(g.GetColor(), Colour::Black);
+  }
+}
+
+// The widest state texts end before the statistics at x = 460 in every language.
+TEST(TitleLine, EveryLanguage_StateLeftOfStatistics) {
+  GeneratorRecord state(6.0L, 59, 254, 127);
+  state.alpha = Complex{-99.9L, -99.9L};
+  state.squeezeDegree = -9.9L;
+  state.squeezeAngle = 6.2L;
+  state.currentFrame = 254;
+  for (const std::string_view language : AvailableLanguages()) {
+    const LanguageScope scope(language);
+    for (const StateKind kind : {Kind::Coherent, Kind::Squeezed, Kind::NumberStates}) {
+      state.kind = kind;
+      const std::string text = TitleStateText(state);
+      EXPECT_LT(StrokeTextWidth(kTitleTextSize, text), 460) << language << ": " << text;
+    }
   }
 }
 
