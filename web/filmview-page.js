@@ -302,7 +302,36 @@ const filmviewPage = (() => {
     return canvas.toDataURL('image/png');
   }
 
+  // The screen's language: the one chosen on the page, kept with the site, else the browser's,
+  // which the program reads from LANG as emscripten sets it (navigator.languages[0]).
+  const kLanguageKey = 'filmview-language';
+  function chosenLanguage() {
+    try {
+      return localStorage.getItem(kLanguageKey) || '';
+    } catch (error) {
+      return '';  // storage refused: the browser's language
+    }
+  }
+  function setUpLanguage() {
+    const chosen = chosenLanguage();
+    if (chosen) Module.ENV.LC_ALL = chosen;
+    const browser = ((navigator.languages && navigator.languages[0]) || navigator.language || '');
+    $('language').value = chosen || (browser.toLowerCase().startsWith('de') ? 'de' : 'en');
+    // Another language is a new start of the page, once the folder is stored.
+    $('language').addEventListener('change', async () => {
+      try {
+        localStorage.setItem(kLanguageKey, $('language').value);
+      } catch (error) {
+        message('Sprache nicht speicherbar / language cannot be kept');
+        return;
+      }
+      await storeFolder();
+      location.reload();
+    });
+  }
+
   function setUp() {
+    setUpLanguage();
     document.addEventListener('keydown', onKeyDown);
     $('line').addEventListener('input', onLineInput);
     $('line').addEventListener('keydown', onLineKey);

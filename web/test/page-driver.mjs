@@ -37,6 +37,10 @@ export async function openPage(browser, address, problems = []) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1200, height: 800 });
   page.on('pageerror', (error) => problems.push(error.message));
+  // German, whatever the browser's language, unless a test chooses another on the page.
+  await page.evaluateOnNewDocument(() => {
+    if (!localStorage.getItem('filmview-language')) localStorage.setItem('filmview-language', 'de');
+  });
   await page.goto(address, { waitUntil: 'load' });
   return page;
 }

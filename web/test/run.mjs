@@ -11,6 +11,7 @@ import {
 } from './page-driver.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2);
+process.env.LC_ALL = 'C';  // the native programs in German, as the page is pinned to German
 const filmview = path.join(nativeDir, 'src/player/filmview');
 const stategen = path.join(nativeDir, 'src/generator/stategen');
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'filmview-web-'));
@@ -269,6 +270,25 @@ await test('the GIF and PNG downloads show what the native export shows', async 
     const native = await picturesOf(page, fs.readFileSync(path.join(dir, 'native.' + kind)).toString('base64'), type);
     if (shown.length !== native.length || shown.some((d, i) => d !== native[i]))
       throw new Error(`${kind}: ${shown.length} pictures, native ${native.length}, not the same`);
+  }
+});
+
+await test('the language chosen on the page is the screen\'s, kept across a reload', async () => {
+  await loadFilm(page, '2squ.osz');
+  const dir = await nativeFolder(page, 'english');
+  for (const language of ['en', 'de']) {
+    await page.select('#language', language);
+    await page.waitForNavigation({ waitUntil: 'load' });
+    await waitForTitle(page, '.osz');
+    await loadFilm(page, '2squ.osz');
+    await press(page, ['h']);
+    await sleep(300);
+    const help = await pixelsOf(page, await page.evaluate(() => filmviewSnapshot()));
+    spawnSync(filmview, ['--headless', '--lang', language, '--film', '2squ.osz', '--keys', 'H{shot help.png}'], { cwd: dir });
+    if (help !== await pixelsOf(page, pngUrl(path.join(dir, 'help.png'))))
+      throw new Error(`the ${language} help screen differs from the native one`);
+    await press(page, ['Escape']);
+    await sleep(300);
   }
 });
 
