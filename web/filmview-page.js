@@ -228,7 +228,7 @@ const filmviewPage = (() => {
     try {
       download(name, FS.readFile(folder + '/' + name), 'application/octet-stream');
     } catch (error) {
-      message(name + ' nicht lesbar');
+      message(name + say(' nicht lesbar', ' cannot be read'));
     }
   }
 
@@ -248,7 +248,7 @@ const filmviewPage = (() => {
     const code = Module._filmview_export(...texts, Number($('scale').value));
     texts.forEach((pointer) => _free(pointer));
     if (code !== 0) {
-      message(name + ': kein Bild');
+      message(name + say(': kein Bild', ': no picture'));
       return false;
     }
     download(out.slice(5), FS.readFile(out), kind === 'gif' ? 'image/gif' : 'image/png');
@@ -256,6 +256,9 @@ const filmviewPage = (() => {
     return true;
   }
 
+  function say(german, english) {
+    return $('language').value === 'en' ? english : german;
+  }
   function message(text) {
     $('message').textContent = text;
   }
@@ -268,19 +271,19 @@ const filmviewPage = (() => {
       const name = file.name.replace(/[\/\\]/g, '_');
       const lower = name.toLowerCase();
       if (!lower.endsWith('.osz') && !lower.endsWith('.ber')) {
-        message(name + ': nur .osz- und .ber-Dateien');
+        message(name + say(': nur .osz- und .ber-Dateien', ': only .osz and .ber files'));
         continue;
       }
       FS.writeFile(folder + '/' + name, new Uint8Array(await file.arrayBuffer()));
       if (lower.endsWith('.ber')) coefficientFile = name;
-      message(name + ' ist im Ordner');
+      message(name + say(' ist im Ordner', ' is in the folder'));
     }
     storeFolder();
     if (coefficientFile) {
       if (!startRun(coefficientFile)) {
         pendingRun = coefficientFile;
         // The dialog is not interrupted: the file is computed when this run ends.
-        if (lineInput) message(coefficientFile + ' ist im Ordner; Esc nach dem Dialog berechnet es');
+        if (lineInput) message(coefficientFile + say(' ist im Ordner; Esc nach dem Dialog berechnet es', ' is in the folder; Esc after the dialog computes it'));
         else pushCommand('Escape');
       }
     } else if (running && !lineInput) {
@@ -312,11 +315,20 @@ const filmviewPage = (() => {
       return '';  // storage refused: the browser's language
     }
   }
+  // The page's own labels follow the screen: German as written, English from data-en attributes.
+  function labelPage(language) {
+    document.documentElement.lang = language;
+    if (language !== 'en') return;
+    for (const element of document.querySelectorAll('[data-en]')) element.textContent = element.dataset.en;
+    for (const element of document.querySelectorAll('[data-en-html]')) element.innerHTML = element.dataset.enHtml;
+    for (const element of document.querySelectorAll('[data-en-title]')) element.title = element.dataset.enTitle;
+  }
   function setUpLanguage() {
     const chosen = chosenLanguage();
     if (chosen) Module.ENV.LC_ALL = chosen;
     const browser = ((navigator.languages && navigator.languages[0]) || navigator.language || '');
     $('language').value = chosen || (browser.toLowerCase().startsWith('de') ? 'de' : 'en');
+    labelPage($('language').value);
     // Another language is a new start of the page, once the folder is stored.
     $('language').addEventListener('change', async () => {
       try {

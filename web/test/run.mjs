@@ -280,6 +280,9 @@ await test('the language chosen on the page is the screen\'s, kept across a relo
     await page.select('#language', language);
     await page.waitForNavigation({ waitUntil: 'load' });
     await waitForTitle(page, '.osz');
+    const label = await page.$eval('#fullscreen', (button) => button.textContent);
+    if (label !== (language === 'en' ? 'Full screen' : 'Vollbild'))
+      throw new Error(`the ${language} page labels its full-screen button "${label}"`);
     await loadFilm(page, '2squ.osz');
     await press(page, ['h']);
     await sleep(300);
