@@ -14,16 +14,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number to the file.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.05
-done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(head -n1 "$work/display")"
-export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
+source "$(dirname "${BASH_SOURCE[0]}")/../support/start_xvfb.sh"
+start_xvfb "$work"
+export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
 # Sanitizer builds: leaks of the X11 and D-Bus libraries SDL loads are theirs, not ours (the
 # headless sessions keep leak checks on).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
