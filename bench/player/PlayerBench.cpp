@@ -98,27 +98,38 @@ void BM_ExportDefaultGif(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportDefaultGif)->Unit(benchmark::kMillisecond);
 
+// Writes the default film into the current folder beside 100,000 other files; false, with the
+// benchmark skipped, when the film cannot be written.
+bool WriteLargeFolder(benchmark::State& state) {
+  std::ostringstream out, err;
+  if (RunFilmview({"--headless", "--keys", "{Esc}"}, out, err) != 0) {
+    state.SkipWithError(err.str().c_str());
+    return false;
+  }
+  for (int i = 0; i < 100000; ++i) std::ofstream("other" + std::to_string(i) + ".dat");
+  return true;
+}
+
+void TimeStartUps(benchmark::State& state) {
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (RunFilmview({"--headless", "--keys", "{Esc}"}, out, err) != 0)
+      state.SkipWithError(err.str().c_str());
+  }
+}
+
 // Start-up in a folder of 100,000 other files and 100 films named in CJK and in CP437 bytes
 // from an old disk, none of them spelled on disk as the system shows it: the folder is listed
 // once and every film found in that listing (it was 13 s when each name re-read the folder).
 void BM_StartupLargeFolderOddNames(benchmark::State& state) {
   const EmptyDirectory dir;
-  std::ostringstream out, err;
-  if (RunFilmview({"--headless", "--keys", "{Esc}"}, out, err) != 0) {
-    state.SkipWithError(err.str().c_str());
-    return;
-  }
-  for (int i = 0; i < 100000; ++i) std::ofstream("other" + std::to_string(i) + ".dat");
+  if (!WriteLargeFolder(state)) return;
   for (int i = 0; i < 50; ++i) {
     fs::copy_file("squeeze1.osz", "\xE6\x98\xA0\xE7\x94\xBB" + std::to_string(i) + ".osz");
     fs::copy_file("squeeze1.osz", "Film\x84" + std::to_string(i) + ".osz");
   }
   fs::remove("squeeze1.osz");
-  for (auto _ : state) {
-    std::ostringstream runOut, runErr;
-    if (RunFilmview({"--headless", "--keys", "{Esc}"}, runOut, runErr) != 0)
-      state.SkipWithError(runErr.str().c_str());
-  }
+  TimeStartUps(state);
   if (fs::exists("squeeze1.osz")) state.SkipWithError("no film of the folder was shown");
 }
 BENCHMARK(BM_StartupLargeFolderOddNames)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -129,12 +140,7 @@ BENCHMARK(BM_StartupLargeFolderOddNames)->Unit(benchmark::kMillisecond)->Iterati
 // listed the folder twice).
 void BM_StartupLargeFolderStartList(benchmark::State& state) {
   const EmptyDirectory dir;
-  std::ostringstream out, err;
-  if (RunFilmview({"--headless", "--keys", "{Esc}"}, out, err) != 0) {
-    state.SkipWithError(err.str().c_str());
-    return;
-  }
-  for (int i = 0; i < 100000; ++i) std::ofstream("other" + std::to_string(i) + ".dat");
+  if (!WriteLargeFolder(state)) return;
   std::ofstream list("QUORVEL.INI", std::ios::binary);
   for (int i = 0; i < 100; ++i) {
     const std::string digits = (i < 10 ? "0" : "") + std::to_string(i);
@@ -146,11 +152,7 @@ void BM_StartupLargeFolderStartList(benchmark::State& state) {
   }
   list.close();
   fs::remove("squeeze1.osz");
-  for (auto _ : state) {
-    std::ostringstream runOut, runErr;
-    if (RunFilmview({"--headless", "--keys", "{Esc}"}, runOut, runErr) != 0)
-      state.SkipWithError(runErr.str().c_str());
-  }
+  TimeStartUps(state);
   if (fs::exists("squeeze1.osz")) state.SkipWithError("no film of the start list was shown");
 }
 BENCHMARK(BM_StartupLargeFolderStartList)->Unit(benchmark::kMillisecond)->Iterations(5);
