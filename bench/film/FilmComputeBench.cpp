@@ -1,16 +1,14 @@
 // Speed of the film computation for the player's default film and for the largest film the
 // frame pool and the coefficient array allow, on one thread; and the largest film on as many
 // threads as the player takes (ComputeThreadCount: the processors, at most 8, or
-// FILMVIEW_THREADS).
+// FILMVIEW_THREADS), with its speed-up over one thread as counters, so that every output
+// format of the benchmark library carries it.
 #include <benchmark/benchmark.h>
-#include <unistd.h>  // isatty: colours on a terminal only
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
+#include <chrono>  // steady_clock: the wall time of the one-thread runs and of the timed loop
 #include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "film/FilmCompute.hpp"
@@ -50,8 +48,41 @@ void BM_ComputeDefaultFilm(benchmark::State& state) {
 void BM_ComputeLargestFilm(benchmark::State& state) {
   RunCompute(state, 80, 254, 255);
 }
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The mean wall time of computing the film on one thread, over half a second of runs.
+double OneThreadSeconds(Film& film) {
+  film.workers = std::make_unique<FrameWorkers>(1);
+  const auto start = Clock::now();
+  int runs = 0;
+  do {
+    Compute(film, false);
+    ++runs;
+  } while (runs < 3 || SecondsSince(start) < 0.5);
+  return SecondsSince(start) / runs;
+}
+
+// The largest film on the player's threads. Its counters: how many times as fast as on one
+// thread (timed here on the same film), and the target, 0.6 times the threads the machine
+// gives (its processors, at most 8), at least 1.
 void BM_ComputeLargestFilmParallel(benchmark::State& state) {
-  RunCompute(state, 80, 254, 255, ComputeThreadCount());
+  auto film = SqueezedFilm(80, 254, 255);
+  const double one = OneThreadSeconds(*film);
+  film->workers = std::make_unique<FrameWorkers>(ComputeThreadCount());
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    if (Compute(*film, false) != ComputeStatus::Done) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(film->frames[0]->levels);
+  }
+  const double all = SecondsSince(start) / static_cast<double>(state.iterations());
+  state.counters["threads"] = film->workers->Threads();
+  state.counters["speedup"] = one / all;
+  state.counters["target"] = std::max(0.6 * ThreadCountFor(nullptr, UsableProcessors()), 1.0);
 }
 
 // The momentum frames of the largest film: the same computation with turned coefficients.
@@ -103,46 +134,6 @@ BENCHMARK(BM_WignerNextFrame)->Unit(benchmark::kMillisecond);
 // Wall time: the work is on other threads than the one measured.
 BENCHMARK(BM_ComputeLargestFilmParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-namespace {
-
-// The console's report, keeping the wall time of each benchmark for the comparison at the end.
-class TimeKeeper : public benchmark::ConsoleReporter {
- public:
-  TimeKeeper() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> milliseconds;
-};
-
-// How much faster the threads compute the largest film than one thread does, in this run,
-// against 0.6 times the threads the machine gives (its processors, at most 8).
-void ReportSpeedUp(const TimeKeeper& times) {
-  const auto one = times.milliseconds.find("BM_ComputeLargestFilm");
-  const auto all = times.milliseconds.find("BM_ComputeLargestFilmParallel");
-  if (one == times.milliseconds.end() || all == times.milliseconds.end() || all->second <= 0) {
-    return;
-  }
-  const double target = 0.6 * ThreadCountFor(nullptr, UsableProcessors());
-  std::printf("largest film on %d threads: %.2f times as fast as on one (target >= %.2f)\n",
-              ComputeThreadCount(), one->second / all->second, std::max(target, 1.0));
-}
-
-}  // namespace
-
 }  // namespace filmview
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  filmview::TimeKeeper times;
-  benchmark::RunSpecifiedBenchmarks(&times);
-  filmview::ReportSpeedUp(times);
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();
