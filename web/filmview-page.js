@@ -491,8 +491,11 @@ const filmviewPage = (() => {
   function say(german, english) {
     return $('language').value === 'en' ? english : german;
   }
+  const messages = [];  // the page's messages so far, the last ones
   function message(text) {
     $('message').textContent = text;
+    messages.push(text);
+    if (messages.length > 100) messages.shift();
   }
 
   // ---- questions on the page, answered by a button or J/Y and N ---------------------------
@@ -715,6 +718,7 @@ const filmviewPage = (() => {
     setAtPlayerScreen, answer, listFolder,
     get shownFilm() { return shownFilm; },
     get atPlayerScreen() { return atPlayerScreen; },
+    get messages() { return messages.slice(); },
     get question() { return question ? $('question-text').textContent : ''; },
     get folder() { return folder; },
     get running() { return running; },

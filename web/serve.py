@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Serves the web page on this machine only, for trying it out: the page itself and nothing
-else of the build folder. Usage: serve.py PAGE PORT"""
+else of the build folder. Usage: serve.py PAGE PORT (0: any free port; the first line names
+the address)."""
 import http.server
 import os
 import sys
@@ -37,7 +38,7 @@ def main():
     except OSError as error:
         print(f'filmview: cannot serve on 127.0.0.1:{port}: {error.strerror}', file=sys.stderr)
         return 1
-    print(f'filmview: http://127.0.0.1:{port}{name}', flush=True)
+    print(f'filmview: http://127.0.0.1:{server.server_port}{name}', flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
