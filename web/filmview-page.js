@@ -427,7 +427,7 @@ const filmviewPage = (() => {
   function computePendingRuns() {
     if (!pendingRuns.length) return;
     if (!running) {
-      startRun(takePendingRun());
+      if (nextRun) startRun(takePendingRun());  // else the run that is ending takes it next
     } else if (atPlayerScreen) {
       atPlayerScreen = false;
       pushCommand('Escape');
@@ -520,7 +520,7 @@ const filmviewPage = (() => {
   function answer(yes) {
     const resolve = question;
     showNextQuestion();
-    if (!questionsWaiting.length && !question) canvas.focus({ preventScroll: true });
+    if (!question) (lineInput ? $('line') : canvas).focus({ preventScroll: true });
     if (resolve) resolve(yes);
   }
   // A key while a question is shown answers it: J or Y yes, N or Esc no; other keys are the
@@ -568,7 +568,7 @@ const filmviewPage = (() => {
     }
     if (!(await filmStore.write(folder + '/' + name, bytes))) return '';
     if (there && there !== name) await filmStore.remove(folder + '/' + there);
-    message(name + say(' ist im Ordner', ' is in the folder'));
+    if (ifThere === IfThere.Ask) message(name + say(' ist im Ordner', ' is in the folder'));
     return name;
   }
 
