@@ -122,10 +122,9 @@ web: web-deps build
 	emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DFILMVIEW_HOST_BUILD=$(abspath $(BUILD))
 	cmake --build $(WEB) -j $(JOBS) --target filmview
 
-# Serves build-web/ on this machine only, for trying the page out.
+# Serves the page, and nothing else of build-web/, on this machine only, for trying it out.
 web-serve: web
-	@echo "filmview: http://127.0.0.1:$(WEB_PORT)/filmview.html"
-	cd $(WEB) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@web/serve.py $(WEB)/filmview.html $(WEB_PORT)
 
 # The page in Debian's headless Chromium, driven by puppeteer-core from npm.
 web-test-deps:

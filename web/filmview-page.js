@@ -3,6 +3,244 @@
 // a new run after Esc. The program reaches it as Module.filmviewPage (src/platform/Web*.cpp).
 'use strict';
 
+// A zip archive of files ({ name, bytes, time }) in the format's stored method: no compression,
+// so that the archive is written here in a few lines and read by every unzip.
+function storedZip(files) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc32 = (bytes) => {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  };
+  const dosTime = (t) => (t.getHours() << 11) | (t.getMinutes() << 5) | (t.getSeconds() >> 1);
+  const dosDate = (t) => ((Math.max(t.getFullYear(), 1980) - 1980) << 9) | ((t.getMonth() + 1) << 5) | t.getDate();
+  const encoder = new TextEncoder();
+  const parts = [], directory = [];
+  let offset = 0;
+  // The fields a local header and a central directory entry share, from "version needed" on.
+  const common = (name, file, crc) => [[20, 2], [0x0800, 2], [0, 2], [dosTime(file.time), 2],
+    [dosDate(file.time), 2], [crc, 4], [file.bytes.length, 4], [file.bytes.length, 4], [name.length, 2], [0, 2]];
+  const record = (fields, name) => {
+    const size = fields.reduce((sum, [, width]) => sum + width, 0);
+    const bytes = new Uint8Array(size + name.length);
+    const view = new DataView(bytes.buffer);
+    let at = 0;
+    for (const [value, width] of fields) {
+      if (width === 2) view.setUint16(at, value, true);
+      else view.setUint32(at, value, true);
+      at += width;
+    }
+    bytes.set(name, at);
+    return bytes;
+  };
+  for (const file of files) {
+    const name = encoder.encode(file.name);  // UTF-8, as flag 0x0800 says
+    const crc = crc32(file.bytes);
+    const local = record([[0x04034B50, 4], ...common(name, file, crc)], name);
+    directory.push(record([[0x02014B50, 4], [20, 2], ...common(name, file, crc), [0, 2], [0, 2], [0, 2],
+      [0, 4], [offset, 4]], name));
+    parts.push(local, file.bytes);
+    offset += local.length + file.bytes.length;
+  }
+  const size = directory.reduce((sum, entry) => sum + entry.length, 0);
+  const end = record([[0x06054B50, 4], [0, 2], [0, 2], [files.length, 2], [files.length, 2], [size, 4],
+    [offset, 4], [0, 2]], new Uint8Array(0));
+  return new Blob([...parts, ...directory, end]);
+}
+
+// The page's folder in the browser's storage (IndexedDB): one record a file, each save, rename
+// and removal a transaction of its own that has completed before the program hears that it is
+// done; nothing is ever written or removed for the whole folder at once, so that pages open
+// at the same time (tabs, copies opened from the disk) never remove each other's films. The
+// records have the layout emscripten's IDBFS gave them (a database named as the folder, paths
+// as keys), so that a folder kept by an earlier page is read back. Temporary files (".NAME.tmp")
+// live only in memory.
+const filmStore = (() => {
+  const kRecords = 'FILE_DATA', kVersion = 21;
+  let folder = '';
+  let db = null;                // the storage, null where the browser keeps nothing
+  let chain = Promise.resolve();  // the store's operations, one after another in order
+  let channel = null;           // tells the other pages of the folder that a file changed
+  const listeners = { changed: () => {}, refused: () => {} };
+
+  const isTemporary = (name) => name.startsWith('.') && name.endsWith('.tmp');
+  const nameOf = (path) => path.slice(path.lastIndexOf('/') + 1);
+  const keeps = (path) => path.startsWith(folder + '/') && !path.slice(folder.length + 1).includes('/') &&
+    !isTemporary(nameOf(path));
+
+  function serial(operation) {
+    const result = chain.then(operation);
+    chain = result.catch(() => {});
+    return result;
+  }
+
+  function openDatabase(name) {
+    return new Promise((resolve) => {
+      let request;
+      try {
+        request = indexedDB.open(name, kVersion);
+      } catch (error) {
+        resolve(null);
+        return;
+      }
+      request.onupgradeneeded = () => {
+        const records = request.result.objectStoreNames.contains(kRecords)
+          ? request.transaction.objectStore(kRecords) : request.result.createObjectStore(kRecords);
+        if (!records.indexNames.contains('timestamp')) records.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = (event) => { event.preventDefault(); resolve(null); };
+      request.onblocked = () => resolve(null);
+    });
+  }
+
+  // One transaction on the records; resolves with what body returns once it has completed,
+  // rejects with the browser's error when it is refused or aborted (a full storage aborts it).
+  function transact(mode, body) {
+    return new Promise((resolve, reject) => {
+      let transaction, result;
+      try {
+        transaction = db.transaction(kRecords, mode, { durability: 'strict' });
+        result = body(transaction.objectStore(kRecords));
+      } catch (error) {
+        reject(error);
+        return;
+      }
+      transaction.oncomplete = () => resolve(result);
+      transaction.onabort = () => reject(transaction.error || new DOMException('aborted', 'AbortError'));
+    });
+  }
+  const request = (r) => new Promise((resolve) => { r.onsuccess = () => resolve(r.result); });
+
+  // The stored files' names and times of change.
+  async function storedTimes() {
+    const times = new Map();
+    await transact('readonly', (records) => {
+      records.index('timestamp').openKeyCursor().onsuccess = (event) => {
+        const cursor = event.target.result;
+        if (!cursor) return;
+        const path = String(cursor.primaryKey);
+        if (path.startsWith(folder + '/')) times.set(path.slice(folder.length + 1), new Date(cursor.key).getTime());
+        cursor.continue();
+      };
+    });
+    return times;
+  }
+
+  function putInMemory(path, record) {
+    FS.writeFile(path, record.contents, { canOwn: true });
+    if (record.mode) FS.chmod(path, record.mode & 0o7777);
+    const time = new Date(record.timestamp).getTime();
+    FS.utime(path, time, time);
+  }
+  const inMemory = (path) => FS.analyzePath(path).exists;
+  const timeInMemory = (path) => FS.stat(path).mtime.getTime();
+
+  // Memory takes over what the storage holds: files saved, changed or removed by another page.
+  // Files only in memory are ones the storage no longer holds, so they go.
+  async function takeStored() {
+    const times = await storedTimes();
+    let changed = false;
+    for (const [name, time] of times) {
+      const path = folder + '/' + name;
+      if (name.includes('/') || isTemporary(name) || (inMemory(path) && timeInMemory(path) === time)) continue;
+      const stored = await transact('readonly', (records) => request(records.get(path)));
+      if (!stored || !stored.contents) continue;
+      putInMemory(path, stored);
+      changed = true;
+    }
+    for (const name of FS.readdir(folder)) {
+      const path = folder + '/' + name;
+      if (isTemporary(name) || times.has(name) || !FS.isFile(FS.stat(path).mode)) continue;
+      FS.unlink(path);
+      changed = true;
+    }
+    return changed;
+  }
+
+  // Temporary files an earlier page wrote into the storage: never films, so they go.
+  async function removeStoredTemporaries() {
+    const names = [...(await storedTimes()).keys()].filter(isTemporary);
+    if (names.length) await transact('readwrite', (records) => names.forEach((n) => records.delete(folder + '/' + n)));
+  }
+
+  function tellOthers() {
+    if (channel) channel.postMessage('changed');
+  }
+  function refresh() {
+    if (!db) return Promise.resolve(false);
+    return serial(takeStored).then((changed) => {
+      if (changed) listeners.changed();
+      return changed;
+    }, () => false);
+  }
+
+  async function mount(path) {
+    folder = path;
+    FS.mkdir(path);
+    db = typeof indexedDB === 'undefined' ? null : await openDatabase(path);
+    if (!db) {
+      console.warn('filmview: the browser keeps no files for this page');
+      return;
+    }
+    db.onversionchange = () => db.close();
+    await serial(removeStoredTemporaries).catch(() => {});
+    await serial(takeStored).catch((error) => console.warn('filmview: the stored folder: ' + error));
+    if (typeof BroadcastChannel !== 'undefined') {
+      channel = new BroadcastChannel('filmview:' + path);
+      channel.onmessage = () => refresh();
+    }
+    document.addEventListener('visibilitychange', () => { if (!document.hidden) refresh(); });
+  }
+
+  function refused(path, error) {
+    console.warn('filmview: the browser did not store ' + path + ': ' + error);
+    listeners.refused(nameOf(path), error);
+    return false;
+  }
+  const record = (path, contents) => ({ timestamp: FS.stat(path).mtime, mode: FS.stat(path).mode, contents });
+
+  // A file's new content under the name to: the storage has it before memory renames.
+  function rename(from, to) {
+    return serial(async () => {
+      if (db) await transact('readwrite', (records) => records.put(record(from, FS.readFile(from)), to));
+      FS.rename(from, to);
+      tellOthers();
+      return true;
+    }).catch((error) => refused(to, error));
+  }
+  function remove(path) {
+    return serial(async () => {
+      if (db) await transact('readwrite', (records) => records.delete(path));
+      if (inMemory(path)) FS.unlink(path);
+      tellOthers();
+      return true;
+    }).catch((error) => refused(path, error));
+  }
+  // A file brought in from outside: stored, then in memory; false when the storage refused it.
+  function write(path, bytes) {
+    return serial(async () => {
+      const time = Date.now();
+      const entry = { timestamp: new Date(time), mode: 0o100666, contents: bytes };
+      if (db) await transact('readwrite', (records) => records.put(entry, path));
+      putInMemory(path, entry);
+      tellOthers();
+      return true;
+    }).catch((error) => refused(path, error));
+  }
+
+  return {
+    mount, keeps, rename, remove, write, refresh, isTemporary,
+    onChanged(listener) { listeners.changed = listener; },
+    onRefused(listener) { listeners.refused = listener; },
+    get stored() { return db !== null; },
+  };
+})();
+
 const filmviewPage = (() => {
   const kWidth = 640, kHeight = 350;
   const kCommandMark = 0xFF;
@@ -12,7 +250,6 @@ const filmviewPage = (() => {
     ArrowRight: 7, Home: 8, End: 9, PageUp: 10, PageDown: 11, Insert: 12, Delete: 13,
     F1: 14, F2: 15, F3: 16, F4: 17, F5: 18, F6: 19, F7: 20, F8: 21, F9: 22, F10: 23,
   };
-  const kStoreEveryMs = 2000;
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
@@ -24,14 +261,13 @@ const filmviewPage = (() => {
   let lineInput = false;   // the dialog asks for a line
   let running = false;     // a run of the program goes on
   let folder = '/films';
-  let storing = null;      // the store into the browser's storage under way
-  let storeAgain = false;
   let nextRun = null;      // resolves the wait for the next run
-  let pendingRun = '';     // the arguments of the run asked for while one was ending
+  let pendingRuns = [];    // coefficient files brought in, each computed by a run of its own
+  let atPlayerScreen = false;  // the program shows its player, where Esc ends the run
+  let shownFilm = '';      // the file of the film shown, as the program names it
   let firstFrameAt = 0;    // performance.now() of the first picture shown
   let pictures = 0;        // pictures shown so far
   let seedDir = '';        // files to bring into the folder at the run's first picture
-  let storeSoon = null;    // the store that follows a file written
 
   function pushBytes(bytes) {
     queue.push(bytes);
@@ -45,6 +281,7 @@ const filmviewPage = (() => {
   }
 
   function onKeyDown(event) {
+    if (answerKey(event)) return;
     if (event.target === $('line') || !running) return;
     if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
       toggleFullScreen();
@@ -102,14 +339,13 @@ const filmviewPage = (() => {
   function fillFolderAfterStartUp(dir) {
     seedDir = dir;
   }
-  function fillFolder() {
-    for (const name of FS.readdir(seedDir)) {
-      if (name === '.' || name === '..') continue;
-      FS.writeFile(folder + '/' + name, FS.readFile(seedDir + '/' + name));
-    }
+  async function fillFolder() {
+    const dir = seedDir;
     seedDir = '';
+    for (const name of FS.readdir(dir)) {
+      if (name !== '.' && name !== '..') await bringIn(name, FS.readFile(dir + '/' + name), IfThere.Keep);
+    }
     pushText('L');
-    storeFolder();
   }
 
   function takeKeys(view) {
@@ -146,40 +382,17 @@ const filmviewPage = (() => {
     else $('frame').requestFullscreen().catch(() => {});
   }
 
-  function sync(populate) {
-    return new Promise((resolve) => FS.syncfs(populate, (error) => {
-      if (error) console.warn('filmview: the browser storage: ' + error);
-      resolve();
-    }));
-  }
   async function mountStoredFolder(path) {
     folder = path;
-    FS.mkdir(path);
-    FS.mount(IDBFS, {}, path);
-    await sync(true);
-    setInterval(storeFolder, kStoreEveryMs);
-    // A film is saved by a rename of its temporary file: it goes into the storage at once.
-    const rename = FS.rename;
-    FS.rename = function (...args) {
-      const result = rename.apply(this, args);
-      clearTimeout(storeSoon);
-      storeSoon = setTimeout(storeFolder, 50);
-      return result;
-    };
+    filmStore.onRefused((name, error) => message(name + ': ' + refusal(error)));
+    await filmStore.mount(path);
+    if (!filmStore.stored) message(say('Der Browser behält keine Dateien: die Filme gehen mit der Seite',
+      'The browser keeps no files: the films go with the page'));
   }
-  // Runs one store at a time; a store asked for meanwhile follows it.
-  async function storeFolder() {
-    if (storing) {
-      storeAgain = true;
-      return storing;
-    }
-    storing = sync(false);
-    await storing;
-    storing = null;
-    if (storeAgain) {
-      storeAgain = false;
-      await storeFolder();
-    }
+  function refusal(error) {
+    return error && error.name === 'QuotaExceededError'
+      ? say('nicht gespeichert, der Speicher des Browsers ist voll', "not stored, the browser's storage is full")
+      : say('nicht gespeichert, der Browser hat es verweigert', 'not stored, the browser refused it');
   }
 
   function waitForNextRun() {
@@ -195,6 +408,7 @@ const filmviewPage = (() => {
     const resolve = nextRun;
     nextRun = null;
     running = true;
+    atPlayerScreen = false;
     queue = [];
     setTitle('filmview');
     canvas.focus({ preventScroll: true });
@@ -202,15 +416,33 @@ const filmviewPage = (() => {
     return true;
   }
   function takePendingRun() {
-    const text = pendingRun;
-    pendingRun = '';
-    return text;
+    const name = pendingRuns.shift() || '';
+    if (name) message(name + say(' wird berechnet', ' is being computed'));
+    return name;
   }
 
-  // The film shown, as the title names it ("filmview — NAME").
-  function shownFilm() {
-    const at = document.title.indexOf(' — ');
-    return at < 0 ? '' : document.title.slice(at + 3).split(' ')[0];
+  // Coefficient files brought in are computed one after the other, each by a run of its own:
+  // at once when no run goes on, else once the run is at its player screen (not in the help,
+  // the white screen or a dialog), where Esc ends it.
+  function computePendingRuns() {
+    if (!pendingRuns.length) return;
+    if (!running) {
+      if (nextRun) startRun(takePendingRun());  // else the run that is ending takes it next
+    } else if (atPlayerScreen) {
+      atPlayerScreen = false;
+      pushCommand('Escape');
+    } else {
+      message(pendingRuns.join(', ') + say(' im Ordner; wird berechnet, sobald dieser Bildschirm verlassen ist',
+        ' in the folder; computed once this screen is left'));
+    }
+  }
+  function setAtPlayerScreen(shown) {
+    atPlayerScreen = Boolean(shown);
+    if (shown) computePendingRuns();
+  }
+  function setShownFilm(diskName) {
+    shownFilm = diskName;
+    listFolder();
   }
 
   function download(name, bytes, type) {
@@ -223,7 +455,7 @@ const filmviewPage = (() => {
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
   function saveShownFilm() {
-    const name = shownFilm();
+    const name = shownFilm;
     if (!name) return;
     try {
       download(name, FS.readFile(folder + '/' + name), 'application/octet-stream');
@@ -235,7 +467,7 @@ const filmviewPage = (() => {
   // The shown film as a looping GIF or the screen as a PNG, as `--export` writes them (640×480
   // times the chosen scale).
   function exportShownFilm(kind) {
-    const name = shownFilm();
+    const name = shownFilm;
     if (!name || lineInput) return false;
     const out = '/tmp/' + name.replace(/\.osz$/i, '') + '.' + kind;
     // A direct call: ccall would wait for the run's own pause to end.
@@ -259,36 +491,133 @@ const filmviewPage = (() => {
   function say(german, english) {
     return $('language').value === 'en' ? english : german;
   }
+  const messages = [];  // the page's messages so far, the last ones
   function message(text) {
     $('message').textContent = text;
+    messages.push(text);
+    if (messages.length > 100) messages.shift();
   }
 
-  // Film files are listed at once, a coefficient file is computed into its film and shown
-  // (a new run, as on the command line).
-  async function bringFiles(files) {
-    let coefficientFile = '';
+  // ---- questions on the page, answered by a button or J/Y and N ---------------------------
+
+  let question = null;     // resolves the question shown with the answer
+  const questionsWaiting = [];  // questions asked while another one is shown
+  function ask(text) {
+    return new Promise((resolve) => {
+      questionsWaiting.push({ text, resolve });
+      if (!question) showNextQuestion();
+    });
+  }
+  function showNextQuestion() {
+    const next = questionsWaiting.shift();
+    question = next ? next.resolve : null;
+    $('question').hidden = !next;
+    if (next) {
+      $('question-text').textContent = next.text;
+      $('question-yes').focus({ preventScroll: true });
+    }
+  }
+  function answer(yes) {
+    const resolve = question;
+    showNextQuestion();
+    if (!question) (lineInput ? $('line') : canvas).focus({ preventScroll: true });
+    if (resolve) resolve(yes);
+  }
+  // A key while a question is shown answers it: J or Y yes, N or Esc no; other keys are the
+  // program's.
+  function answerKey(event) {
+    if (!question) return false;
+    const key = event.key.toLowerCase();
+    if (key !== 'j' && key !== 'y' && key !== 'n' && key !== 'escape') return false;
+    answer(key === 'j' || key === 'y');
+    event.preventDefault();
+    event.stopPropagation();
+    return true;
+  }
+  const yesNo = () => say('(J/N)?', '(Y/N)?');
+
+  // ---- files coming in, files going ------------------------------------------------------
+
+  // What is done when a file of the name of one in the folder comes in.
+  const IfThere = { Ask: 'ask', Keep: 'keep' };
+  const kFileKinds = /\.(osz|ber)$/i;
+
+  // The file of the folder that a name means, case ignored as the program ignores it.
+  function fileNamed(name) {
+    const wanted = name.toLowerCase();
+    return FS.readdir(folder).find((n) => n.toLowerCase() === wanted && !filmStore.isTemporary(n)) || '';
+  }
+
+  // The one way a file comes into the folder (opened, dropped, the first visit's files): a
+  // file of the name of one there replaces it only when the user says so, and a file the
+  // browser's storage refuses is not kept. Returns its name in the folder, '' when it is not.
+  async function bringIn(givenName, bytes, ifThere = IfThere.Ask) {
+    const name = givenName.replace(/[\/\\\0]/g, '_');
+    if (!kFileKinds.test(name) || filmStore.isTemporary(name)) {
+      message(name + say(': nur .osz- und .ber-Dateien', ': only .osz and .ber files'));
+      return '';
+    }
+    const there = fileNamed(name);
+    if (there) {
+      if (ifThere === IfThere.Keep) return '';
+      const text = say(`Datei ${name} existiert. Überschreiben `, `File ${name} exists. Overwrite `) + yesNo();
+      if (!(await ask(text))) {
+        message(name + say(' nicht geladen, die Datei im Ordner bleibt', ' not loaded, the file in the folder stays'));
+        return '';
+      }
+    }
+    if (!(await filmStore.write(folder + '/' + name, bytes))) return '';
+    if (there && there !== name) await filmStore.remove(folder + '/' + there);
+    if (ifThere === IfThere.Ask) message(name + say(' ist im Ordner', ' is in the folder'));
+    return name;
+  }
+
+  // Files from the user's disk: each brought in; films are listed at once, and each coefficient
+  // file is computed into its film and shown, one after the other (a run each, as on the
+  // command line).
+  let bringing = Promise.resolve();  // the files brought in before, one lot after the other
+  function bringFiles(files) {
+    bringing = bringing.then(() => bringFilesNow(files));
+    return bringing;
+  }
+  async function bringFilesNow(files) {
+    let films = 0;
     for (const file of files) {
-      const name = file.name.replace(/[\/\\]/g, '_');
-      const lower = name.toLowerCase();
-      if (!lower.endsWith('.osz') && !lower.endsWith('.ber')) {
-        message(name + say(': nur .osz- und .ber-Dateien', ': only .osz and .ber files'));
-        continue;
-      }
-      FS.writeFile(folder + '/' + name, new Uint8Array(await file.arrayBuffer()));
-      if (lower.endsWith('.ber')) coefficientFile = name;
-      message(name + say(' ist im Ordner', ' is in the folder'));
+      const name = await bringIn(file.name, new Uint8Array(await file.arrayBuffer()));
+      if (/\.ber$/i.test(name)) pendingRuns.push(name);
+      else if (name) ++films;
     }
-    storeFolder();
-    if (coefficientFile) {
-      if (!startRun(coefficientFile)) {
-        pendingRun = coefficientFile;
-        // The dialog is not interrupted: the file is computed when this run ends.
-        if (lineInput) message(coefficientFile + say(' ist im Ordner; Esc nach dem Dialog berechnet es', ' is in the folder; Esc after the dialog computes it'));
-        else pushCommand('Escape');
-      }
-    } else if (running && !lineInput) {
-      pushText('L');
-    }
+    if (pendingRuns.length) computePendingRuns();
+    else if (films && running && atPlayerScreen && !lineInput) pushText('L');
+  }
+
+  // Removes a file of the folder, once the user has said so.
+  async function deleteFile(name) {
+    if (!name || !fileNamed(name)) return false;
+    const text = say(`Datei ${name} löschen `, `Delete file ${name} `) + yesNo();
+    if (!(await ask(text))) return false;
+    if (!(await filmStore.remove(folder + '/' + name))) return false;
+    message(name + say(' gelöscht', ' deleted'));
+    listFolder();
+    if (running && atPlayerScreen && !lineInput) pushText('L');
+    return true;
+  }
+
+  // The folder's files, by name ignoring case, as the list to choose from.
+  function folderFiles() {
+    return FS.readdir(folder).filter((n) => kFileKinds.test(n) && !filmStore.isTemporary(n) &&
+      FS.isFile(FS.stat(folder + '/' + n).mode)).sort((a, b) => a.toLowerCase().localeCompare(b.toLowerCase()));
+  }
+  function listFolder() {
+    const list = $('files');
+    const chosen = list.value || shownFilm;
+    list.replaceChildren(...folderFiles().map((name) => new Option(name, name, false, name === chosen)));
+  }
+
+  function downloadFolder() {
+    const files = folderFiles().map((name) => ({ name, bytes: FS.readFile(folder + '/' + name),
+      time: FS.stat(folder + '/' + name).mtime }));
+    download('filmview-films.zip', storedZip(files), 'application/zip');
   }
 
   // A click on a row of the catalog (bottom right panel) loads that row's film.
@@ -337,7 +666,6 @@ const filmviewPage = (() => {
         message('Sprache nicht speicherbar / language cannot be kept');
         return;
       }
-      await storeFolder();
       location.reload();
     });
   }
@@ -372,15 +700,26 @@ const filmviewPage = (() => {
       event.preventDefault();
       bringFiles([...event.dataTransfer.files]);
     });
-    window.addEventListener('pagehide', () => storeFolder());
+    $('question-yes').addEventListener('click', () => answer(true));
+    $('question-no').addEventListener('click', () => answer(false));
+    $('files').addEventListener('focus', listFolder);
+    $('files').addEventListener('pointerdown', listFolder);
+    $('delete').addEventListener('click', () => deleteFile($('files').value));
+    $('zip').addEventListener('click', downloadFolder);
+    filmStore.onChanged(listFolder);
     running = true;
     canvas.focus({ preventScroll: true });
   }
 
   return {
     showPicture, takeKeys, waitForKeys, setTitle, setBorder, toggleFullScreen, setLineInput,
-    mountStoredFolder, storeFolder, fillFolderAfterStartUp, waitForNextRun, takePendingRun, setUp, snapshot,
-    saveShownFilm, shownFilm, bringFiles, exportShownFilm,
+    mountStoredFolder, fillFolderAfterStartUp, waitForNextRun, takePendingRun, setUp, snapshot,
+    saveShownFilm, bringFiles, bringIn, deleteFile, downloadFolder, exportShownFilm, setShownFilm,
+    setAtPlayerScreen, answer, listFolder,
+    get shownFilm() { return shownFilm; },
+    get atPlayerScreen() { return atPlayerScreen; },
+    get messages() { return messages.slice(); },
+    get question() { return question ? $('question-text').textContent : ''; },
     get folder() { return folder; },
     get running() { return running; },
     get firstFrameAt() { return firstFrameAt; },
@@ -393,6 +732,7 @@ window.filmviewSnapshot = filmviewPage.snapshot;
 window.filmviewPage = filmviewPage;
 var Module = {
   filmviewPage,
+  filmviewStore: filmStore,
   print: (text) => console.log(text),
   printErr: (text) => { console.warn(text); },
   preRun: [() => filmviewPage.setUp()],

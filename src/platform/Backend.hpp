@@ -49,6 +49,12 @@ class Backend {
   /// Told when a line of text is asked for and when it has been typed, so that a touch
   /// screen can offer its keyboard meanwhile.
   virtual void SetLineInput(bool /*active*/) {}
+  /// Told the name on disk of the film shown (UTF-8, empty when it is in no file), so that a
+  /// page can offer that file for download.
+  virtual void SetShownFilm(const std::string& /*diskName*/) {}
+  /// Told when the player's screen, where a key is a command and Esc ends the run, is shown
+  /// (true) and when it is left for the help, the white screen, a dialog or the run's end.
+  virtual void SetAtPlayerScreen(bool /*shown*/) {}
 };
 
 }  // namespace filmview

@@ -31,6 +31,9 @@ EM_JS(void, PageSetTitle, (const char* utf8),
 EM_JS(void, PageSetBorder, (std::uint32_t rgb), { Module.filmviewPage.setBorder(rgb); });
 EM_JS(void, PageToggleFullScreen, (), { Module.filmviewPage.toggleFullScreen(); });
 EM_JS(void, PageSetLineInput, (bool active), { Module.filmviewPage.setLineInput(active); });
+EM_JS(void, PageSetShownFilm, (const char* diskName),
+      { Module.filmviewPage.setShownFilm(UTF8ToString(diskName)); });
+EM_JS(void, PageSetAtPlayerScreen, (bool shown), { Module.filmviewPage.setAtPlayerScreen(shown); });
 
 constexpr std::uint8_t kCommandMark = 0xFF;
 // Presents that wait for no retrace still give the browser its turn this often, so that a long
@@ -100,6 +103,8 @@ class WebBackend final : public Backend {
   Colour BorderColour() const override { return borderColour_; }
   void ToggleFullScreen() override { PageToggleFullScreen(); }
   void SetLineInput(bool active) override { PageSetLineInput(active); }
+  void SetShownFilm(const std::string& diskName) override { PageSetShownFilm(diskName.c_str()); }
+  void SetAtPlayerScreen(bool shown) override { PageSetAtPlayerScreen(shown); }
 
  private:
   void Sleep(double ms) {

@@ -12,7 +12,6 @@ EM_ASYNC_JS(void, PageMountStoredFolder, (const char* path),
             { await Module.filmviewPage.mountStoredFolder(UTF8ToString(path)); });
 EM_JS(void, PageFillFolderAfterStartUp, (const char* seedDir),
       { Module.filmviewPage.fillFolderAfterStartUp(UTF8ToString(seedDir)); });
-EM_ASYNC_JS(void, PageStoreFolder, (), { await Module.filmviewPage.storeFolder(); });
 // The next run's arguments, one a line, in memory the caller frees.
 EM_ASYNC_JS(char*, PageWaitForNextRun, (), {
   const text = await Module.filmviewPage.waitForNextRun();
@@ -53,10 +52,6 @@ void MountStoredFolder(const std::string& path) {
 
 void FillFolderAfterStartUp(const std::string& seedDir) {
   PageFillFolderAfterStartUp(seedDir.c_str());
-}
-
-void StoreFolder() {
-  PageStoreFolder();
 }
 
 std::vector<std::string> WaitForNextRun() {

@@ -30,6 +30,41 @@ namespace {
 
 constexpr char kTitlePrefix[] = "filmview \xE2\x80\x94 ";  // "filmview — "
 
+// The back end hears that the player's screen is shown while this lives.
+class AtPlayerScreen {
+ public:
+  explicit AtPlayerScreen(Backend& backend) : backend_(backend) {
+    backend_.SetAtPlayerScreen(true);
+  }
+  AtPlayerScreen(const AtPlayerScreen&) = delete;
+  AtPlayerScreen& operator=(const AtPlayerScreen&) = delete;
+  ~AtPlayerScreen() { backend_.SetAtPlayerScreen(false); }
+
+ private:
+  Backend& backend_;
+};
+
+// The back end hears that the player's screen is left while this lives (a screen or dialog of
+// its own), and shown again when it goes, also when a closed window ends the run there.
+class AwayFromPlayerScreen {
+ public:
+  explicit AwayFromPlayerScreen(Backend& backend) : backend_(backend) {
+    backend_.SetAtPlayerScreen(false);
+  }
+  AwayFromPlayerScreen(const AwayFromPlayerScreen&) = delete;
+  AwayFromPlayerScreen& operator=(const AwayFromPlayerScreen&) = delete;
+  ~AwayFromPlayerScreen() { backend_.SetAtPlayerScreen(true); }
+
+ private:
+  Backend& backend_;
+};
+
+// The film's file on disk, empty while it has none.
+std::string DiskNameOf(const std::string& fileName) {
+  if (fileName.empty()) return {};
+  return ResolveExisting(fileName).value_or("");
+}
+
 }  // namespace
 
 Player::Player(Screen& screen, Film& film, FilmCatalog& catalog, std::ostream& messages)
@@ -184,6 +219,7 @@ void Player::RescanCatalog() {
 }
 
 void Player::RunLoop() {
+  const AtPlayerScreen atPlayer(screen_.backend());
   ShowMessageStrip();  // what start-up reported
   while (Pass()) {
   }
@@ -374,6 +410,7 @@ void Player::NewFileList() {
 }
 
 void Player::WhiteScreen() {
+  const AwayFromPlayerScreen away(screen_.backend());
   catalogShown_ = false;
   Graphics& graphics = screen_.graphics();
   graphics.SetFillStyle(Colour::White);
@@ -386,6 +423,7 @@ void Player::WhiteScreen() {
 }
 
 void Player::ComputeDialogKey(StateKind kind) {
+  const AwayFromPlayerScreen away(screen_.backend());
   if (RunComputationDialog(kind)) {
     Report(catalog_.ScanFilmFiles());
     RedrawPanels();
@@ -434,6 +472,7 @@ void Player::DrawOverlay() {
 }
 
 void Player::ShowHelp() {
+  const AwayFromPlayerScreen away(screen_.backend());
   screen_.CloseGraph();
   TextConsole& console = screen_.console();
   console.TextBackground(kTextScreenBackground);
@@ -508,6 +547,7 @@ void Player::ClearMessageStrip() {
 void Player::UpdateTitle() {
   const std::string& shown = message_.empty() ? film_.fileName : message_;
   screen_.backend().SetTitle(kTitlePrefix + Cp437ToShownUtf8(shown));
+  screen_.backend().SetShownFilm(DiskNameOf(film_.fileName));
 }
 
 }  // namespace filmview

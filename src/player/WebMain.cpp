@@ -49,7 +49,6 @@ int main() {
   std::vector<std::string> arguments;
   for (;;) {
     RunFilmview(arguments, std::cout, std::cerr);
-    StoreFolder();
     arguments = PendingRunArguments();
     if (arguments.empty()) arguments = WaitForNextRun();
   }

@@ -55,9 +55,12 @@ uid_t SystemCalls::EffectiveUserId() {
   return ::geteuid();
 }
 
+// In the browser the calls that reach its storage are BrowserSystemCalls.cpp's.
+#ifndef __EMSCRIPTEN__
 SystemCalls& RealSystemCalls() {
   static SystemCalls calls;  // stateless: only forwards to the operating system
   return calls;
 }
+#endif
 
 }  // namespace filmview

@@ -89,3 +89,46 @@ export async function waitUntilStored(page, name) {
   for (let i = 0; i < 50 && !(await storedNames(page)).includes(name); ++i) await sleep(100);
   if (!(await storedNames(page)).includes(name)) throw new Error(name + ' was not stored');
 }
+
+// The stored record's content of a file of the folder, null when the storage has none.
+export const storedFile = (page, name) => page.evaluate((n) => new Promise((resolve) => {
+  const open = indexedDB.open(filmviewPage.folder);
+  open.onsuccess = () => {
+    const request = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(filmviewPage.folder + '/' + n);
+    request.onsuccess = () => resolve(request.result ? Array.from(request.result.contents) : null);
+  };
+  open.onerror = () => resolve(null);
+}), name).then((bytes) => bytes && Buffer.from(bytes));
+
+// Files ({ name, bytes }) dropped on the page as the user drops them from the disk.
+export async function dropFiles(page, files) {
+  await page.evaluate((list) => {
+    const transfer = new DataTransfer();
+    for (const { name, data } of list) transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name));
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files.map(({ name, bytes }) => ({ name, data: Buffer.from(bytes).toString('base64') })));
+}
+
+export const waitForQuestion = (page, text) =>
+  page.waitForFunction((t) => filmviewPage.question.includes(t), { timeout: 10000, polling: 100 }, text);
+// Waits on a page that may be behind another one, where no animation frame comes to poll.
+// Waits until the page has said text in one of its messages.
+export const waitForMessage = (page, text, timeout = 30000) =>
+  page.waitForFunction((t) => filmviewPage.messages.some((m) => m.includes(t)), { timeout, polling: 100 }, text)
+    .catch(async (error) => {
+      throw new Error(`no message "${text}" among ${JSON.stringify(await page.evaluate(() => filmviewPage.messages))}: ${error.message}`);
+    });
+export const waitForFileInPage = (page, name, timeout = 60000) =>
+  page.waitForFunction((n) => FS.readdir(filmviewPage.folder).includes(n), { timeout, polling: 100 }, name);
+
+// Downloads of the page go into dir; returns a wait for the file of a name there.
+export async function downloadsInto(page, dir) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  return async (name) => {
+    const file = path.join(dir, name);
+    for (let i = 0; i < 200 && !fs.existsSync(file); ++i) await sleep(100);
+    if (!fs.existsSync(file)) throw new Error('no download of ' + name);
+    return fs.readFileSync(file);
+  };
+}

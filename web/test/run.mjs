@@ -2,12 +2,14 @@
 // folder, pictures compared pixel for pixel with the native headless program, keys, the dialog,
 // files brought in and saved, the folder kept across a reload, pictures downloaded.
 // Usage: node run.mjs WEB_BUILD_DIR NATIVE_BUILD_DIR
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  loadFilm, openBrowser, waitUntilStored, openPage as open, pageFile, pageFiles, press, serve, sleep, waitForTitle,
+  downloadsInto, dropFiles, loadFilm, openBrowser, waitUntilStored, openPage as open, pageFile, pageFiles, press, serve,
+  sleep, storedFile, storedNames, waitForFileInPage, waitForMessage, waitForQuestion, waitForTitle,
 } from './page-driver.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2);
@@ -73,7 +75,9 @@ async function expectNativeFrame(page, film) {
 // ---- the tests ------------------------------------------------------------------------------
 
 const results = [];
+const only = process.env.WEB_TESTS ? new RegExp(process.env.WEB_TESTS) : null;  // a choice of tests, by name
 async function test(name, body) {
+  if (only && !only.test(name)) return;
   const started = Date.now();
   try {
     await body();
@@ -182,7 +186,7 @@ await test('a coefficient file brought in is computed into its film and shown', 
   figures.push(`squkoh.ber computed in the page: ${differing} of ${pageFilm.length} bytes differ from the native film`);
 });
 
-await test('files of other kinds are refused, a coefficient file waits for the dialog', async () => {
+await test('files of other kinds are refused, a coefficient file waits until the dialog is left', async () => {
   const dir = fs.mkdtempSync(path.join(scratch, 'refused-'));
   fs.writeFileSync(path.join(dir, 'notes.txt'), 'no film\n');
   const input = await page.$('#file');
@@ -204,9 +208,7 @@ await test('files of other kinds are refused, a coefficient file waits for the d
     await page.keyboard.press('Enter');
     await sleep(200);
   }
-  await press(page, ['j']);
-  await sleep(500);
-  await press(page, ['Escape']);  // the run ends: the waiting coefficient file is computed
+  await press(page, ['j']);  // the dialog ends: the waiting coefficient file is computed
   await waitForTitle(page, 'later.osz', 60000);
 });
 
@@ -292,6 +294,316 @@ await test('the language chosen on the page is the screen\'s, kept across a relo
       throw new Error(`the ${language} help screen differs from the native one`);
     await press(page, ['Escape']);
     await sleep(300);
+  }
+});
+
+// ---- the folder kept in the browser's storage ---------------------------------------------
+
+const squkohFilm = fs.readFileSync(path.join(webDir, 'src/player/seed/squkoh.osz'));
+const coefficients = fs.readFileSync(path.join(webDir, 'src/player/seed/test.ber'));
+const noTemporaries = async (p) => {
+  const left = (await storedNames(p)).filter((n) => n.endsWith('.tmp'));
+  if (left.length) throw new Error('temporary files in the storage: ' + left);
+};
+// The page's figure of a film: in memory and in the storage, the same bytes.
+async function expectKept(p, name, bytes) {
+  const memory = await pageFile(p, name).catch(() => null);
+  const stored = await storedFile(p, name);
+  if (!memory || !stored || (bytes && !memory.equals(bytes)) || !stored.equals(memory))
+    throw new Error(`${name} is not kept as it should be (${memory && memory.length} bytes in memory, ${stored && stored.length} stored)`);
+}
+async function startedPage(b, at = address) {
+  const p = await open(b, at, problems);
+  await waitForTitle(p, '.osz');
+  await p.waitForFunction(() => filmviewPage.atPlayerScreen, { timeout: 30000 });
+  return p;
+}
+
+// A fresh browser of its own for a test, closed after it.
+async function withBrowser(body) {
+  const own = await openBrowser(scratch);
+  try {
+    await body(own);
+  } finally {
+    await own.close();
+  }
+}
+
+const storeBrowser = await openBrowser(scratch);
+page = await startedPage(storeBrowser);
+await waitUntilStored(page, 'test.ber');
+
+await test('a file of the name of one in the folder replaces it only when the user says J, however it comes in', async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'same-name-'));
+  fs.writeFileSync(path.join(dir, 'squkoh.osz'), squkohFilm.subarray(0, 500));
+  const ways = {
+    opened: async () => (await page.$('#file')).uploadFile(path.join(dir, 'squkoh.osz')),
+    dropped: () => dropFiles(page, [{ name: 'squkoh.osz', bytes: squkohFilm.subarray(0, 500) }]),
+  };
+  for (const [way, bringIn] of Object.entries(ways)) {
+    await bringIn();
+    await waitForQuestion(page, 'Datei squkoh.osz existiert. Überschreiben (J/N)?');
+    await press(page, ['n']);
+    await waitForMessage(page, 'squkoh.osz nicht geladen');
+    await expectKept(page, 'squkoh.osz', squkohFilm).catch((error) => { throw new Error(`${way}: ${error.message}`); });
+  }
+  await dropFiles(page, [{ name: 'extra.osz', bytes: squkohFilm }]);
+  await waitUntilStored(page, 'extra.osz');
+  await dropFiles(page, [{ name: 'EXTRA.osz', bytes: squkohFilm.subarray(0, 500) }]);
+  await waitForQuestion(page, 'Datei EXTRA.osz existiert.');
+  await press(page, ['j']);
+  await waitForMessage(page, 'EXTRA.osz ist im Ordner');
+  await expectKept(page, 'EXTRA.osz', squkohFilm.subarray(0, 500));
+  if ((await pageFiles(page)).includes('extra.osz') || (await storedNames(page)).includes('extra.osz'))
+    throw new Error('the replaced extra.osz stays');
+});
+
+await test('a file is deleted from the folder only after J', async () => {
+  await page.select('#files', 'EXTRA.osz');
+  for (const key of ['n', 'j']) {
+    await page.click('#delete');
+    await waitForQuestion(page, 'Datei EXTRA.osz löschen (J/N)?');
+    await press(page, [key]);
+    await page.waitForFunction(() => !filmviewPage.question);
+  }
+  await waitForMessage(page, 'EXTRA.osz gelöscht');
+  if ((await pageFiles(page)).includes('EXTRA.osz') || (await storedNames(page)).includes('EXTRA.osz'))
+    throw new Error('EXTRA.osz is still there');
+  await expectKept(page, 'squkoh.osz', squkohFilm);
+});
+
+await test('several coefficient files brought in at once are computed one after the other', async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'several-'));
+  for (const name of ['one.ber', 'two.ber']) fs.writeFileSync(path.join(dir, name), coefficients);
+  await (await page.$('#file')).uploadFile(path.join(dir, 'one.ber'), path.join(dir, 'two.ber'));
+  await waitForTitle(page, 'two.osz', 120000);
+  await page.waitForFunction(() => filmviewPage.atPlayerScreen && filmviewPage.running);
+  for (const name of ['one.osz', 'two.osz']) await expectKept(page, name);
+});
+
+await test('a coefficient file dropped on the help or white screen is computed once that screen is left', async () => {
+  for (const key of ['h', 'w']) {
+    const name = `on-${key}`;
+    await press(page, [key]);
+    await page.waitForFunction(() => !filmviewPage.atPlayerScreen);
+    await dropFiles(page, [{ name: name + '.ber', bytes: coefficients }]);
+    await waitForMessage(page, name + '.ber im Ordner; wird berechnet, sobald dieser Bildschirm verlassen ist');
+    await sleep(300);  // time it would have had to start wrongly
+    if ((await pageFiles(page)).includes(name + '.osz') || (await page.evaluate(() => filmviewPage.atPlayerScreen)))
+      throw new Error(`the drop on the ${key} screen did not wait for it to be left`);
+    await press(page, ['Escape']);  // leaves that screen only
+    await waitForTitle(page, name + '.osz', 60000);
+    await page.waitForFunction(() => filmviewPage.atPlayerScreen && filmviewPage.running);
+    await expectKept(page, name + '.osz');
+  }
+});
+
+await test('a reload 0, 30 or 100 ms after a save is reported keeps the film, nothing temporary stays', async () => {
+  for (const delay of [0, 30, 100]) {
+    const name = `reload${delay}`;
+    // The reload comes from the page itself, timed from the title that reports the film.
+    await page.evaluate((film, ms) => {
+      const setTitle = filmviewPage.setTitle;
+      filmviewPage.setTitle = (text) => {
+        setTitle(text);
+        if (text.includes(film)) setTimeout(() => location.reload(), ms);
+      };
+    }, name + '.osz', delay);
+    const reloaded = page.waitForNavigation({ waitUntil: 'load', timeout: 60000 });
+    await dropFiles(page, [{ name: name + '.ber', bytes: coefficients }]);
+    await reloaded;
+    await waitForTitle(page, '.osz');
+    await expectKept(page, name + '.osz');
+    await noTemporaries(page);
+    await page.select('#files', name + '.osz');
+    await page.click('#delete');
+    await waitForQuestion(page, name + '.osz');
+    await press(page, ['j']);
+    await waitForMessage(page, name + '.osz gelöscht');
+  }
+});
+
+await test('a film named with spaces is saved, exported and downloaded by its own name', async () => {
+  const downloaded = await downloadsInto(page, fs.mkdtempSync(path.join(scratch, 'names-')));
+  for (const name of ['my film', 'test.osz copy']) {
+    await dropFiles(page, [{ name: name + '.ber', bytes: coefficients }]);
+    await waitForTitle(page, name + '.osz', 60000);
+    await page.waitForFunction((n) => filmviewPage.shownFilm === n, { timeout: 5000 }, name + '.osz');
+    await page.click('#save');
+    if (!(await downloaded(name + '.osz')).equals(await pageFile(page, name + '.osz')))
+      throw new Error(`the download of ${name}.osz is another film`);
+    await page.click('#png');
+    if ((await downloaded(name + '.png')).subarray(1, 4).toString() !== 'PNG') throw new Error(`${name}.png is no PNG`);
+  }
+});
+
+await test('the folder downloads as one zip of every file', async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'zip-'));
+  const downloaded = await downloadsInto(page, dir);
+  await page.click('#zip');
+  await downloaded('filmview-films.zip');
+  const listing = spawnSync('python3', ['-c', `import hashlib, json, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+print(json.dumps({i.filename: hashlib.sha256(z.read(i)).hexdigest() for i in z.infolist()}))`,
+  path.join(dir, 'filmview-films.zip')], { encoding: 'utf8' });
+  if (listing.status !== 0) throw new Error('the zip does not read: ' + listing.stderr);
+  const zipped = JSON.parse(listing.stdout);
+  const files = await pageFiles(page);
+  if (Object.keys(zipped).sort().join() !== files.join()) throw new Error(`the zip holds ${Object.keys(zipped)}, the folder ${files}`);
+  for (const name of files) {
+    if (zipped[name] !== crypto.createHash('sha256').update(await pageFile(page, name)).digest('hex'))
+      throw new Error(`${name} differs in the zip`);
+  }
+});
+await storeBrowser.close();
+
+// Two pages of one folder at once: the one that saves a film, then goes, and the other.
+async function expectTwoPagesKeepFilms(b, first, second) {
+  let one = await startedPage(b, first);
+  let two = await startedPage(b, second);
+  page = two;
+  await dropFiles(two, [{ name: 'fromtwo.ber', bytes: coefficients }]);
+  await waitForTitle(two, 'fromtwo.osz', 60000);
+  await waitForFileInPage(one, 'fromtwo.osz', 10000);  // the other page hears of it at once
+  await two.close();
+  page = one;
+  await dropFiles(one, [{ name: 'fromone.osz', bytes: squkohFilm }]);
+  await waitForMessage(one, 'fromone.osz ist im Ordner');
+  await press(one, ['l']);
+  await loadFilm(one, 'fromtwo.osz');
+  await expectKept(one, 'fromtwo.osz');
+  two = await startedPage(b, second);
+  for (const name of ['fromtwo.osz', 'fromtwo.ber', 'fromone.osz']) await expectKept(two, name);
+  await noTemporaries(two);
+}
+
+await test('two tabs: a film saved in one is never removed by the other, which lists it', async () => {
+  await withBrowser((b) => expectTwoPagesKeepFilms(b, address, address));
+});
+
+await test('two copies of the page opened from the disk share the folder the same way', async () => {
+  const copies = ['a', 'b'].map((name) => {
+    const dir = fs.mkdtempSync(path.join(scratch, 'copy-' + name + '-'));
+    fs.copyFileSync(path.join(webDir, 'filmview.html'), path.join(dir, 'filmview.html'));
+    return 'file://' + path.join(dir, 'filmview.html');
+  });
+  await withBrowser((b) => expectTwoPagesKeepFilms(b, ...copies));
+});
+
+// A browser whose storage for the page's site holds at most quota bytes from the first visit.
+async function withQuota(quota, body) {
+  await withBrowser(async (b) => {
+    const blank = await b.newPage();
+    const session = await blank.createCDPSession();
+    await session.send('Storage.overrideQuotaForOrigin', { origin: new URL(address).origin, quotaSize: quota });
+    page = await startedPage(b);
+    await body(page);
+  });
+}
+
+await test('a full storage: refused saves end in a message, the film stays shown, the page goes on', async () => {
+  await withQuota(100 * 1024, async (p) => {
+    const shown = await p.evaluate(() => filmviewPage.pictures);
+    await p.waitForFunction((n) => filmviewPage.pictures > n + 30, { timeout: 20000 }, shown);
+    const stored = await storedNames(p);
+    // Whatever was refused is not listed as if it were kept.
+    for (const name of await pageFiles(p)) if (!stored.includes(name)) throw new Error(name + ' is listed but not stored');
+    await noTemporaries(p);
+    await dropFiles(p, [{ name: 'full.ber', bytes: Buffer.concat([coefficients, crypto.randomBytes(200 * 1024)]) }]);
+    await waitForMessage(p, 'full.ber: nicht gespeichert, der Speicher des Browsers ist voll');
+    if ((await pageFiles(p)).includes('full.ber')) throw new Error('the refused full.ber is listed');
+    await press(p, ['h']);
+    await p.waitForFunction(() => !filmviewPage.atPlayerScreen);
+    await press(p, ['Escape']);
+    await p.waitForFunction(() => filmviewPage.atPlayerScreen);
+  });
+  await withQuota(3 * 1024 * 1024, async (p) => {
+    // Random bytes: the browser's storage compresses what it can.
+    await dropFiles(p, [{ name: 'huge.osz', bytes: crypto.randomBytes(4 * 1024 * 1024) }]);
+    await waitForMessage(p, 'huge.osz: nicht gespeichert');
+    if ((await pageFiles(p)).includes('huge.osz')) throw new Error('the refused huge.osz is listed');
+    await waitUntilStored(p, 'test.ber');
+    await dropFiles(p, [{ name: 'afterwards.ber', bytes: coefficients }]);
+    await waitForTitle(p, 'afterwards.osz', 60000);
+    await expectKept(p, 'afterwards.osz');
+  });
+});
+
+// Fills the site's storage up to its last few bytes with records of a database of its own.
+const fillStorage = (p) => p.evaluate(() => new Promise((resolve) => {
+  const open = indexedDB.open('filler');
+  open.onupgradeneeded = () => open.result.createObjectStore('junk', { autoIncrement: true });
+  open.onsuccess = () => {
+    const put = (size) => {
+      if (size < 512) {
+        resolve();
+        return;
+      }
+      const transaction = open.result.transaction('junk', 'readwrite');
+      transaction.objectStore('junk').put(new Uint8Array(size).map(() => Math.random() * 256));
+      transaction.oncomplete = () => put(size);
+      transaction.onabort = () => put(size / 2);
+    };
+    put(64 * 1024);
+  };
+}));
+
+// Enter at every prompt of the dialog that key opens, J where it asks to overwrite.
+async function computeWithDialog(p, key) {
+  const asked = await p.evaluate(() => filmviewPage.lineRequests);
+  await press(p, [key]);
+  for (let prompts = 0; ; ++prompts) {
+    const next = await p.waitForFunction((n) => filmviewPage.lineRequests > n, { timeout: 2000 }, asked + prompts)
+      .catch(() => null);
+    if (!next) break;
+    await p.keyboard.press('Enter');
+  }
+  await press(p, ['j']);
+}
+
+await test('a save the storage refuses ends in the program\'s failed-save message, the film stays shown', async () => {
+  await withQuota(1024 * 1024, async (p) => {
+    const said = [];
+    p.on('console', (m) => said.push(m.text()));
+    await waitUntilStored(p, 'test.ber');
+    await fillStorage(p);
+    const before = await pageFiles(p);
+    const film = await p.evaluate(() => filmviewPage.shownFilm);
+    const old = await storedFile(p, film);
+    await computeWithDialog(p, 'k');
+    await waitForMessage(p, 'nicht gespeichert, der Speicher des Browsers ist voll', 60000);
+    await p.waitForFunction(() => filmviewPage.atPlayerScreen, { timeout: 60000 });
+    // The dialog offers the film shown and is told to overwrite it.
+    if (!said.includes(film + ' konnte nicht gespeichert werden')) throw new Error('the program said ' + JSON.stringify(said));
+    if ((await p.evaluate(() => filmviewPage.shownFilm)) !== film) throw new Error('another film is shown');
+    await expectKept(p, film, old);
+    if ((await pageFiles(p)).join() !== before.join()) throw new Error('the folder changed: ' + await pageFiles(p));
+    await noTemporaries(p);
+    const shown = await p.evaluate(() => filmviewPage.pictures);
+    await p.waitForFunction((n) => filmviewPage.pictures > n + 30, { timeout: 20000 }, shown);
+  });
+});
+
+await test('make web-serve serves the page and nothing else, and a port in use ends it with one line', async () => {
+  const serveScript = path.join(path.dirname(new URL(import.meta.url).pathname), '..', 'serve.py');
+  const pagePath = path.join(webDir, 'filmview.html');
+  const taken = spawnSync('python3', [serveScript, pagePath, String(server.address().port)], { encoding: 'utf8', timeout: 10000 });
+  const lines = (taken.stdout + taken.stderr).trim().split('\n');
+  if (taken.status !== 1 || lines.length !== 1 || !lines[0].includes('in use'))
+    throw new Error(`a port in use: status ${taken.status}, said ${JSON.stringify(lines)}`);
+  const child = spawn('python3', [serveScript, pagePath, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const first = await new Promise((resolve) => child.stdout.once('data', (data) => resolve(String(data))));
+    const at = first.match(/http:\/\/127\.0\.0\.1:\d+/)[0];
+    const statuses = {};
+    for (const name of ['/filmview.html', '/CMakeCache.txt', '/compile_commands.json', '/src/player/filmview.js', '/..%2fCMakeCache.txt'])
+      statuses[name] = (await fetch(at + name, { redirect: 'manual' })).status;
+    const expected = { '/filmview.html': 200, '/CMakeCache.txt': 404, '/compile_commands.json': 404,
+      '/src/player/filmview.js': 404, '/..%2fCMakeCache.txt': 404 };
+    if (JSON.stringify(statuses) !== JSON.stringify(expected)) throw new Error('served: ' + JSON.stringify(statuses));
+  } finally {
+    child.kill();
   }
 });
 
