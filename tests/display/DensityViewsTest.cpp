@@ -6,6 +6,9 @@
 #include <numbers>
 
 #include "TestSurface.hpp"
+#include "TestWorkers.hpp"  // the test program's frame workers
+#include "display/MomentumView.hpp"
+#include "display/WignerView.hpp"
 #include "film/FilmCompute.hpp"
 #include "film/States.hpp"
 #include "numerics/OscEigen.hpp"
@@ -22,17 +25,26 @@ std::unique_ptr<Film> SqueezedFilm() {
   InitOscEigen();
   auto film = MakePlayerFilm();
   MakeSqueezedState(*film);
-  EXPECT_EQ(Compute(*film, false), ComputeStatus::Done);
+  EXPECT_EQ(Compute(*film, false, TestWorkers()), ComputeStatus::Done);
   return film;
 }
 
+constexpr ViewIndex kMomentum = 1, kWigner = 2;
+
 TEST(DensityViews, Cycle_PositionMomentumWigner) {
-  EXPECT_EQ(NextView(DensityView::Position), DensityView::Momentum);
-  EXPECT_EQ(NextView(DensityView::Momentum), DensityView::Wigner);
-  EXPECT_EQ(NextView(DensityView::Wigner), DensityView::Position);
-  EXPECT_EQ(ViewName(DensityView::Position), "");
-  EXPECT_EQ(ViewName(DensityView::Momentum), "Impuls");
-  EXPECT_EQ(ViewName(DensityView::Wigner), "Wigner");
+  DensityViews views(TestWorkers());
+  const struct {
+    std::string_view option;
+    std::string titleWord;
+  } cycle[] = {{"position", ""}, {"momentum", "Impuls"}, {"wigner", "Wigner"}, {"position", ""}};
+  for (const auto& expected : cycle) {
+    EXPECT_EQ(views.view().OptionName(), expected.option);
+    EXPECT_EQ(views.view().TitleWord(), expected.titleWord);
+    EXPECT_EQ(FindView(expected.option), views.shown());
+    views.ShowNext();
+  }
+  EXPECT_EQ(FindView("Wigner"), std::nullopt);
+  EXPECT_EQ(ViewChoices(), "position, momentum or wigner");
 }
 
 TEST(DensityViews, WignerColours_DivergingBands) {
@@ -80,13 +92,12 @@ TEST(DensityViews, MomentsText_OneLineOfFigures) {
 // Both new views of the squeezed film draw inside the density panel only, and the position
 // view draws what DrawCurrentFrame draws.
 TEST(DensityViews, EveryView_StaysInsideDensityPanel) {
-  for (const DensityView view :
-       {DensityView::Position, DensityView::Momentum, DensityView::Wigner}) {
+  for (const ViewIndex view : {kFirstView, kMomentum, kWigner}) {
     const auto film = SqueezedFilm();
     Graphics g;
     FillPage(g, kGrey);
-    DensityViews views;
-    views.SetView(view);
+    DensityViews views(TestWorkers());
+    views.Show(view);
     film->currentFrame = 3;
     views.DrawCurrentFrame(g, *film, true);
     EXPECT_EQ(film->currentFrame, 4);
@@ -95,7 +106,7 @@ TEST(DensityViews, EveryView_StaysInsideDensityPanel) {
     EXPECT_EQ(CountColour(g, {0, 0, 639, 349}, kGrey) - CountColour(g, kPanel, kGrey), outside)
         << static_cast<int>(view);
     // The Wigner view's frames fill the map; the legend beside it belongs to the axes.
-    const Box filled = view == DensityView::Wigner ? Box{37, 37, 302, 230} : kPanel;
+    const Box filled = view == kWigner ? Box{37, 37, 302, 230} : kPanel;
     EXPECT_EQ(CountColour(g, filled, kGrey), 0) << static_cast<int>(view);
   }
 }
@@ -106,14 +117,15 @@ TEST(DensityViews, NoNorm_EmptyPanelNoFigures) {
   auto film = MakePlayerFilm();
   film->kind = Kind::CoefficientFile;  // all coefficients 0
   film->coefficients[2] = Complex(NAN, 0);
-  for (const DensityView view : {DensityView::Momentum, DensityView::Wigner}) {
+  MomentumView momentum;
+  EXPECT_EQ(momentum.MomentumFilm(*film, TestWorkers()), nullptr);
+  for (const ViewIndex view : {kMomentum, kWigner}) {
     Graphics g;
     FillPage(g, kGrey);
-    DensityViews views;
-    views.SetView(view);
+    DensityViews views(TestWorkers());
+    views.Show(view);
     views.DrawCurrentFrame(g, *film, true);
-    EXPECT_EQ(views.MomentumFilm(*film), nullptr);
-    const Box filled = view == DensityView::Wigner ? Box{37, 37, 302, 230} : kPanel;
+    const Box filled = view == kWigner ? Box{37, 37, 302, 230} : kPanel;
     EXPECT_EQ(CountColour(g, filled, Colour::White),
               (filled.x2 - filled.x1 + 1) * (filled.y2 - filled.y1 + 1))
         << static_cast<int>(view);
@@ -124,9 +136,7 @@ TEST(DensityViews, WignerAxes_LegendOfEveryBand) {
   const auto film = MakePlayerFilm();
   Graphics g;
   FillPage(g, kGrey);
-  DensityViews views;
-  views.SetView(DensityView::Wigner);
-  views.DrawAxes(g, *film);
+  WignerView().DrawAxes(g, *film);
   for (const Colour c : {Colour::Magenta, Colour::Red, Colour::LightRed, Colour::Yellow,
                          Colour::LightCyan, Colour::Cyan, Colour::LightBlue, Colour::Blue}) {
     EXPECT_EQ(CountColour(g, {310, 25, 450, 230}, c), 100) << static_cast<int>(c);  // 10 × 10
