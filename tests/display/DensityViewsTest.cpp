@@ -89,25 +89,45 @@ TEST(DensityViews, MomentsText_OneLineOfFigures) {
   EXPECT_EQ(MomentsText(m), "<x>= 1.41  <p>=-0.50  \xEBx=0.71  \xEBp=0.75  \xEBx\xFA\xEBp=0.53");
 }
 
-// Both new views of the squeezed film draw inside the density panel only, and the position
-// view draws what DrawCurrentFrame draws.
-TEST(DensityViews, EveryView_StaysInsideDensityPanel) {
-  for (const ViewIndex view : {kFirstView, kMomentum, kWigner}) {
-    const auto film = SqueezedFilm();
+// Every view of the table draws its frames of the squeezed film inside the density panel
+// only, its axes inside the panel with its margins, and its title word in the title line
+// before the statistics; the position view draws what DrawCurrentFrame draws.
+TEST(DensityViews, EveryView_StaysInsideItsPanels) {
+  const Box axes{0, 25, 450, 245};  // the density panel with its label margins
+  const auto everywhere = [](const Graphics& g) { return CountColour(g, {0, 0, 639, 349}, kGrey); };
+  const auto area = [](Box b) { return (b.x2 - b.x1 + 1) * (b.y2 - b.y1 + 1); };
+  const auto film = SqueezedFilm();
+  DensityViews views(TestWorkers());
+  for (ViewIndex view = 0; view < MakeViews().size(); ++view) {
+    views.Show(view);
+    const std::string name(views.view().OptionName());
     Graphics g;
     FillPage(g, kGrey);
-    DensityViews views(TestWorkers());
-    views.Show(view);
     film->currentFrame = 3;
     views.DrawCurrentFrame(g, *film, true);
-    EXPECT_EQ(film->currentFrame, 4);
-    const int outside =
-        kScreenWidth * kScreenHeight - (kPanel.x2 - kPanel.x1 + 1) * (kPanel.y2 - kPanel.y1 + 1);
-    EXPECT_EQ(CountColour(g, {0, 0, 639, 349}, kGrey) - CountColour(g, kPanel, kGrey), outside)
-        << static_cast<int>(view);
+    EXPECT_EQ(film->currentFrame, 4) << name;
+    EXPECT_EQ(everywhere(g) - CountColour(g, kPanel, kGrey),
+              kScreenWidth * kScreenHeight - area(kPanel))
+        << name;
     // The Wigner view's frames fill the map; the legend beside it belongs to the axes.
-    const Box filled = view == kWigner ? Box{37, 37, 302, 230} : kPanel;
-    EXPECT_EQ(CountColour(g, filled, kGrey), 0) << static_cast<int>(view);
+    const Box filled = name == "wigner" ? Box{37, 37, 302, 230} : kPanel;
+    if (view <= kWigner) {
+      EXPECT_EQ(CountColour(g, filled, kGrey), 0) << name;
+    }
+
+    FillPage(g, kGrey);
+    views.DrawAxes(g, *film);
+    EXPECT_EQ(everywhere(g) - CountColour(g, axes, kGrey),
+              kScreenWidth * kScreenHeight - area(axes))
+        << name;
+    EXPECT_EQ(CountColour(g, axes, kGrey), 0) << name << ": the axes clear the whole panel";
+
+    FillPage(g, kGrey);
+    views.DrawTitle(g, *film);
+    const Box word{0, 0, 455, 20};  // the title line up to the word's right edge
+    EXPECT_EQ(CountColour(g, {456, 0, 459, 20}, Colour::Black), 0) << name << ": the gap stays";
+    EXPECT_EQ(everywhere(g), kScreenWidth * kScreenHeight - area({0, 0, 639, 20})) << name;
+    EXPECT_GT(CountColour(g, word, Colour::Black), 0) << name;
   }
 }
 
