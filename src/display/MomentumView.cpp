@@ -8,16 +8,6 @@
 
 namespace filmview {
 
-namespace {
-
-PanelRect MomentumRect(const Film& film) {
-  PanelRect r = film.densityRect;
-  r.y1 = static_cast<std::int16_t>(r.y1 + kFiguresHeight);
-  return r;
-}
-
-}  // namespace
-
 std::string MomentumView::TitleWord() const {
   return std::string(Tr("Impuls"));
 }
@@ -42,7 +32,7 @@ const Film* MomentumView::MomentumFilm(const Film& film, FrameWorkers& workers) 
 void MomentumView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers& workers,
                              bool clear) {
   const int frame = film.currentFrame;
-  const PanelRect rect = MomentumRect(film);
+  const PanelRect rect = BelowFigures(film.densityRect);
   const Film* momentum = MomentumFilm(film, workers);
   const Moments m = FrameMoments(film, frame);
   if (clear) DrawFigures(graphics, film, m);

@@ -47,6 +47,16 @@ inline constexpr FilmPanels kFilmPanels{Inside(kDensityRect, kDensityMargin),
                                         Inside(kCoefficientRect, kCoefficientMargin),
                                         Inside(kTimeRect, kTimeMargin), kPhaseRect, kTitleRect};
 
+// The views computed from a film's coefficients write a line of figures over the top of the
+// density area, this high, and draw below it.
+inline constexpr int kFiguresHeight = 12;
+
+/// The part of a film's density area below the line of figures.
+constexpr PanelRect BelowFigures(PanelRect density) {
+  density.y1 = static_cast<std::int16_t>(density.y1 + kFiguresHeight);
+  return density;
+}
+
 // The catalog panel: a header row at its top, then one row per entry, each this high.
 inline constexpr int kCatalogRowHeight = 10;
 

@@ -6,14 +6,13 @@
 #include <array>
 #include <string>
 
+#include "display/PanelLayout.hpp"  // kFiguresHeight, BelowFigures
 #include "film/Film.hpp"
 #include "film/Moments.hpp"
 
 namespace filmview {
 
 class Graphics;
-
-inline constexpr int kFiguresHeight = 12;  // the line of figures at the top of the panel
 
 /// The line of figures: "<x>= 1.41 <p>= 1.41 δx=0.71 δp=0.71 δx·δp=0.50".
 std::string MomentsText(const Moments& moments);

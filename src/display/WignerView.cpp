@@ -136,7 +136,7 @@ std::uint8_t WignerColour(double w) {
 WignerLayout MakeWignerLayout(const Film& film) {
   const PanelRect& r = film.densityRect;
   WignerLayout map;
-  map.top = r.y1 + kFiguresHeight;
+  map.top = BelowFigures(r).y1;
   map.height = std::max(0, (r.y2 - map.top + 1) / 2 * 2);
   // Pixels are 480/350 times as tall as wide on the 4:3 screen.
   map.width = map.height * 480 / 350;

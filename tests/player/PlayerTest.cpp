@@ -1327,8 +1327,7 @@ TEST_F(Session, KeyD_CyclesViewsPositionFramesKept) {
   const auto momentum = passFromFrame0();
   EXPECT_GT(titleInk(), 30) << "Impuls";
   auto reference = std::make_unique<Graphics>();
-  PanelRect curve = film().densityRect;
-  curve.y1 += 12;
+  const PanelRect curve = BelowFigures(film().densityRect);
   Draw(*reference, *MomentumOf(*player_, film())->frames[0], curve, true);
   for (int y = curve.y1; y <= curve.y2 + 1; ++y) {
     for (int x = curve.x1; x <= curve.x2 + 1; ++x) {
