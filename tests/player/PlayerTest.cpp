@@ -1352,6 +1352,21 @@ TEST_F(Session, KeyD_CyclesViewsPositionFramesKept) {
   for (int i = 0; i <= film().maxFrame; ++i) EXPECT_EQ(film().frames[i]->levels, levels[i]) << i;
 }
 
+// The momentum view computes its film on the threads the player was lent, as every film of the
+// run is computed: showing it starts no threads of its own.
+TEST_F(Session, MomentumView_ComputedOnTheLentThreads) {
+  const auto threads = [] {
+    const fs::directory_iterator tasks("/proc/self/task");
+    return std::distance(fs::begin(tasks), fs::end(tasks));
+  };
+  StartUp();
+  TestWorkers();  // started, whatever start-up computed
+  const auto before = threads();
+  access().HandleKey('D');
+  ASSERT_NE(MomentumOf(*player_, film()), nullptr);
+  EXPECT_EQ(threads(), before);
+}
+
 TEST_F(Session, View_KeptWhenAnotherFilmLoads) {
   WriteFilm("a.osz", Kind::Coherent, 15, {2, 0});
   WriteFilm("b.osz", Kind::Coherent, 15, {0, 2});
