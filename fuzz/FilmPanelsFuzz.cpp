@@ -9,6 +9,7 @@
 #include "FuzzTarget.hpp"
 #include "display/CoefficientPanel.hpp"
 #include "display/DensityPanel.hpp"
+#include "display/PanelLayout.hpp"  // the film's areas
 #include "display/ShapePanels.hpp"
 #include "display/TitleLine.hpp"
 #include "files/FilmFile.hpp"
@@ -23,8 +24,7 @@ namespace {
 struct Stage {
   Graphics graphics;
   std::unique_ptr<Film> film =
-      std::make_unique<Film>(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect,
-                             6.0L, 59, 15, 127, PlentyOfMemory);
+      std::make_unique<Film>(kFilmPanels, 6.0L, 59, 15, 127, PlentyOfMemory);
   std::string directory;  // a fresh folder for the input file
   std::string path;       // where each input is written as a film file
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/PanelLayout.hpp"  // the film's areas
 #include "files/CoefficientFile.hpp"
 #include "files/FilmFile.hpp"
 #include "files/NumberFormat.hpp"
@@ -30,16 +31,17 @@ bool WriteText(const fs::path& path, const std::string& text) {
 
 // A small film (few coefficients, frames and samples) keeps each seed a few hundred bytes.
 Film SmallFilm() {
-  return Film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, 6.0L, 12, 4, 31,
-              PlentyOfMemory);
+  return Film(kFilmPanels, 6.0L, 12, 4, 31, PlentyOfMemory);
 }
 
 // Computes and saves one film of each kind into the current directory.
 bool WriteFilms() {
   Film film = SmallFilm();
+  FrameWorkers workers(1);
   bool ok = true;
   const auto save = [&](const char* name, bool numberStates) {
-    ok = Compute(film, numberStates) == ComputeStatus::Done && SaveFilm(film, name).ok() && ok;
+    ok = Compute(film, numberStates, workers) == ComputeStatus::Done && SaveFilm(film, name).ok() &&
+         ok;
   };
   film.alpha.SetValue(1, 1);
   film.squeezeDegree = 0.5L;

@@ -6,6 +6,8 @@
 
 #include "display/DensityPanel.hpp"
 #include "display/DensityViews.hpp"
+#include "display/PanelLayout.hpp"  // the film's areas
+#include "display/WignerView.hpp"   // the view table's Wigner view
 #include "film/FilmCompute.hpp"
 #include "film/States.hpp"
 #include "numerics/OscEigen.hpp"
@@ -35,12 +37,13 @@ BENCHMARK(BM_DrawFrame);
 // state is prepared: the map at the frame's time, coloured, with its figures and marks.
 void BM_WignerViewFrame(benchmark::State& state) {
   InitOscEigen();
-  Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, 6.0L, 80, 254, 255);
+  Film film(kFilmPanels, 6.0L, 80, 254, 255);
   MakeSqueezedState(film);
-  if (Compute(film, false) != ComputeStatus::Done) state.SkipWithError("refused");
+  FrameWorkers workers(1);
+  if (Compute(film, false, workers) != ComputeStatus::Done) state.SkipWithError("refused");
   Graphics graphics;
-  DensityViews views;
-  views.SetView(DensityView::Wigner);
+  DensityViews views(workers);
+  views.Show(*FindView("wigner"));
   views.DrawCurrentFrame(graphics, film, true);  // prepares the state
   for (auto _ : state) {
     views.DrawCurrentFrame(graphics, film, true);

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "display/PanelLayout.hpp"  // the film's areas
 #include "film/FilmCompute.hpp"
 #include "film/FrameWorkers.hpp"
 #include "film/MomentumFilm.hpp"
@@ -25,19 +26,18 @@ namespace {
 std::unique_ptr<Film> SqueezedFilm(int n, int frames, int points) {
   InitOscEigen();
   auto film =
-      std::make_unique<Film>(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect,
-                             6.0L, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(frames),
-                             static_cast<std::uint16_t>(points));
+      std::make_unique<Film>(kFilmPanels, 6.0L, static_cast<std::uint8_t>(n),
+                             static_cast<std::uint8_t>(frames), static_cast<std::uint16_t>(points));
   MakeSqueezedState(*film);  // α = 1 + 1i, s = 0.5, θ = 0
   return film;
 }
 
 void RunCompute(benchmark::State& state, int n, int frames, int points, int threads = 1) {
   auto film = SqueezedFilm(n, frames, points);
-  film->workers = std::make_unique<FrameWorkers>(threads);
-  state.counters["threads"] = film->workers->Threads();
+  FrameWorkers workers(threads);
+  state.counters["threads"] = workers.Threads();
   for (auto _ : state) {
-    if (Compute(*film, false) != ComputeStatus::Done) state.SkipWithError("refused");
+    if (Compute(*film, false, workers) != ComputeStatus::Done) state.SkipWithError("refused");
     benchmark::DoNotOptimize(film->frames[0]->levels);
   }
 }
@@ -89,9 +89,9 @@ void BM_ComputeLargestFilmParallel(benchmark::State& state) {
 void BM_ComputeMomentumLargestFilm(benchmark::State& state) {
   auto film = SqueezedFilm(80, 254, 255);
   auto momentum = SqueezedFilm(80, 254, 255);
-  momentum->workers = std::make_unique<FrameWorkers>(1);  // like BM_ComputeLargestFilm
+  FrameWorkers workers(1);  // like BM_ComputeLargestFilm
   for (auto _ : state) {
-    if (ComputeMomentumFilm(*film, *momentum) != ComputeStatus::Done)
+    if (ComputeMomentumFilm(*film, *momentum, workers) != ComputeStatus::Done)
       state.SkipWithError("refused");
     benchmark::DoNotOptimize(momentum->frames[0]->levels);
   }

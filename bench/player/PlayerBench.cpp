@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "PlayerTestAccess.hpp"   // RedrawPanels alone
-#include "film/FilmCompute.hpp"   // Compute
-#include "film/States.hpp"        // MakeSqueezedState
-#include "numerics/OscEigen.hpp"  // InitOscEigen
+#include "PlayerTestAccess.hpp"     // RedrawPanels alone
+#include "display/PanelLayout.hpp"  // the areas of the film and the catalog
+#include "film/FilmCompute.hpp"     // Compute
+#include "film/States.hpp"          // MakeSqueezedState
+#include "numerics/OscEigen.hpp"    // InitOscEigen
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
 #include "player/Filmview.hpp"  // RunFilmview
@@ -57,15 +58,16 @@ void BM_RedrawPanels(benchmark::State& state) {
   Platform platform(std::make_unique<HeadlessBackend>());
   Screen& screen = platform.screen();
   FilmCatalog catalog;
-  (void)catalog.Init(kCatalogRect);
+  (void)catalog.Init(kCatalogPage);
   screen.InitScreen();
   screen.ClearBothPages();
-  Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, kFirstWidth,
-            kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
+  Film film(kFilmPanels, kFirstWidth, kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
   MakeSqueezedState(film);
-  if (Compute(film, false) != ComputeStatus::Done) state.SkipWithError("default film refused");
+  FrameWorkers workers(ComputeThreadCount());
+  if (Compute(film, false, workers) != ComputeStatus::Done)
+    state.SkipWithError("default film refused");
   std::ostringstream messages;
-  Player player(screen, film, catalog, messages);
+  Player player(screen, film, workers, catalog, messages);
   for (auto _ : state) {
     PlayerTestAccess(player).RedrawPanels();
     benchmark::DoNotOptimize(screen.graphics().PagePixels(0).data());

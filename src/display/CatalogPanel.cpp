@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/PanelLayout.hpp"  // the rows of the panel
 #include "display/PanelText.hpp"
 #include "files/FilmCatalog.hpp"
 #include "files/NumberFormat.hpp"  // FormatInteger
@@ -26,7 +27,7 @@ void DrawCatalog(Graphics& graphics, const FilmCatalog& catalog) {
   const int last = std::min(first + catalog.rowsPerPage() - 1, catalog.count() - 1);
   for (int i = first; i <= last; ++i) {
     const int row = i - first;
-    const int y = r.y1 + (row + 1) * 10;
+    const int y = CatalogRowTop(r, row);
     graphics.SetColor(Colour::Green);
     graphics.OutTextXY(r.x1, y, FormatInteger(row));
     graphics.SetColor(Colour::Black);
@@ -34,17 +35,16 @@ void DrawCatalog(Graphics& graphics, const FilmCatalog& catalog) {
   }
   graphics.SetColor(Colour::Red);
   if (last != catalog.count() - 1)
-    graphics.OutTextXY(r.x1 + 8, r.y1 + catalog.rowsPerPage() * 10, "*");
-  if (first != 0) graphics.OutTextXY(r.x1 + 8, r.y1 + 10, "*");
+    graphics.OutTextXY(r.x1 + 8, CatalogRowTop(r, catalog.rowsPerPage() - 1), "*");
+  if (first != 0) graphics.OutTextXY(r.x1 + 8, CatalogRowTop(r, 0), "*");
 }
 
 std::optional<int> CatalogRowAt(const FilmCatalog& catalog, int x, int y) {
-  constexpr int kRowHeight = 10;  // the header and each row, as DrawCatalog places them
   const PanelRect r = catalog.panelRect();
-  if (x < r.x1 || x > r.x2 || y < r.y1 + kRowHeight || y > r.y2) return std::nullopt;
-  const int row = (y - r.y1) / kRowHeight - 1;
+  if (x < r.x1 || x > r.x2 || y > r.y2) return std::nullopt;
+  const int row = CatalogRowAtHeight(r, y);
   const int entry = catalog.firstShown() + row;
-  if (row >= catalog.rowsPerPage() || entry >= catalog.count()) return std::nullopt;
+  if (row < 0 || row >= catalog.rowsPerPage() || entry >= catalog.count()) return std::nullopt;
   return row;
 }
 

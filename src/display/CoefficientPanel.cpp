@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "display/PanelLayout.hpp"  // the label margin WithMargin gives back
 #include "display/ScreenArithmetic.hpp"
 #include "language/Language.hpp"  // Tr: the texts in the chosen language
 #include "platform/Graphics.hpp"

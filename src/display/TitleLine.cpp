@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/PanelLayout.hpp"  // StatisticsLeft, the density panel's margin
 #include "display/PanelText.hpp"
 #include "language/Language.hpp"  // Tr: the texts in the chosen language
 #include "platform/Graphics.hpp"
@@ -23,7 +24,8 @@ void DrawTitle(Graphics& graphics, Film& film, bool withStatistics) {
     film.meanN = film.currentFrame;
   }
   graphics.OutTextXY(r.x1, r.y1, state);
-  if (withStatistics) graphics.OutTextXY(r.x1 + 460, r.y1, StatisticsText(film.meanN, film.varN));
+  if (withStatistics)
+    graphics.OutTextXY(StatisticsLeft(r), r.y1, StatisticsText(film.meanN, film.varN));
 }
 
 }  // namespace

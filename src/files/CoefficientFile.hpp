@@ -93,8 +93,8 @@ Status SaveCoefficientFile(const StateRecord& state, std::string_view name,
 /// Nothing of the file reaches the film unless it was read without error and holds at least
 /// one coefficient; a missing file changes nothing and reports nothing. F, P and the number of
 /// coefficients are held to the film's limits, with one message line saying so; existing
-/// says whether a film file already there is replaced.
-CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name,
+/// says whether a film file already there is replaced. The frames are shared out over workers.
+CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name, FrameWorkers& workers,
                                     const FrameShown& frameShown = {},
                                     ExistingFilm existing = ExistingFilm::Replace);
 

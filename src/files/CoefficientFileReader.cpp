@@ -223,8 +223,8 @@ FilmCounts FilmCountsFor(const CoefficientText& file, std::uint16_t lastFrame) {
   return counts;
 }
 
-CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name, const FrameShown& frameShown,
-                                    ExistingFilm existing) {
+CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name, FrameWorkers& workers,
+                                    const FrameShown& frameShown, ExistingFilm existing) {
   CoefficientLoad result;
   const auto fileName = ChooseFile(name);
   if (!fileName) return result;
@@ -256,7 +256,7 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name, const Fra
   }
   const StateRecord before = film.KeepState();
   StoreState(film, file, counts, FilmFileName(name));
-  const auto made = ComputeAndSaveFilm(film, before, frameShown, existing);
+  const auto made = ComputeAndSaveFilm(film, before, workers, frameShown, existing);
   if (!made) {
     result.messages.push_back(Tr("{0}: Film kann nicht berechnet werden", {*fileName}));
     return result;

@@ -73,9 +73,9 @@ std::vector<std::string> ParseStartList(std::string_view text) {
   return lines;
 }
 
-CatalogMessages FilmCatalog::Init(PanelRect rect) {
-  rowsPerPage_ = static_cast<std::uint8_t>(static_cast<std::uint16_t>(rect.y2 - rect.y1) / 10);
-  panelRect_ = rect;
+CatalogMessages FilmCatalog::Init(const CatalogPage& page) {
+  rowsPerPage_ = page.rowsPerPage;
+  panelRect_ = page.rect;
   count_ = 0;
   firstShown_ = 0;
   // The start list is looked for in the listing the search reads anyway.

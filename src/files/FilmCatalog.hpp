@@ -15,6 +15,7 @@
 #include "files/FileSystem.hpp"  // DirectoryListings
 #include "files/FilmFile.hpp"    // FilmHeader
 #include "film/Film.hpp"
+#include "film/PanelRect.hpp"  // CatalogPage
 #include "numerics/ComplexMath.hpp"
 
 namespace filmview {
@@ -61,9 +62,10 @@ class FilmCatalog {
   /// A catalog whose directories are read by read; each is read once per start list or search.
   explicit FilmCatalog(DirectoryReader read) : readDirectory_(std::move(read)) {}
 
-  /// Sets the panel and fills the catalog from "QUORVEL.INI" when such a file exists (its name
-  /// found ignoring case), otherwise from the "*.osz" files of the current directory.
-  [[nodiscard]] CatalogMessages Init(PanelRect rect);
+  /// Sets the panel and its rows per page from page and fills the catalog from "QUORVEL.INI"
+  /// when such a file exists (its name found ignoring case), otherwise from the "*.osz" files of
+  /// the current directory.
+  [[nodiscard]] CatalogMessages Init(const CatalogPage& page);
 
   /// Adds the films named line by line in the text file: directory and base name of each line
   /// with ".osz"; missing files are skipped silently, no more than 100 entries are kept.

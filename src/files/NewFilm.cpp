@@ -7,8 +7,9 @@
 namespace filmview {
 
 Result<ComputedFilm> ComputeAndSaveFilm(Film& film, const StateRecord& before,
-                                        const FrameShown& frameShown, ExistingFilm existing) {
-  const auto status = Compute(film, film.kind == Kind::NumberStates, frameShown);
+                                        FrameWorkers& workers, const FrameShown& frameShown,
+                                        ExistingFilm existing) {
+  const auto status = Compute(film, film.kind == Kind::NumberStates, workers, frameShown);
   if (status != ComputeStatus::Done) {
     // The frames still belong to the film shown before; so must everything else.
     film.RestoreState(before);

@@ -26,13 +26,13 @@ struct ComputedFilm {
 };
 
 /// Computes the film from the state now in it (number states frame by frame when its kind
-/// says so), calling frameShown after each frame, and saves it under its file name. Refused,
-/// with the CP437 line saying why, when the computation refuses the state: the film then holds
-/// before again, the state it held before the new one was stored. A computed film that cannot
+/// says so) on workers, calling frameShown after each frame, and saves it under its file name.
+/// Refused, with the CP437 line saying why, when the computation refuses the state: the film then
+/// holds before again, the state it held before the new one was stored. A computed film that cannot
 /// be saved, or that existing keeps from replacing a regular file, stays computed; its saved
 /// status says why.
 Result<ComputedFilm> ComputeAndSaveFilm(Film& film, const StateRecord& before,
-                                        const FrameShown& frameShown = {},
+                                        FrameWorkers& workers, const FrameShown& frameShown = {},
                                         ExistingFilm existing = ExistingFilm::Replace);
 
 /// Returns the CP437 line that says why a film was not computed.

@@ -9,15 +9,14 @@ std::size_t PlentyOfMemory() {
   return std::numeric_limits<std::size_t>::max();
 }
 
-Film::Film(PanelRect density, PanelRect coefficient, PanelRect time, PanelRect phase,
-           PanelRect title, long double width, std::uint8_t coefficients, std::uint8_t frames,
-           std::uint16_t points, const FreeMemoryQuery& freeMemory)
+Film::Film(const FilmPanels& panels, long double width, std::uint8_t coefficients,
+           std::uint8_t frames, std::uint16_t points, const FreeMemoryQuery& freeMemory)
     : StateRecord(width, coefficients, frames, points),
-      densityRect(Inside(density, kDensityMargin)),
-      coefficientRect(Inside(coefficient, kCoefficientMargin)),
-      timeRect(Inside(time, kTimeMargin)),
-      phaseRect(phase),
-      titleRect(title) {
+      densityRect(panels.density),
+      coefficientRect(panels.coefficient),
+      timeRect(panels.time),
+      phaseRect(panels.phase),
+      titleRect(panels.title) {
   int count = 0;
   while (freeMemory() > kMemoryReserve && count <= kPoolSize - 1) {
     this->frames[count] = std::make_unique<FrameBuffer>(static_cast<std::uint8_t>(maxPoint));

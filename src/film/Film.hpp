@@ -9,8 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "film/FrameWorkers.hpp"  // the threads that compute the frames
-#include "film/PanelLayout.hpp"   // PanelRect
+#include "film/PanelRect.hpp"  // PanelRect, FilmPanels
 #include "numerics/ComplexMath.hpp"
 
 namespace filmview {
@@ -133,11 +132,10 @@ std::size_t PlentyOfMemory();
 /// The one film of the player, with its frame pool.
 class Film : public StateRecord {
  public:
-  /// Creates the film and its frame pool; throws std::runtime_error when the pool would hold
-  /// no buffer at all.
-  Film(PanelRect density, PanelRect coefficient, PanelRect time, PanelRect phase, PanelRect title,
-       long double width, std::uint8_t coefficients, std::uint8_t frames, std::uint16_t points,
-       const FreeMemoryQuery& freeMemory = PlentyOfMemory);
+  /// Creates the film and its frame pool, its panel rectangles those of panels; throws
+  /// std::runtime_error when the pool would hold no buffer at all.
+  Film(const FilmPanels& panels, long double width, std::uint8_t coefficients, std::uint8_t frames,
+       std::uint16_t points, const FreeMemoryQuery& freeMemory = PlentyOfMemory);
   Film(const Film&) = delete;
   Film& operator=(const Film&) = delete;
 
@@ -145,6 +143,10 @@ class Film : public StateRecord {
   StateRecord KeepState() const { return *this; }
   /// Puts back the state fields KeepState returned; frames, pool and panel rectangles stay.
   void RestoreState(const StateRecord& kept) { StateRecord::operator=(kept); }
+  /// The panel rectangles, as a film of the same screen is created with.
+  FilmPanels Panels() const {
+    return {densityRect, coefficientRect, timeRect, phaseRect, titleRect};
+  }
 
   std::array<std::unique_ptr<FrameBuffer>, kPoolSize> frames;  // 0..maxBuffer owned
   // where the film's panels lie on the screen, corners included
@@ -155,9 +157,6 @@ class Film : public StateRecord {
   PanelRect titleRect;
   // φ_k(x_j) of the latest computation; allocated with the film so that computing allocates nothing
   std::unique_ptr<EigenSamples> eigenSamples = std::make_unique<EigenSamples>();
-  // the threads that share out the frames, started by the first computation with
-  // ComputeThreadCount threads unless set before
-  std::unique_ptr<FrameWorkers> workers;
 };
 
 /// stategen's record: the state fields only; maxBuffer is 0 and no buffers exist.

@@ -208,13 +208,13 @@ void MirrorRow(EigenSamples& e, int j, int m, int n) {
 // φ_k(x_j) for k = 0..n and j = 0..points into the film's storage, with their splits and the
 // samples that mirror each other. The grid is symmetric about 0 only where its rounding allows.
 // Each row is evaluated on its own, on any of the workers.
-void SampleEigenfunctions(Film& film, int n, int points) {
+void SampleEigenfunctions(Film& film, int n, int points, FrameWorkers& workers) {
   EigenSamples& e = *film.eigenSamples;
   std::array<long double, kMaxSampleIndex + 1> x{};
   for (int j = 0; j <= points; ++j) x[j] = ((film.xmax * 2) * j) / points + -film.xmax;
   const auto mirrors = [&](int j) { return points - j < j && x[points - j] == -x[j]; };
   std::array<bool, kMaxSampleIndex + 1> rowExact{};
-  film.workers->Run(
+  workers.Run(
       points,
       [&](int j) {
         if (mirrors(j)) return;
@@ -325,8 +325,8 @@ long double ComputeFrame(Film& film, bool numberStates, int i) {
   return frameMax;
 }
 
-void Requantise(Film& film, long double globalMax) {
-  film.workers->Run(
+void Requantise(Film& film, long double globalMax, FrameWorkers& workers) {
+  workers.Run(
       film.maxFrame,
       [&](int i) {
         FrameBuffer& frame = *film.frames[i];
@@ -372,19 +372,19 @@ void ComputeStatistics(Film& film) {
 
 }  // namespace
 
-ComputeStatus Compute(Film& film, bool numberStates, const FrameShown& frameShown) {
+ComputeStatus Compute(Film& film, bool numberStates, FrameWorkers& workers,
+                      const FrameShown& frameShown) {
   const ComputeStatus domain = CheckDomain(film, numberStates);
   if (domain != ComputeStatus::Done) return domain;
 
   if (!numberStates) Normalise(film);  // every number-state frame replaces the vector anyway
-  if (!film.workers) film.workers = std::make_unique<FrameWorkers>(ComputeThreadCount());
-  SampleEigenfunctions(film, film.maxCoefficient, film.maxPoint);
+  SampleEigenfunctions(film, film.maxCoefficient, film.maxPoint, workers);
 
   // Each frame is computed on its own from the film's shared samples, so that every thread
   // count gives the same bits; the film's largest density is taken over the frames' in order.
   std::array<long double, kPoolSize> frameMax{};
   long double globalMax = 0;
-  film.workers->Run(
+  workers.Run(
       film.maxFrame, [&](int i) { frameMax[i] = ComputeFrame(film, numberStates, i); },
       [&](int i) {
         if (numberStates) SetUnitVector(film, i);
@@ -392,7 +392,7 @@ ComputeStatus Compute(Film& film, bool numberStates, const FrameShown& frameShow
         if (frameShown) frameShown(*film.frames[i]);
       });
 
-  Requantise(film, globalMax);
+  Requantise(film, globalMax, workers);
   FindExtremeFrames(film);
   ComputeStatistics(film);
   return ComputeStatus::Done;

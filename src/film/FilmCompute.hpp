@@ -5,6 +5,7 @@
 #include <functional>  // FrameShown
 
 #include "film/Film.hpp"
+#include "film/FrameWorkers.hpp"  // the threads a computation is lent
 
 namespace filmview {
 
@@ -13,9 +14,10 @@ enum class ComputeStatus { Done, ZeroNorm, BadPointCount, TooManyFrames, TooMany
 /// Called after each finished frame, while its levels are still on the preview scale.
 using FrameShown = std::function<void(const FrameBuffer&)>;
 
-/// Computes the film's frames, shapes, extreme frames and statistics; refuses, changing nothing,
-/// input outside its domain.
-ComputeStatus Compute(Film& film, bool numberStates, const FrameShown& frameShown = {});
+/// Computes the film's frames, shapes, extreme frames and statistics, sharing the frames out
+/// over workers; refuses, changing nothing, input outside its domain.
+ComputeStatus Compute(Film& film, bool numberStates, FrameWorkers& workers,
+                      const FrameShown& frameShown = {});
 
 /// A short English text for a refusal, for messages.
 const char* ComputeStatusText(ComputeStatus status);

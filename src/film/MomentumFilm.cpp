@@ -15,12 +15,12 @@ Complex TurnedCoefficient(Complex c, int n) {
   }
 }
 
-ComputeStatus ComputeMomentumFilm(const Film& source, Film& target) {
+ComputeStatus ComputeMomentumFilm(const Film& source, Film& target, FrameWorkers& workers) {
   target.RestoreState(source.KeepState());
   for (int n = 0; n <= kMaxCoefficientIndex; ++n) {
     target.coefficients[n] = TurnedCoefficient(source.coefficients[n], n);
   }
-  return Compute(target, source.kind == Kind::NumberStates);
+  return Compute(target, source.kind == Kind::NumberStates, workers);
 }
 
 }  // namespace filmview

@@ -13,7 +13,8 @@ Complex TurnedCoefficient(Complex c, int n);
 
 /// Computes into target the momentum frames of source's state, quantised against their own
 /// largest density like any film; number-state films give |φ_n(p)|². Source is not changed;
-/// target's state fields become source's with turned coefficients.
-ComputeStatus ComputeMomentumFilm(const Film& source, Film& target);
+/// target's state fields become source's with turned coefficients. The frames are shared out
+/// over workers.
+ComputeStatus ComputeMomentumFilm(const Film& source, Film& target, FrameWorkers& workers);
 
 }  // namespace filmview

@@ -27,13 +27,6 @@ Result<int> ReadMilliseconds(const std::string& text) {
   return value;
 }
 
-std::optional<DensityView> ReadView(const std::string& text) {
-  if (text == "position") return DensityView::Position;
-  if (text == "momentum") return DensityView::Momentum;
-  if (text == "wigner") return DensityView::Wigner;
-  return std::nullopt;
-}
-
 std::optional<int> ReadScale(const std::string& text) {
   int value = 0;
   const auto* end = text.data() + text.size();
@@ -116,10 +109,9 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
         return Result<CommandLine>::Failed("--lang is " + LanguageChoices() + ", not " + *given);
       if (argument == "--lang") line.language = *given;
       if (argument == "--view") {
-        const auto view = ReadView(*given);
+        const auto view = FindView(*given);
         if (!view)
-          return Result<CommandLine>::Failed("--view is position, momentum or wigner, not " +
-                                             *given);
+          return Result<CommandLine>::Failed("--view is " + ViewChoices() + ", not " + *given);
         line.view = *view;
         line.viewGiven = true;
       }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "display/DensityViews.hpp"  // DensityView
+#include "display/View.hpp"  // ViewIndex
 #include "system/Result.hpp"
 
 namespace filmview {
@@ -18,10 +18,10 @@ struct CommandLine {
   std::optional<std::string> keys;             // key script typed before the real keyboard
   bool help = false;
   bool version = false;
-  std::optional<std::string> exportPath;     // .gif: one period recorded; .png: the first frame
-  std::optional<int> frameMs;                // frame time of an exported animation
-  std::optional<int> scale;                  // exported pictures this many times 640×480
-  DensityView view = DensityView::Position;  // what the density panel of an export shows
+  std::optional<std::string> exportPath;  // .gif: one period recorded; .png: the first frame
+  std::optional<int> frameMs;             // frame time of an exported animation
+  std::optional<int> scale;               // exported pictures this many times 640×480
+  ViewIndex view = kFirstView;            // what the density panel of an export shows
   bool viewGiven = false;
   std::optional<std::string> film;      // film file shown first instead of the start-up rules
   bool info = false;                    // inspect the plain arguments instead of playing

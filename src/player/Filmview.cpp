@@ -7,9 +7,10 @@
 #include <stdexcept>
 
 #include "display/DensityViews.hpp"  // the density panel's views
+#include "display/PanelLayout.hpp"   // the areas of the film and the catalog
 #include "files/FileSystem.hpp"      // IdentifyFile, ReadFilePrefix: what an export would replace
 #include "files/FilmFile.hpp"        // HasFilmSignature
-#include "film/FrameWorkers.hpp"     // ThreadSetting: FILMVIEW_THREADS understood
+#include "film/FrameWorkers.hpp"     // the program's threads; FILMVIEW_THREADS understood
 #include "language/Language.hpp"     // LanguageScope: the language of this run
 #include "numerics/OscEigen.hpp"     // InitOscEigen
 #include "platform/Platform.hpp"
@@ -89,19 +90,20 @@ int PlayFirstFilm(Platform& platform, const CommandLine& commandLine, std::ostre
   Screen& screen = platform.screen();
   InitOscEigen();
   FilmCatalog catalog;
-  const auto catalogMessages = catalog.Init(kCatalogRect);
+  const auto catalogMessages = catalog.Init(kCatalogPage);
   // Graphics are not up yet, so the catalog's messages are seen on the text screen too.
   for (const auto& line : catalogMessages) platform.console().WriteLine(line);
   screen.InitScreen();
   screen.ClearBothPages();
-  Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, kFirstWidth,
-            kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
+  Film film(kFilmPanels, kFirstWidth, kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
   const char* threads = std::getenv("FILMVIEW_THREADS");
   if (threads != nullptr && *threads != '\0' && !ThreadSetting(threads)) {
     err << "filmview: FILMVIEW_THREADS is not a whole number from 1 up; films are computed on "
         << ComputeThreadCount() << " threads\n";
   }
-  Player player(screen, film, catalog, err);
+  // One pool for every computation of the run: the film's and those of the views.
+  FrameWorkers workers(ComputeThreadCount());
+  Player player(screen, film, workers, catalog, err);
   player.ReportCatalog(catalogMessages);
   if (commandLine.film) {
     if (!player.StartUpWithFilm(*commandLine.film)) return kFailure;
@@ -112,7 +114,7 @@ int PlayFirstFilm(Platform& platform, const CommandLine& commandLine, std::ostre
     player.StartUp(commandLine.coefficientFile);
   }
   if (commandLine.exportPath) {
-    if (commandLine.view != DensityView::Position) player.SetView(commandLine.view);
+    if (commandLine.view != kFirstView) player.SetView(commandLine.view);
     return ExportFirstFilm(screen, film, player.views(), commandLine, err);
   }
   player.RunLoop();

@@ -67,8 +67,14 @@ std::string DiskNameOf(const std::string& fileName) {
 
 }  // namespace
 
-Player::Player(Screen& screen, Film& film, FilmCatalog& catalog, std::ostream& messages)
-    : screen_(screen), film_(film), catalog_(catalog), messages_(messages) {
+Player::Player(Screen& screen, Film& film, FrameWorkers& workers, FilmCatalog& catalog,
+               std::ostream& messages)
+    : screen_(screen),
+      film_(film),
+      workers_(workers),
+      catalog_(catalog),
+      messages_(messages),
+      views_(workers) {
   screen_.keyboard().SetClickKeys(this, [this](int x, int y) { return KeyOfClick(x, y); });
 }
 
@@ -89,7 +95,7 @@ void Player::StartUp(const std::optional<std::string>& coefficientFile) {
   bool shown = false;
   if (coefficientFile && (FileExists(*coefficientFile) || FileExists(*coefficientFile + ".ber"))) {
     const auto result =
-        LoadCoefficientFile(film_, *coefficientFile, MakeFrameShown(film_, screen_));
+        LoadCoefficientFile(film_, *coefficientFile, workers_, MakeFrameShown(film_, screen_));
     Report(result.messages);
     if (result.computed) NoteFilmFile(result.saved);
     RescanCatalog();
@@ -103,8 +109,8 @@ void Player::StartUp(const std::optional<std::string>& coefficientFile) {
 }
 
 bool Player::StartUpWithCoefficientFile(const std::string& coefficientFile) {
-  const auto result = LoadCoefficientFile(film_, coefficientFile, MakeFrameShown(film_, screen_),
-                                          ExistingFilm::Keep);
+  const auto result = LoadCoefficientFile(film_, coefficientFile, workers_,
+                                          MakeFrameShown(film_, screen_), ExistingFilm::Keep);
   if (!result.found) Report({Tr("{0} nicht gefunden", {coefficientFile})});  // the reader is silent
   Report(result.messages);
   if (!result.computed) return false;
@@ -191,7 +197,8 @@ void Player::DrawNewFilmPanels(Graphics& graphics) {
 }
 
 void Player::ComputeAndSave(const StateRecord& before, ExistingFilm existing) {
-  const auto made = ComputeAndSaveFilm(film_, before, MakeFrameShown(film_, screen_), existing);
+  const auto made =
+      ComputeAndSaveFilm(film_, before, workers_, MakeFrameShown(film_, screen_), existing);
   if (!made) {
     Report({made.message()});
     return;
@@ -388,13 +395,14 @@ void Player::ToggleReIm() {
   screen_.DrawOnHiddenPage();
 }
 
-void Player::SetView(DensityView view) {
-  views_.SetView(view);
+void Player::SetView(ViewIndex index) {
+  views_.Show(index);
   RedrawPanels();
 }
 
 void Player::CycleView() {
-  SetView(NextView(views_.view()));
+  views_.ShowNext();
+  RedrawPanels();
   // Single-step mode draws a frame after every key: the frame shown last, in the new view.
   if (state_.playMode == PlayMode::SingleStep) {
     film_.currentFrame = film_.currentFrame == 0 || film_.currentFrame > film_.maxFrame

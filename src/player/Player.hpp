@@ -14,6 +14,7 @@
 #include "files/FilmCatalog.hpp"
 #include "files/NewFilm.hpp"  // ExistingFilm
 #include "film/Film.hpp"
+#include "film/FrameWorkers.hpp"  // the program's threads, lent for every computation
 #include "platform/Screen.hpp"
 #include "player/PlayerState.hpp"
 #include "player/StartUpValues.hpp"  // the values the owner creates the film with
@@ -22,10 +23,12 @@ namespace filmview {
 
 class Player {
  public:
-  /// The player draws on screen, shows film and lists catalog; all three outlive it. Messages
-  /// for the user go to messages (UTF-8 lines) and to the window title.
-  /// A click on a catalog row of the screen loads its film as the row's digit does.
-  Player(Screen& screen, Film& film, FilmCatalog& catalog, std::ostream& messages);
+  /// The player draws on screen, shows film, computes films and views on workers and lists
+  /// catalog; all four outlive it. Messages for the user go to messages (UTF-8 lines) and to
+  /// the window title. A click on a catalog row of the screen loads its film as the row's digit
+  /// does.
+  Player(Screen& screen, Film& film, FrameWorkers& workers, FilmCatalog& catalog,
+         std::ostream& messages);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -56,8 +59,9 @@ class Player {
   /// The loop's settings as they stand: play mode, overlay choice, pause and last key.
   const PlayerState& state() const { return state_; }
 
-  /// Shows the density panel in view from now on, redrawing the panels.
-  void SetView(DensityView view);
+  /// Shows the density panel in the view at index of the view table from now on, redrawing the
+  /// panels.
+  void SetView(ViewIndex index);
   /// The views of the density panel; their DrawCurrentFrame draws in the view chosen.
   DensityViews& views() { return views_; }
 
@@ -118,6 +122,7 @@ class Player {
 
   Screen& screen_;          // both pages, the console and the keyboard
   Film& film_;              // the one film, overwritten by every load and computation
+  FrameWorkers& workers_;   // the threads that compute the film's frames and the views
   FilmCatalog& catalog_;    // the film files the digit keys choose from
   std::ostream& messages_;  // where messages for the user are written, UTF-8
   PlayerState state_;       // play mode, overlay choice, pause, last key

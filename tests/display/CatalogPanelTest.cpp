@@ -8,6 +8,7 @@
 
 #include "TestFiles.hpp"  // ScratchDirectory, FilmHeaderBytes
 #include "TestSurface.hpp"
+#include "display/PanelLayout.hpp"  // the areas of the film and the catalog
 #include "files/FilmCatalog.hpp"
 #include "language/Language.hpp"  // LanguageScope, Tr: the header in each language
 #include "platform/HeadlessBackend.hpp"
@@ -31,7 +32,7 @@ class CatalogPanel : public ::testing::Test {
       std::ofstream("f" + std::to_string(100 + i) + ".osz", std::ios::binary)
           << FilmHeaderBytes(static_cast<StateKind>(100 + i));
     }
-    EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
+    EXPECT_TRUE(catalog_.Init(kCatalogPage).empty());
     EXPECT_EQ(catalog_.count(), n);
     return catalog_;
   }

@@ -9,6 +9,7 @@
 #include "PlayerFilm.hpp"
 #include "RecordingBackend.hpp"
 #include "TestSurface.hpp"
+#include "display/PanelLayout.hpp"  // the areas of the film and the catalog
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
 

@@ -6,6 +6,9 @@
 #include <numbers>
 
 #include "TestSurface.hpp"
+#include "TestWorkers.hpp"  // the test program's frame workers
+#include "display/MomentumView.hpp"
+#include "display/WignerView.hpp"
 #include "film/FilmCompute.hpp"
 #include "film/States.hpp"
 #include "numerics/OscEigen.hpp"
@@ -22,17 +25,26 @@ std::unique_ptr<Film> SqueezedFilm() {
   InitOscEigen();
   auto film = MakePlayerFilm();
   MakeSqueezedState(*film);
-  EXPECT_EQ(Compute(*film, false), ComputeStatus::Done);
+  EXPECT_EQ(Compute(*film, false, TestWorkers()), ComputeStatus::Done);
   return film;
 }
 
+constexpr ViewIndex kMomentum = 1, kWigner = 2;
+
 TEST(DensityViews, Cycle_PositionMomentumWigner) {
-  EXPECT_EQ(NextView(DensityView::Position), DensityView::Momentum);
-  EXPECT_EQ(NextView(DensityView::Momentum), DensityView::Wigner);
-  EXPECT_EQ(NextView(DensityView::Wigner), DensityView::Position);
-  EXPECT_EQ(ViewName(DensityView::Position), "");
-  EXPECT_EQ(ViewName(DensityView::Momentum), "Impuls");
-  EXPECT_EQ(ViewName(DensityView::Wigner), "Wigner");
+  DensityViews views(TestWorkers());
+  const struct {
+    std::string_view option;
+    std::string titleWord;
+  } cycle[] = {{"position", ""}, {"momentum", "Impuls"}, {"wigner", "Wigner"}, {"position", ""}};
+  for (const auto& expected : cycle) {
+    EXPECT_EQ(views.view().OptionName(), expected.option);
+    EXPECT_EQ(views.view().TitleWord(), expected.titleWord);
+    EXPECT_EQ(FindView(expected.option), views.shown());
+    views.ShowNext();
+  }
+  EXPECT_EQ(FindView("Wigner"), std::nullopt);
+  EXPECT_EQ(ViewChoices(), "position, momentum or wigner");
 }
 
 TEST(DensityViews, WignerColours_DivergingBands) {
@@ -77,26 +89,45 @@ TEST(DensityViews, MomentsText_OneLineOfFigures) {
   EXPECT_EQ(MomentsText(m), "<x>= 1.41  <p>=-0.50  \xEBx=0.71  \xEBp=0.75  \xEBx\xFA\xEBp=0.53");
 }
 
-// Both new views of the squeezed film draw inside the density panel only, and the position
-// view draws what DrawCurrentFrame draws.
-TEST(DensityViews, EveryView_StaysInsideDensityPanel) {
-  for (const DensityView view :
-       {DensityView::Position, DensityView::Momentum, DensityView::Wigner}) {
-    const auto film = SqueezedFilm();
+// Every view of the table draws its frames of the squeezed film inside the density panel
+// only, its axes inside the panel with its margins, and its title word in the title line
+// before the statistics; the position view draws what DrawCurrentFrame draws.
+TEST(DensityViews, EveryView_StaysInsideItsPanels) {
+  const Box axes{0, 25, 450, 245};  // the density panel with its label margins
+  const auto everywhere = [](const Graphics& g) { return CountColour(g, {0, 0, 639, 349}, kGrey); };
+  const auto area = [](Box b) { return (b.x2 - b.x1 + 1) * (b.y2 - b.y1 + 1); };
+  const auto film = SqueezedFilm();
+  DensityViews views(TestWorkers());
+  for (ViewIndex view = 0; view < MakeViews().size(); ++view) {
+    views.Show(view);
+    const std::string name(views.view().OptionName());
     Graphics g;
     FillPage(g, kGrey);
-    DensityViews views;
-    views.SetView(view);
     film->currentFrame = 3;
     views.DrawCurrentFrame(g, *film, true);
-    EXPECT_EQ(film->currentFrame, 4);
-    const int outside =
-        kScreenWidth * kScreenHeight - (kPanel.x2 - kPanel.x1 + 1) * (kPanel.y2 - kPanel.y1 + 1);
-    EXPECT_EQ(CountColour(g, {0, 0, 639, 349}, kGrey) - CountColour(g, kPanel, kGrey), outside)
-        << static_cast<int>(view);
+    EXPECT_EQ(film->currentFrame, 4) << name;
+    EXPECT_EQ(everywhere(g) - CountColour(g, kPanel, kGrey),
+              kScreenWidth * kScreenHeight - area(kPanel))
+        << name;
     // The Wigner view's frames fill the map; the legend beside it belongs to the axes.
-    const Box filled = view == DensityView::Wigner ? Box{37, 37, 302, 230} : kPanel;
-    EXPECT_EQ(CountColour(g, filled, kGrey), 0) << static_cast<int>(view);
+    const Box filled = name == "wigner" ? Box{37, 37, 302, 230} : kPanel;
+    if (view <= kWigner) {
+      EXPECT_EQ(CountColour(g, filled, kGrey), 0) << name;
+    }
+
+    FillPage(g, kGrey);
+    views.DrawAxes(g, *film);
+    EXPECT_EQ(everywhere(g) - CountColour(g, axes, kGrey),
+              kScreenWidth * kScreenHeight - area(axes))
+        << name;
+    EXPECT_EQ(CountColour(g, axes, kGrey), 0) << name << ": the axes clear the whole panel";
+
+    FillPage(g, kGrey);
+    views.DrawTitle(g, *film);
+    const Box word{0, 0, 455, 20};  // the title line up to the word's right edge
+    EXPECT_EQ(CountColour(g, {456, 0, 459, 20}, Colour::Black), 0) << name << ": the gap stays";
+    EXPECT_EQ(everywhere(g), kScreenWidth * kScreenHeight - area({0, 0, 639, 20})) << name;
+    EXPECT_GT(CountColour(g, word, Colour::Black), 0) << name;
   }
 }
 
@@ -106,14 +137,15 @@ TEST(DensityViews, NoNorm_EmptyPanelNoFigures) {
   auto film = MakePlayerFilm();
   film->kind = Kind::CoefficientFile;  // all coefficients 0
   film->coefficients[2] = Complex(NAN, 0);
-  for (const DensityView view : {DensityView::Momentum, DensityView::Wigner}) {
+  MomentumView momentum;
+  EXPECT_EQ(momentum.MomentumFilm(*film, TestWorkers()), nullptr);
+  for (const ViewIndex view : {kMomentum, kWigner}) {
     Graphics g;
     FillPage(g, kGrey);
-    DensityViews views;
-    views.SetView(view);
+    DensityViews views(TestWorkers());
+    views.Show(view);
     views.DrawCurrentFrame(g, *film, true);
-    EXPECT_EQ(views.MomentumFilm(*film), nullptr);
-    const Box filled = view == DensityView::Wigner ? Box{37, 37, 302, 230} : kPanel;
+    const Box filled = view == kWigner ? Box{37, 37, 302, 230} : kPanel;
     EXPECT_EQ(CountColour(g, filled, Colour::White),
               (filled.x2 - filled.x1 + 1) * (filled.y2 - filled.y1 + 1))
         << static_cast<int>(view);
@@ -124,9 +156,7 @@ TEST(DensityViews, WignerAxes_LegendOfEveryBand) {
   const auto film = MakePlayerFilm();
   Graphics g;
   FillPage(g, kGrey);
-  DensityViews views;
-  views.SetView(DensityView::Wigner);
-  views.DrawAxes(g, *film);
+  WignerView().DrawAxes(g, *film);
   for (const Colour c : {Colour::Magenta, Colour::Red, Colour::LightRed, Colour::Yellow,
                          Colour::LightCyan, Colour::Cyan, Colour::LightBlue, Colour::Blue}) {
     EXPECT_EQ(CountColour(g, {310, 25, 450, 230}, c), 100) << static_cast<int>(c);  // 10 × 10

@@ -7,6 +7,7 @@
 
 #include "FailingCalls.hpp"
 #include "FilesTestSupport.hpp"
+#include "TestWorkers.hpp"  // the test program's frame workers
 #include "files/FilmFile.hpp"
 #include "files/NumberFormat.hpp"
 
@@ -138,7 +139,7 @@ TEST_F(CoefficientFile, OldFiles_ReadAsBefore) {
     SCOPED_TRACE(c.what);
     WriteBytes("f.ber", c.text);
     auto film = MakeFilm(20);
-    const CoefficientLoad result = LoadCoefficientFile(*film, "f");
+    const CoefficientLoad result = LoadCoefficientFile(*film, "f", TestWorkers());
     EXPECT_TRUE(result.found);
     EXPECT_TRUE(result.computed);
     EXPECT_TRUE(result.saved);
@@ -165,7 +166,7 @@ TEST_F(CoefficientFile, Refused_FilmAsItWas) {
     auto film = MakeFilm(20);
     film->fileName = "previous.osz";
     const std::string before = FilmSnapshot(*film);
-    const CoefficientLoad result = LoadCoefficientFile(*film, "f");
+    const CoefficientLoad result = LoadCoefficientFile(*film, "f", TestWorkers());
     EXPECT_TRUE(result.found);
     EXPECT_FALSE(result.computed);
     EXPECT_EQ(result.messages, std::vector<std::string>{c.message});
@@ -191,7 +192,7 @@ TEST_F(CoefficientFile, Name_ChoosesFileAndFilm) {
                {"noext", "noext.osz"}};
   for (const auto& c : cases) {
     auto film = MakeFilm();
-    const CoefficientLoad result = LoadCoefficientFile(*film, c.name);
+    const CoefficientLoad result = LoadCoefficientFile(*film, c.name, TestWorkers());
     EXPECT_TRUE(result.computed) << c.name;
     EXPECT_EQ(film->fileName, c.fileName);
     EXPECT_TRUE(std::filesystem::exists(c.fileName)) << c.name;
@@ -202,7 +203,7 @@ TEST_F(CoefficientFile, Name_ChoosesFileAndFilm) {
 TEST_F(CoefficientFile, Missing_IgnoredSilently) {
   auto film = MakeFilm();
   const std::string before = FilmSnapshot(*film);
-  const CoefficientLoad result = LoadCoefficientFile(*film, "nothing");
+  const CoefficientLoad result = LoadCoefficientFile(*film, "nothing", TestWorkers());
   EXPECT_FALSE(result.found);
   EXPECT_FALSE(result.computed);
   EXPECT_TRUE(result.messages.empty());
@@ -213,7 +214,7 @@ TEST_F(CoefficientFile, Unreadable_Reported) {
   std::filesystem::create_directory("dir.ber");
   auto film = MakeFilm();
   const std::string before = FilmSnapshot(*film);
-  const CoefficientLoad result = LoadCoefficientFile(*film, "dir");
+  const CoefficientLoad result = LoadCoefficientFile(*film, "dir", TestWorkers());
   EXPECT_TRUE(result.found);
   EXPECT_EQ(result.messages, std::vector<std::string>{"dir.ber nicht lesbar"});
   EXPECT_EQ(FilmSnapshot(*film), before);
@@ -225,7 +226,7 @@ TEST_F(CoefficientFile, OverSizeLimit_TooLarge) {
   std::filesystem::resize_file("big.ber", (16u << 20) + 1);
   auto film = MakeFilm();
   const std::string before = FilmSnapshot(*film);
-  const CoefficientLoad result = LoadCoefficientFile(*film, "big");
+  const CoefficientLoad result = LoadCoefficientFile(*film, "big", TestWorkers());
   EXPECT_FALSE(result.computed);
   EXPECT_EQ(result.messages,
             std::vector<std::string>{
@@ -237,13 +238,15 @@ TEST_F(CoefficientFile, FilmThere_KeptWhenAsked) {
   WriteBytes("f.ber", kHead + "1 0\r\n");
   WriteBytes("f.osz", "someone's film");
   auto film = MakeFilm();
-  const CoefficientLoad kept = LoadCoefficientFile(*film, "f", {}, ExistingFilm::Keep);
+  const CoefficientLoad kept =
+      LoadCoefficientFile(*film, "f", TestWorkers(), {}, ExistingFilm::Keep);
   EXPECT_TRUE(kept.computed);
   EXPECT_FALSE(kept.saved);
   EXPECT_EQ(kept.messages, std::vector<std::string>{"f.osz existiert schon und wird nicht \x81"
                                                     "berschrieben"});
   EXPECT_EQ(ReadBytes("f.osz"), "someone's film");
-  EXPECT_TRUE(LoadCoefficientFile(*film, "f").saved) << "replaced when not asked to keep it";
+  EXPECT_TRUE(LoadCoefficientFile(*film, "f", TestWorkers()).saved)
+      << "replaced when not asked to keep it";
   EXPECT_NE(ReadBytes("f.osz"), "someone's film");
 }
 
@@ -251,7 +254,7 @@ TEST_F(CoefficientFile, FilmNotSaved_Reported) {
   WriteBytes("f.ber", kHead + "1 0\r\n");
   std::filesystem::create_directory("f.osz");
   auto film = MakeFilm();
-  const CoefficientLoad result = LoadCoefficientFile(*film, "f");
+  const CoefficientLoad result = LoadCoefficientFile(*film, "f", TestWorkers());
   EXPECT_TRUE(result.computed);
   EXPECT_FALSE(result.saved);
   EXPECT_EQ(result.messages, std::vector<std::string>{"f.osz konnte nicht gespeichert werden"});
@@ -328,7 +331,7 @@ TEST_F(CoefficientFile, Written_ReadsBack) {
   }
   ASSERT_TRUE(SaveCoefficientFile(record, "back").ok());
   auto film = MakeFilm();
-  const CoefficientLoad result = LoadCoefficientFile(*film, "back");
+  const CoefficientLoad result = LoadCoefficientFile(*film, "back", TestWorkers());
   ASSERT_TRUE(result.computed);
   EXPECT_EQ(film->title, record.title);
   EXPECT_EQ(film->xmax, 4.5L);
@@ -456,7 +459,7 @@ TEST_F(CoefficientFile, LinesBeyondFilm_NotRead) {
     for (int n = 0; n < 85; ++n) text += n == c.badLine ? "1,5 0\r\n" : "1 0\r\n";
     WriteBytes("f.ber", text);
     auto film = MakeFilm(20);
-    const CoefficientLoad result = LoadCoefficientFile(*film, "f");
+    const CoefficientLoad result = LoadCoefficientFile(*film, "f", TestWorkers());
     EXPECT_EQ(result.computed, c.badLine > kMaxCoefficientIndex);
     EXPECT_EQ(result.messages, c.messages);
     std::filesystem::remove("f.osz");

@@ -13,9 +13,9 @@ namespace filmview {
 /// A film like the player's, with a pool of `buffers` frame buffers (maxBuffer = buffers − 1).
 inline std::unique_ptr<Film> MakeFilm(int buffers = 255) {
   auto asked = std::make_shared<int>(0);
-  return std::make_unique<Film>(
-      PanelRect{}, PanelRect{}, PanelRect{}, PanelRect{}, PanelRect{}, 6.0L, 59, 15, 127,
-      [asked, buffers]() -> std::size_t { return (*asked)++ < buffers ? kMemoryReserve + 1 : 0; });
+  return std::make_unique<Film>(FilmPanels{}, 6.0L, 59, 15, 127, [asked, buffers]() -> std::size_t {
+    return (*asked)++ < buffers ? kMemoryReserve + 1 : 0;
+  });
 }
 
 /// Every field of the film and all of its buffers as bytes, to see that nothing changed at all.

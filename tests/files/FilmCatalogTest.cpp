@@ -15,6 +15,7 @@
 
 #include "TestFiles.hpp"  // ScratchDirectory, FilmHeaderBytes, WithoutWaitingOnPipe
 #include "Unprivileged.hpp"
+#include "display/PanelLayout.hpp"  // the areas of the film and the catalog
 #include "files/Extended80.hpp"
 #include "files/FilmFile.hpp"  // ReadFilmHeader
 
@@ -58,7 +59,7 @@ TEST_F(Catalog, StartListNames_KeepDirTakeOsz) {
   WriteFile("sub/d.osz", FilmHeaderBytes(Kind::Squeezed));
   WriteFile("x.osz", "Xylophon");
   WriteFile("QUORVEL.INI", "a\r\nb.ber\r\nsub/d.txt\r\nmissing\r\nx\r\n\r\nsub\\d\r\n");
-  const CatalogMessages messages = catalog_.Init(kCatalogRect);
+  const CatalogMessages messages = catalog_.Init(kCatalogPage);
   EXPECT_EQ(Names(catalog_),
             (std::vector<std::string>{"a.osz", "b.osz", "sub/d.osz", "sub\\d.osz"}));
   EXPECT_EQ(messages, (CatalogMessages{"x.osz" + kNotFilm}));
@@ -72,7 +73,7 @@ TEST_F(Catalog, StartList_AnyCaseItsOrder) {
   WriteFile("quorvel.ini",
             "c\na\n\x1A"
             "e\n");  // Ctrl-Z ends the text
-  EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
+  EXPECT_TRUE(catalog_.Init(kCatalogPage).empty());
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"c.osz", "a.osz"}));
 }
 
@@ -80,7 +81,7 @@ TEST_F(Catalog, NoStartList_SearchSortedByName) {
   for (const char* name : {"b.osz", "A.OSZ", "c.Osz", "notes.txt", "dosz"}) {
     WriteFile(name, FilmHeaderBytes(Kind::NumberStates));
   }
-  EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
+  EXPECT_TRUE(catalog_.Init(kCatalogPage).empty());
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"A.OSZ", "b.osz", "c.Osz"}));
 }
 
@@ -109,7 +110,7 @@ TEST_F(Catalog, NoFilm_ReportedNotListed) {
     }
   }
   WriteFile("z.osz", full);
-  const CatalogMessages messages = catalog_.Init(kCatalogRect);
+  const CatalogMessages messages = catalog_.Init(kCatalogPage);
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"z.osz"}));
   ASSERT_EQ(messages.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -133,7 +134,7 @@ TEST_F(Catalog, EveryKind_HeaderFieldsRead) {
   odd.resize(34, ' ');
   odd += static_cast<char>(9);
   WriteFile("k5.osz", odd);
-  EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
+  EXPECT_TRUE(catalog_.Init(kCatalogPage).empty());
   ASSERT_EQ(catalog_.count(), 5);
   EXPECT_EQ(catalog_.entry(0).kind, Kind::Coherent);
   EXPECT_EQ(catalog_.entry(0).alpha.re, -2);
@@ -148,7 +149,7 @@ TEST_F(Catalog, EveryKind_HeaderFieldsRead) {
 
 TEST_F(Catalog, Scroll_WholePagesLastFull) {
   NumberStateFilms(20);
-  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogPage).empty());
   struct Step {
     int direction;
     int firstShown;
@@ -164,7 +165,7 @@ TEST_F(Catalog, Scroll_WholePagesLastFull) {
 
 TEST_F(Catalog, NewScan_StartsOnFirstPage) {
   NumberStateFilms(20);
-  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogPage).empty());
   EXPECT_TRUE(catalog_.ScrollPage(+1));
   EXPECT_TRUE(catalog_.ScanFilmFiles().empty());
   EXPECT_EQ(catalog_.firstShown(), 0) << "a new list starts on its first page";
@@ -173,21 +174,21 @@ TEST_F(Catalog, NewScan_StartsOnFirstPage) {
 TEST_F(Catalog, OnePage_NeverScrolls) {
   for (int n : {0, 1, 6}) {
     NumberStateFilms(n);
-    ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
+    ASSERT_TRUE(catalog_.Init(kCatalogPage).empty());
     EXPECT_EQ(catalog_.count(), n);
     EXPECT_FALSE(catalog_.ScrollPage(+1));
     EXPECT_FALSE(catalog_.ScrollPage(-1));
     EXPECT_EQ(catalog_.firstShown(), 0);
   }
   NumberStateFilms(7);
-  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogPage).empty());
   EXPECT_TRUE(catalog_.ScrollPage(+1));
   EXPECT_EQ(catalog_.firstShown(), 1);
 }
 
 TEST_F(Catalog, EntryFileName_RowsBeyondPage) {
   NumberStateFilms(20);
-  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogPage).empty());
   struct Case {
     int row;
     std::string name;
@@ -211,7 +212,7 @@ TEST_F(Catalog, EntryFileName_RowsBeyondPage) {
 
 TEST_F(Catalog, Over100Films_First100Listed) {
   NumberStateFilms(105);
-  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogPage).empty());
   EXPECT_EQ(catalog_.count(), 100);
   EXPECT_EQ(catalog_.entry(99).fileName, "f099.osz");
   EXPECT_TRUE(catalog_.AddFilmFile("f100.osz").empty());
@@ -221,7 +222,7 @@ TEST_F(Catalog, Over100Films_First100Listed) {
   for (int i = 104; i >= 0; --i) list += Numbered("f", i) + "\r\n";
   WriteFile("QUORVEL.INI", list);
   FilmCatalog listed;
-  ASSERT_TRUE(listed.Init(kCatalogRect).empty());
+  ASSERT_TRUE(listed.Init(kCatalogPage).empty());
   EXPECT_EQ(listed.count(), 100);
   EXPECT_EQ(listed.entry(0).fileName, "f104.osz");
   EXPECT_EQ(listed.entry(99).fileName, "f005.osz");
@@ -230,14 +231,14 @@ TEST_F(Catalog, Over100Films_First100Listed) {
 TEST_F(Catalog, LongListLine_NextLineRead) {
   WriteFile("b.osz", FilmHeaderBytes(Kind::NumberStates));
   WriteFile("QUORVEL.INI", std::string(70000, 'a') + "\r\nb\r\n");
-  EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
+  EXPECT_TRUE(catalog_.Init(kCatalogPage).empty());
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"b.osz"}));
 }
 
 TEST_F(Catalog, UnreadableStartList_Search) {
   fs::create_directory("QUORVEL.INI");
   WriteFile("s.osz", FilmHeaderBytes(Kind::NumberStates));
-  const CatalogMessages messages = catalog_.Init(kCatalogRect);
+  const CatalogMessages messages = catalog_.Init(kCatalogPage);
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"s.osz"}));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("QUORVEL.INI ", 0), 0u);
@@ -247,13 +248,13 @@ TEST_F(Catalog, NamedPipe_NotWaitedForNorListed) {
   WriteFile("s.osz", FilmHeaderBytes(Kind::NumberStates));
   ASSERT_EQ(::mkfifo("pipe.osz", 0600), 0);
   CatalogMessages messages =
-      WithoutWaitingOnPipe("pipe.osz", [this] { return catalog_.Init(kCatalogRect); });
+      WithoutWaitingOnPipe("pipe.osz", [this] { return catalog_.Init(kCatalogPage); });
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"s.osz"}));
   EXPECT_EQ(messages, (CatalogMessages{"pipe.osz" + kNotFilm}));
 
   fs::remove("pipe.osz");
   ASSERT_EQ(::mkfifo("QUORVEL.INI", 0600), 0);
-  messages = WithoutWaitingOnPipe("QUORVEL.INI", [this] { return catalog_.Init(kCatalogRect); });
+  messages = WithoutWaitingOnPipe("QUORVEL.INI", [this] { return catalog_.Init(kCatalogPage); });
   EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"s.osz"})) << "the search instead";
   EXPECT_EQ(messages, (CatalogMessages{"QUORVEL.INI nicht lesbar"}));
 }
@@ -264,7 +265,7 @@ TEST_F(Catalog, BadHalfWidth_StillListed) {
     const Extended80Bytes raw = EncodeExtended(xmax);
     WriteFile("w.osz", FilmHeaderBytes(Kind::Coherent, {1, 1}) +
                            std::string(reinterpret_cast<const char*>(raw.data()), raw.size()));
-    EXPECT_TRUE(catalog_.Init(kCatalogRect).empty());
+    EXPECT_TRUE(catalog_.Init(kCatalogPage).empty());
     EXPECT_EQ(Names(catalog_), (std::vector<std::string>{"w.osz"}));
   }
 }
@@ -277,7 +278,7 @@ TEST_F(Catalog, PanelHeight_GivesRowsPerPage) {
   for (const Case& c : {Case{kCatalogRect, 6}, Case{{0, 0, 10, 9}, 0}, Case{{0, 0, 10, 10}, 1},
                         Case{{0, 100, 10, 349}, 24}}) {
     FilmCatalog catalog;
-    EXPECT_TRUE(catalog.Init(c.rect).empty());
+    EXPECT_TRUE(catalog.Init({c.rect, CatalogRowsPerPage(c.rect)}).empty());
     EXPECT_EQ(catalog.rowsPerPage(), c.rows);
     EXPECT_EQ(catalog.panelRect().y2, c.rect.y2);
   }
@@ -299,7 +300,7 @@ std::string ListedFromStartList(const std::string& text, std::uintmax_t sparseSi
   WriteFile("QUORVEL.INI", text);
   if (sparseSize != 0) fs::resize_file("QUORVEL.INI", sparseSize);
   FilmCatalog catalog;
-  const CatalogMessages messages = catalog.Init(kCatalogRect);
+  const CatalogMessages messages = catalog.Init(kCatalogPage);
   return Described(catalog, messages);
 }
 
@@ -330,7 +331,7 @@ TEST_F(Catalog, Locked_ReportedLinksSkipped) {
     const auto seen = RunUnprivileged([] {
       if (const int fd = ::open("locked.osz", O_RDONLY); fd >= 0) return std::string("readable");
       FilmCatalog catalog;
-      const CatalogMessages messages = catalog.Init(kCatalogRect);
+      const CatalogMessages messages = catalog.Init(kCatalogPage);
       return Described(catalog, messages);
     });
     ASSERT_TRUE(seen.has_value()) << "the child could not run unprivileged";
@@ -365,7 +366,7 @@ void WriteOddlyNamedFilms() {
 
 TEST_F(Catalog, AnyNameBytes_ListedAndRead) {
   WriteOddlyNamedFilms();
-  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogPage).empty());
   ASSERT_EQ(catalog_.count(), 5);
   for (const auto& f : kOddlyNamed) {
     const auto names = Names(catalog_);
@@ -381,7 +382,7 @@ TEST_F(Catalog, NamesAlikeIgnoringCase_EachReadItself) {
   // only in case: each entry holds the header of the very file the search found.
   WriteFile("FILM\xC3\xA4.osz", FilmHeaderBytes(Kind::Coherent, {2, 0}));
   WriteFile("Film\x84.osz", FilmHeaderBytes(Kind::NumberStates));
-  ASSERT_TRUE(catalog_.Init(kCatalogRect).empty());
+  ASSERT_TRUE(catalog_.Init(kCatalogPage).empty());
   ASSERT_EQ(catalog_.count(), 2);
   EXPECT_EQ(catalog_.entry(0).fileName, "FILM\x84.osz");
   EXPECT_EQ(catalog_.entry(0).kind, Kind::Coherent);
@@ -405,7 +406,7 @@ TEST_F(Catalog, StartListLines_NameAnyBytes) {
   for (const auto& line : lines) list += line + "\r\n";
   WriteFile("QUORVEL.INI", list);
   FilmCatalog listed;
-  EXPECT_TRUE(listed.Init(kCatalogRect).empty());
+  EXPECT_TRUE(listed.Init(kCatalogPage).empty());
   EXPECT_EQ(Names(listed), (std::vector<std::string>{longest, longest, "\x84rger.osz",
                                                      "\x9A"
                                                      "bung.osz"}));
@@ -517,7 +518,7 @@ TEST_F(Catalog, StartList_EachFolderListedOnce) {
     }
     return names;
   });
-  const CatalogMessages messages = catalog.Init(kCatalogRect);
+  const CatalogMessages messages = catalog.Init(kCatalogPage);
   EXPECT_EQ(Described(catalog, messages), "FILM0.osz;Film1.osz;SUB/DEEP.osz;film0.osz;|");
   EXPECT_EQ(reads, (std::map<std::string, int>{{"", 1}, {"sub", 1}}));
 }

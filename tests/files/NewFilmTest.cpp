@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FilesTestSupport.hpp"       // ScratchDirectory, MakeFilm
+#include "TestWorkers.hpp"            // the test program's frame workers
 #include "files/CoefficientFile.hpp"  // a coefficient-file film
 #include "files/FilmFile.hpp"         // LoadFilm, to read back what was saved
 #include "film/FrameWorkers.hpp"      // films computed on chosen numbers of threads
@@ -49,7 +50,7 @@ class NewFilm : public ::testing::Test {
     film_->alpha = {1, 0.5L};
     MakeCoherentState(*film_);
     film_->fileName = "shown.osz";
-    ASSERT_TRUE(ComputeAndSaveFilm(*film_, film_->KeepState()));
+    ASSERT_TRUE(ComputeAndSaveFilm(*film_, film_->KeepState(), TestWorkers()));
   }
 
   ScratchDirectory scratch_;
@@ -84,8 +85,8 @@ TEST_F(NewFilm, RefusedState_FilmAsBeforeAndWhySaid) {
     film_->xmax = 2;
     c.store(*film_);
     int framesShown = 0;
-    const auto made =
-        ComputeAndSaveFilm(*film_, before, [&](const FrameBuffer&) { ++framesShown; });
+    const auto made = ComputeAndSaveFilm(*film_, before, TestWorkers(),
+                                         [&](const FrameBuffer&) { ++framesShown; });
     ASSERT_FALSE(made);
     EXPECT_EQ(made.message(), c.message);
     EXPECT_EQ(Snapshot(*film_), shown);
@@ -101,7 +102,7 @@ TEST_F(NewFilm, SaveRefused_FilmStaysComputed) {
   film_->alpha = {-2, 0};
   MakeCoherentState(*film_);
   film_->fileName = "new.osz";
-  const auto made = ComputeAndSaveFilm(*film_, before);
+  const auto made = ComputeAndSaveFilm(*film_, before, TestWorkers());
   ASSERT_TRUE(made) << made.message();
   EXPECT_FALSE(made->saved);
   EXPECT_EQ(made->saved.message(), "new.osz konnte nicht gespeichert werden");
@@ -118,7 +119,8 @@ TEST_F(NewFilm, Computed_SavedUnderItsBaseNameHere) {
   MakeCoherentState(*film_);
   film_->fileName = "sub/neu.osz";  // a directory typed in the dialog
   int framesShown = 0;
-  const auto made = ComputeAndSaveFilm(*film_, before, [&](const FrameBuffer&) { ++framesShown; });
+  const auto made =
+      ComputeAndSaveFilm(*film_, before, TestWorkers(), [&](const FrameBuffer&) { ++framesShown; });
   ASSERT_TRUE(made) << made.message();
   EXPECT_TRUE(made->saved) << made->saved.message();
   EXPECT_EQ(framesShown, film_->maxFrame + 1);
@@ -136,7 +138,7 @@ TEST_F(NewFilm, NumberStateKind_FramesAreEigenstates) {
   for (auto& c : film_->coefficients) c = {};
   film_->kind = Kind::NumberStates;
   film_->fileName = "zahl.osz";
-  const auto made = ComputeAndSaveFilm(*film_, before);
+  const auto made = ComputeAndSaveFilm(*film_, before, TestWorkers());
   ASSERT_TRUE(made) << made.message();
   EXPECT_EQ(film_->coefficients[film_->maxFrame].re, 1) << "the last frame's eigenstate";
   EXPECT_TRUE(std::filesystem::exists("zahl.osz"));
@@ -151,7 +153,7 @@ struct ThreadedFilm {
 
 ThreadedFilm ComputeOnThreads(int threads, const std::function<void(Film&)>& store) {
   auto film = MakeFilm();
-  film->workers = std::make_unique<FrameWorkers>(threads);
+  FrameWorkers workers(threads);
   store(*film);
   ThreadedFilm out;
   const auto shown = [&](const FrameBuffer& frame) {
@@ -161,11 +163,11 @@ ThreadedFilm ComputeOnThreads(int threads, const std::function<void(Film&)>& sto
   };
   if (film->kind == Kind::CoefficientFile) {
     EXPECT_TRUE(SaveCoefficientFile(*film, "state.ber"));
-    const CoefficientLoad loaded = LoadCoefficientFile(*film, "state", shown);
+    const CoefficientLoad loaded = LoadCoefficientFile(*film, "state", workers, shown);
     EXPECT_TRUE(loaded.computed);
   } else {
     film->fileName = "state.osz";
-    const auto made = ComputeAndSaveFilm(*film, film->KeepState(), shown);
+    const auto made = ComputeAndSaveFilm(*film, film->KeepState(), workers, shown);
     EXPECT_TRUE(made && made->saved);
   }
   out.file = ReadBytes("state.osz");

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "PlayerFilm.hpp"  // MakePlayerFilm
+#include "PlayerFilm.hpp"   // MakePlayerFilm
+#include "TestWorkers.hpp"  // the test program's frame workers
 #include "film/States.hpp"
 #include "numerics/OscEigen.hpp"
 
@@ -111,7 +112,7 @@ TEST_P(FilmVsDirect, Computed_SameBitForBit) {
   const FilmCase& c = GetParam();
   auto film = PlayerFilm();
   c.prepare(*film);
-  ASSERT_EQ(Compute(*film, c.numberStates), ComputeStatus::Done);
+  ASSERT_EQ(Compute(*film, c.numberStates, TestWorkers()), ComputeStatus::Done);
   EXPECT_EQ(film->eigenSamples->splitExact, c.fastEigenfunctions);
   const DirectFilm direct = Direct(*film, c.numberStates);
   for (int i = 0; i <= film->maxFrame; ++i) {
@@ -192,7 +193,7 @@ TEST(EigenSamples, EverySample_EqualsPhiUpTo) {
     auto film = PlayerFilm();
     SetCounts(*film, c.n, 2, c.points, c.xmax);
     MakeSqueezedState(*film);
-    ASSERT_EQ(Compute(*film, false), ComputeStatus::Done);
+    ASSERT_EQ(Compute(*film, false, TestWorkers()), ComputeStatus::Done);
     const EigenSamples& e = *film->eigenSamples;
     std::array<long double, 81> row{};
     for (int j = 0; j <= c.points; ++j) {
@@ -206,7 +207,8 @@ TEST(EigenSamples, EverySample_EqualsPhiUpTo) {
 // previewed with.
 struct NumberStates {
   NumberStates() {
-    status = Compute(*film, true, [&](const FrameBuffer& f) { preview.push_back(f.levels); });
+    status = Compute(*film, true, TestWorkers(),
+                     [&](const FrameBuffer& f) { preview.push_back(f.levels); });
   }
   std::unique_ptr<Film> film = PlayerFilm();
   std::vector<std::array<std::uint8_t, 256>> preview;
@@ -264,7 +266,7 @@ TEST(NumberStateFilm, FramesBeyondN_Empty) {
     auto film = PlayerFilm();
     SetCounts(*film, c.n, c.frames, 127);
     for (Complex& s : film->savedCoefficients) s = Complex(7, 7);
-    ASSERT_EQ(Compute(*film, true), ComputeStatus::Done);
+    ASSERT_EQ(Compute(*film, true, TestWorkers()), ComputeStatus::Done);
     for (int i = c.n + 1; i <= c.frames; ++i) {
       const FrameShape& s = film->shapes[i];
       EXPECT_EQ((std::array<int, 3>{s.left, s.peak, s.right}), (std::array<int, 3>{0, 0, 255}))
@@ -290,7 +292,7 @@ std::unique_ptr<Film> CoherentFilmOf(const MovingCase& c) {
   SetCounts(*film, 59, c.frames, 127);
   film->alpha = c.alpha;
   MakeCoherentState(*film);
-  EXPECT_EQ(Compute(*film, false), ComputeStatus::Done);
+  EXPECT_EQ(Compute(*film, false, TestWorkers()), ComputeStatus::Done);
   return film;
 }
 
@@ -325,7 +327,7 @@ std::unique_ptr<Film> SmallCoherentFilm() {
   SetCounts(*film, 80, 3, 31);
   film->alpha = Complex(1, 1);
   MakeCoherentState(*film);
-  EXPECT_EQ(Compute(*film, false), ComputeStatus::Done);
+  EXPECT_EQ(Compute(*film, false, TestWorkers()), ComputeStatus::Done);
   return film;
 }
 
@@ -361,7 +363,7 @@ TEST_P(ComputeRefusal, Refused_NothingChanged) {
   ASSERT_EQ(film->maxBuffer, 9);
   SetCounts(*film, 59, 9, 127);
   MakeSqueezedState(*film);
-  ASSERT_EQ(Compute(*film, false), ComputeStatus::Done);
+  ASSERT_EQ(Compute(*film, false, TestWorkers()), ComputeStatus::Done);
   c.prepare(*film);
 
   const auto coefficients = film->coefficients;
@@ -370,7 +372,9 @@ TEST_P(ComputeRefusal, Refused_NothingChanged) {
   const long double meanN = film->meanN;
   const StateKind kind = film->kind;
   bool shown = false;
-  EXPECT_EQ(Compute(*film, c.numberStates, [&](const FrameBuffer&) { shown = true; }), c.expected);
+  EXPECT_EQ(
+      Compute(*film, c.numberStates, TestWorkers(), [&](const FrameBuffer&) { shown = true; }),
+      c.expected);
   EXPECT_FALSE(shown);
   EXPECT_EQ(film->kind, kind);
   EXPECT_TRUE(SameVector(film->coefficients, coefficients));
@@ -420,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumberStateFilm, ZeroVector_StillComputed) {
   auto film = PlayerFilm();
   for (Complex& c : film->coefficients) c = Complex(0, 0);
-  ASSERT_EQ(Compute(*film, true), ComputeStatus::Done);
+  ASSERT_EQ(Compute(*film, true, TestWorkers()), ComputeStatus::Done);
   EXPECT_EQ(film->shapes[0].peak, 126);
   EXPECT_EQ(film->meanN, 15);
 }
@@ -437,7 +441,7 @@ TEST(HalfHeight, EdgeHump_RightAtCrossing) {
     SetCounts(*film, c.n, 0, c.points, c.xmax);
     film->alpha = Complex(c.alphaRe, 0);
     MakeCoherentState(*film);
-    ASSERT_EQ(Compute(*film, false), ComputeStatus::Done);
+    ASSERT_EQ(Compute(*film, false, TestWorkers()), ComputeStatus::Done);
     const auto& d = film->frames[0]->densities;
     const long double h = static_cast<long double>(d[0]) / 2;
     for (int j = 1; j <= c.points; ++j) ASSERT_LT(d[j], h) << j;  // only sample 0 reaches h
@@ -461,7 +465,7 @@ TEST(HalfHeight, AllAboveHalf_SpansScale) {
   for (const Case& c : {Case{126, 0.5L, {0, 127, 255}}, Case{1, 6, {0, 0, 255}}}) {
     auto film = PlayerFilm();
     SetCounts(*film, 0, 0, c.points, c.xmax);
-    ASSERT_EQ(Compute(*film, true), ComputeStatus::Done);
+    ASSERT_EQ(Compute(*film, true, TestWorkers()), ComputeStatus::Done);
     const FrameShape& s = film->shapes[0];
     EXPECT_EQ((std::array<int, 3>{s.left, s.peak, s.right}), c.shape) << c.points;
   }
@@ -475,7 +479,7 @@ TEST(PreviewLevels, StrongSqueeze_HeldAtTop) {
   MakeSqueezedState(*film);
   int clamped = 0;
   int frames = 0;
-  ASSERT_EQ(Compute(*film, false,
+  ASSERT_EQ(Compute(*film, false, TestWorkers(),
                     [&](const FrameBuffer& f) {
                       ++frames;
                       EXPECT_EQ(f.maxPoint, 127);

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "display/PanelLayout.hpp"  // the player's areas, as start-up hands them to the film
+
 namespace filmview {
 
 namespace {
@@ -15,8 +17,7 @@ bool Same(PanelRect a, PanelRect b) {
 }
 
 Film PlayerFilm(const FreeMemoryQuery& freeMemory = PlentyOfMemory) {
-  return Film({0, 25, 450, 245}, {0, 255, 450, 349}, {460, 20, 639, 145}, {470, 150, 639, 280},
-              {0, 0, 639, 20}, 6.0L, 59, 15, 127, freeMemory);
+  return Film(kFilmPanels, 6.0L, 59, 15, 127, freeMemory);
 }
 
 // A heap that shrinks by one buffer after each query, as the pool loop takes them.
@@ -101,9 +102,9 @@ TEST(FramePool, NoBuffer_Refused) {
 }
 
 TEST(FramePool, Buffers_LowByteOfPointCount) {
-  const Film film({}, {}, {}, {}, {}, 6.0L, 59, 15, 255);
+  const Film film({}, 6.0L, 59, 15, 255);
   EXPECT_EQ(film.frames[0]->maxPoint, 255);
-  const Film wide({}, {}, {}, {}, {}, 6.0L, 59, 15, 256 + 7);
+  const Film wide({}, 6.0L, 59, 15, 256 + 7);
   EXPECT_EQ(wide.frames[254]->maxPoint, 7);
 }
 

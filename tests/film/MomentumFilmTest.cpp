@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "PlayerFilm.hpp"  // MakePlayerFilm
+#include "PlayerFilm.hpp"   // MakePlayerFilm
+#include "TestWorkers.hpp"  // the test program's frame workers
 #include "film/States.hpp"
 #include "numerics/OscEigen.hpp"
 
@@ -45,11 +46,11 @@ TEST(MomentumFilm, TurnedCoefficient_ByPowersOfMinusI) {
 // momentum film is that state's position film.
 TEST(MomentumFilm, CoherentState_IsPositionFilmOfMinusIAlpha) {
   const auto source = CoherentFilm(Complex(1.2L, 0.9L));
-  ASSERT_EQ(Compute(*source, false), ComputeStatus::Done);
+  ASSERT_EQ(Compute(*source, false, TestWorkers()), ComputeStatus::Done);
   auto momentum = MakePlayerFilm();
-  ASSERT_EQ(ComputeMomentumFilm(*source, *momentum), ComputeStatus::Done);
+  ASSERT_EQ(ComputeMomentumFilm(*source, *momentum, TestWorkers()), ComputeStatus::Done);
   const auto reference = CoherentFilm(Complex(0.9L, -1.2L));
-  ASSERT_EQ(Compute(*reference, false), ComputeStatus::Done);
+  ASSERT_EQ(Compute(*reference, false, TestWorkers()), ComputeStatus::Done);
   EXPECT_LE(LargestLevelDifference(*momentum, *reference), 1);
   EXPECT_GT(LargestLevelDifference(*momentum, *source), 100);  // a different film indeed
 }
@@ -58,11 +59,11 @@ TEST(MomentumFilm, NumberStates_SameAsPositionAndSourceKept) {
   InitOscEigen();
   auto source = MakePlayerFilm();
   source->maxFrame = 12;
-  ASSERT_EQ(Compute(*source, true), ComputeStatus::Done);
+  ASSERT_EQ(Compute(*source, true, TestWorkers()), ComputeStatus::Done);
   const StateRecord kept = source->KeepState();
   const auto levels = source->frames[5]->levels;
   auto momentum = MakePlayerFilm();
-  ASSERT_EQ(ComputeMomentumFilm(*source, *momentum), ComputeStatus::Done);
+  ASSERT_EQ(ComputeMomentumFilm(*source, *momentum, TestWorkers()), ComputeStatus::Done);
   EXPECT_EQ(LargestLevelDifference(*momentum, *source), 0);  // |φ̃_n(p)|² = |φ_n(p)|²
   EXPECT_EQ(source->frames[5]->levels, levels);
   EXPECT_EQ(source->kind, kept.kind);
@@ -74,7 +75,7 @@ TEST(MomentumFilm, VectorWithoutNorm_IsRefused) {
   auto source = MakePlayerFilm();
   source->kind = Kind::CoefficientFile;  // all coefficients 0
   auto momentum = MakePlayerFilm();
-  EXPECT_EQ(ComputeMomentumFilm(*source, *momentum), ComputeStatus::ZeroNorm);
+  EXPECT_EQ(ComputeMomentumFilm(*source, *momentum, TestWorkers()), ComputeStatus::ZeroNorm);
 }
 
 }  // namespace

@@ -70,13 +70,24 @@ TEST(CommandLine, Options_Read) {
 }
 
 TEST(CommandLine, Views_ReadForExport) {
-  EXPECT_EQ(ParseCommandLine({"--export", "a.png"})->view, DensityView::Position);
+  EXPECT_EQ(ParseCommandLine({"--export", "a.png"})->view, kFirstView);
   for (const auto& [name, view] :
-       {std::pair{"position", DensityView::Position}, std::pair{"momentum", DensityView::Momentum},
-        std::pair{"wigner", DensityView::Wigner}}) {
+       {std::pair{"position", ViewIndex{0}}, std::pair{"momentum", ViewIndex{1}},
+        std::pair{"wigner", ViewIndex{2}}}) {
     const auto line = ParseCommandLine({"--export", "a.gif", "--view", name});
     ASSERT_TRUE(line) << line.message();
     EXPECT_EQ(line->view, view) << name;
+  }
+}
+
+// The usage text and the refusal of an unknown view name every view of the table.
+TEST(CommandLine, EveryView_NamedInUsageAndRefusal) {
+  const auto refused = ParseCommandLine({"--export", "a.png", "--view", "none"});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.message(), "--view is position, momentum or wigner, not none");
+  for (const auto& view : MakeViews()) {
+    EXPECT_NE(UsageText().find(view->OptionName()), std::string::npos) << view->OptionName();
+    EXPECT_NE(refused.message().find(view->OptionName()), std::string::npos);
   }
 }
 

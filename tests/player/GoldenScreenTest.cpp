@@ -124,6 +124,15 @@ TEST(GoldenScreen, English_FilmHelpAndDialog) {
   ExpectGolden({"en-default.png", "en-help.png", "en-dialog.png"});
 }
 
+// The views beside the position density: the key D cycles them on the default film, and the
+// title line names each; the Wigner view once more in English, for its legend's texts.
+TEST(GoldenScreen, Views_MomentumAndWigner) {
+  ScratchDirectory dir("golden");
+  RunHeadless("D{shot view-momentum.png}D{shot view-wigner.png}{Esc}");
+  RunHeadless("DD{shot en-view-wigner.png}{Esc}", {}, "en");
+  ExpectGolden({"view-momentum.png", "view-wigner.png", "en-view-wigner.png"});
+}
+
 TEST(GoldenScreen, NumberStates_SingleStep) {
   ScratchDirectory dir("golden");
   MakeNumberStateFilm();

@@ -16,6 +16,7 @@
 
 #include "PlayerFilm.hpp"    // MakePlayerFilm
 #include "TestFiles.hpp"     // ScratchDirectory, WriteBytes, ReadBytes, WithoutWaitingOnPipe
+#include "TestWorkers.hpp"   // the test program's frame workers
 #include "Unprivileged.hpp"  // RunUnprivileged: root reads any file
 #include "files/CoefficientFile.hpp"  // SaveCoefficientFile
 #include "files/FilmFile.hpp"         // SaveFilm
@@ -219,7 +220,7 @@ std::unique_ptr<Film> MakeFilm(StateKind kind, const std::string& name) {
     film->squeezeAngle = kPi / 6;
     MakeSqueezedState(*film);
   }
-  EXPECT_EQ(Compute(*film, numberStates), ComputeStatus::Done);
+  EXPECT_EQ(Compute(*film, numberStates, TestWorkers()), ComputeStatus::Done);
   if (kind == Kind::None || kind > Kind::CoefficientFile) film->kind = kind;
   EXPECT_TRUE(SaveFilm(*film, name).ok());
   return film;
@@ -389,7 +390,7 @@ TEST_F(InfoTest, TooFewCoefficients_NoteAsDialogWarns) {
     if (c.kind == Kind::Coherent) MakeCoherentState(*film);
     if (c.kind == Kind::Squeezed) MakeSqueezedState(*film);
     film->kind = c.kind;
-    ASSERT_EQ(Compute(*film, c.kind == Kind::NumberStates), ComputeStatus::Done);
+    ASSERT_EQ(Compute(*film, c.kind == Kind::NumberStates, TestWorkers()), ComputeStatus::Done);
     ASSERT_TRUE(SaveFilm(*film, "film.osz").ok());
     const Run text = Info({"film.osz"}, false);
     EXPECT_EQ(LineOf(text.out, "note"), c.notes.empty() ? "<no line note>" : c.notes[0]);

@@ -17,8 +17,11 @@
 
 #include "PlayerTestAccess.hpp"      // single commands and passes, settings set directly
 #include "TestFiles.hpp"             // WriteBytes, ReadBytes
+#include "TestWorkers.hpp"           // the test program's frame workers
 #include "display/DensityPanel.hpp"  // Draw, for the reference pictures of overlays
 #include "display/MessageStrip.hpp"  // the strip of messages over the picture
+#include "display/MomentumView.hpp"  // the momentum film the view draws from
+#include "display/PanelLayout.hpp"   // the areas of the film and the catalog
 #include "display/TitleLine.hpp"     // DrawTitleLine, for the reference title lines
 #include "files/Extended80.hpp"      // EncodeExtended, to damage a saved film
 #include "files/FilmFile.hpp"
@@ -38,16 +41,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// The momentum film of film that the player's momentum view, shown now, draws from.
+const Film* MomentumOf(Player& player, const Film& film) {
+  auto& view = dynamic_cast<MomentumView&>(player.views().view());
+  return view.MomentumFilm(film, TestWorkers());
+}
+
 /// Computes a film of the kind with maxFrame + 1 frames and saves it under name.
 void WriteFilm(const std::string& name, StateKind kind, std::uint8_t maxFrame,
                Complex alpha = {1, 1}) {
-  Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, kFirstWidth,
-            kFirstMaxCoefficient, maxFrame, kFirstMaxPoint);
+  Film film(kFilmPanels, kFirstWidth, kFirstMaxCoefficient, maxFrame, kFirstMaxPoint);
   film.alpha = alpha;
   if (kind == Kind::Coherent) MakeCoherentState(film);
   if (kind == Kind::Squeezed) MakeSqueezedState(film);
   film.kind = kind;
-  ASSERT_EQ(Compute(film, kind == Kind::NumberStates), ComputeStatus::Done);
+  ASSERT_EQ(Compute(film, kind == Kind::NumberStates, TestWorkers()), ComputeStatus::Done);
   ASSERT_TRUE(SaveFilm(film, name).ok());
 }
 
@@ -82,13 +90,12 @@ class Session : public ::testing::Test {
   }
   /// Creates catalog, screen and film as start-up does; the first film is left to the test.
   void Prepare() {
-    const auto catalogMessages = catalog_.Init(kCatalogRect);
+    const auto catalogMessages = catalog_.Init(kCatalogPage);
     screen().InitScreen();
     screen().ClearBothPages();
-    film_ =
-        std::make_unique<Film>(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect,
-                               kFirstWidth, kFirstMaxCoefficient, kFirstMaxFrame, kFirstMaxPoint);
-    player_ = std::make_unique<Player>(screen(), *film_, catalog_, messages_);
+    film_ = std::make_unique<Film>(kFilmPanels, kFirstWidth, kFirstMaxCoefficient, kFirstMaxFrame,
+                                   kFirstMaxPoint);
+    player_ = std::make_unique<Player>(screen(), *film_, TestWorkers(), catalog_, messages_);
     player_->Report(catalogMessages);
   }
   void StartUp(const std::optional<std::string>& coefficientFile = {}) {
@@ -1316,13 +1323,12 @@ TEST_F(Session, KeyD_CyclesViewsPositionFramesKept) {
   EXPECT_EQ(titleInk(), 0);
 
   access().HandleKey('D');
-  EXPECT_EQ(player_->views().view(), DensityView::Momentum);
+  EXPECT_EQ(player_->views().view().OptionName(), "momentum");
   const auto momentum = passFromFrame0();
   EXPECT_GT(titleInk(), 30) << "Impuls";
   auto reference = std::make_unique<Graphics>();
-  PanelRect curve = film().densityRect;
-  curve.y1 += 12;
-  Draw(*reference, *player_->views().MomentumFilm(film())->frames[0], curve, true);
+  const PanelRect curve = BelowFigures(film().densityRect);
+  Draw(*reference, *MomentumOf(*player_, film())->frames[0], curve, true);
   for (int y = curve.y1; y <= curve.y2 + 1; ++y) {
     for (int x = curve.x1; x <= curve.x2 + 1; ++x) {
       const int i = (y - film().densityRect.y1) * (curve.x2 - curve.x1 + 2) + (x - curve.x1);
@@ -1335,15 +1341,30 @@ TEST_F(Session, KeyD_CyclesViewsPositionFramesKept) {
   }
 
   access().HandleKey('D');
-  EXPECT_EQ(player_->views().view(), DensityView::Wigner);
+  EXPECT_EQ(player_->views().view().OptionName(), "wigner");
   const auto wigner = passFromFrame0();
   EXPECT_GT(std::count(wigner.begin(), wigner.end(), PaletteIndex(Colour::Magenta)), 50);
 
   access().HandleKey('D');
-  EXPECT_EQ(player_->views().view(), DensityView::Position);
+  EXPECT_EQ(player_->views().view().OptionName(), "position");
   EXPECT_EQ(passFromFrame0(), position);
   EXPECT_EQ(titleInk(), 0);
   for (int i = 0; i <= film().maxFrame; ++i) EXPECT_EQ(film().frames[i]->levels, levels[i]) << i;
+}
+
+// The momentum view computes its film on the threads the player was lent, as every film of the
+// run is computed: showing it starts no threads of its own.
+TEST_F(Session, MomentumView_ComputedOnTheLentThreads) {
+  const auto threads = [] {
+    const fs::directory_iterator tasks("/proc/self/task");
+    return std::distance(fs::begin(tasks), fs::end(tasks));
+  };
+  StartUp();
+  TestWorkers();  // started, whatever start-up computed
+  const auto before = threads();
+  access().HandleKey('D');
+  ASSERT_NE(MomentumOf(*player_, film()), nullptr);
+  EXPECT_EQ(threads(), before);
 }
 
 TEST_F(Session, View_KeptWhenAnotherFilmLoads) {
@@ -1351,13 +1372,13 @@ TEST_F(Session, View_KeptWhenAnotherFilmLoads) {
   WriteFilm("b.osz", Kind::Coherent, 15, {0, 2});
   StartUp();
   access().HandleKey('D');
-  const Film* first = player_->views().MomentumFilm(film());
+  const Film* first = MomentumOf(*player_, film());
   ASSERT_NE(first, nullptr);
   const Complex firstTurned = first->coefficients[1];
   access().HandleKey('1');
   EXPECT_EQ(film().fileName, "b.osz");
-  EXPECT_EQ(player_->views().view(), DensityView::Momentum);
-  const Film* second = player_->views().MomentumFilm(film());
+  EXPECT_EQ(player_->views().view().OptionName(), "momentum");
+  const Film* second = MomentumOf(*player_, film());
   ASSERT_NE(second, nullptr);
   const Complex expected = TurnedCoefficient(film().coefficients[1], 1);
   EXPECT_EQ(second->coefficients[1].re, expected.re) << "computed again for the new film";

@@ -4,14 +4,14 @@
 
 #include <memory>
 
+#include "display/PanelLayout.hpp"  // the film's areas
 #include "film/Film.hpp"
 
 namespace filmview {
 
 /// The player's film, with a frame pool as large as freeMemory allows.
 inline std::unique_ptr<Film> MakePlayerFilm(const FreeMemoryQuery& freeMemory = PlentyOfMemory) {
-  return std::make_unique<Film>(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect,
-                                6.0L, 59, 15, 127, freeMemory);
+  return std::make_unique<Film>(kFilmPanels, 6.0L, 59, 15, 127, freeMemory);
 }
 
 }  // namespace filmview
