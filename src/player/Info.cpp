@@ -454,14 +454,16 @@ std::string JsonStrings(const std::vector<std::string>& texts) {
   return json + "]";
 }
 
-std::string MomentsJson(JsonObject object, const Moments& moments) {
-  if (!moments.valid)
-    return object.Null("meanX").Null("meanP").Null("deltaX").Null("deltaP").Text();
-  return object.Number("meanX", moments.meanX)
+// ⟨x⟩, ⟨p⟩, Δx and Δp, null for a vector without them.
+void AddMoments(JsonObject& object, const Moments& moments) {
+  if (!moments.valid) {
+    object.Null("meanX").Null("meanP").Null("deltaX").Null("deltaP");
+    return;
+  }
+  object.Number("meanX", moments.meanX)
       .Number("meanP", moments.meanP)
       .Number("deltaX", moments.deltaX)
-      .Number("deltaP", moments.deltaP)
-      .Text();
+      .Number("deltaP", moments.deltaP);
 }
 
 // Which frame meanN and varN and the moments belong to, and for a number-state film each
@@ -480,7 +482,8 @@ void AddFrameFiguresJson(JsonObject& object, const FilmFileContent& film) {
     const FrameFigures figures = EigenstateFrame(state, i);
     JsonObject frame;
     frame.Integer("frame", i).Number("meanN", figures.meanN).Number("varN", figures.varN);
-    frames += (i > 0 ? "," : "") + MomentsJson(frame, figures.moments);
+    AddMoments(frame, figures.moments);
+    frames += (i > 0 ? "," : "") + frame.Text();
   }
   object.Raw("frameFigures", frames + "]");
 }
@@ -516,14 +519,7 @@ std::string FilmJson(const std::string& path, const FilmFileContent& film) {
   const GeneratorRecord state = StateOf(film);
   const Moments start = FrameMoments(state, 0);
   const ProductRange range = UncertaintyRange(state);
-  if (start.valid) {
-    object.Number("meanX", start.meanX)
-        .Number("meanP", start.meanP)
-        .Number("deltaX", start.deltaX)
-        .Number("deltaP", start.deltaP);
-  } else {
-    object.Null("meanX").Null("meanP").Null("deltaX").Null("deltaP");
-  }
+  AddMoments(object, start);
   if (range.valid) {
     object.Number("smallestProduct", range.smallest).Number("largestProduct", range.largest);
   } else {
