@@ -2,6 +2,7 @@
 # `make install`; `make check` is the quick edit loop (one tree, no sanitizers), `make golden`
 # re-blesses screens.
 BUILD    ?= build
+RUNTREE  ?= build-run
 RELEASE  ?= build-release
 BENCHDIR ?= build-bench
 SANITIZE ?= build-sanitize
@@ -16,13 +17,18 @@ FUZZ_TARGETS := film_file film_header film_panels coefficient_file start_list nu
 # A sanitizer report ends the program with an error and a stack that names the line.
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps configure build test check golden sanitize sanitize-build tsan fuzz bench run stategen install clean format \
+.PHONY: all deps deps-run run-build configure build test check golden sanitize sanitize-build tsan fuzz bench run stategen install clean format \
   web-deps web web-serve web-test web-test-deps web-bench
 
 all: build
 
-deps:
-	@scripts/install-deps.sh
+# What building and running the two programs needs (make run, make stategen, make install),
+# and everything else the tests, benchmarks and checks need.
+deps-run:
+	@scripts/install-deps.sh packages-run.txt
+
+deps: deps-run
+	@scripts/install-deps.sh packages.txt
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFILMVIEW_WERROR=ON
@@ -93,17 +99,25 @@ bench: deps
 web-bench: web web-test-deps
 	node web/test/bench.mjs $(abspath $(WEB)) $(abspath $(BUILD))
 
+# The two programs alone, in a tree of their own without tests or benchmarks, so that a first
+# `make run` installs and compiles only what they need.
+run-build: deps-run
+	cmake -S . -B $(RUNTREE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFILMVIEW_TESTS=OFF -DFILMVIEW_BENCH=OFF
+	cmake --build $(RUNTREE) -j $(JOBS) --target filmview stategen
+
 # Films written while playing stay out of the sources, in films/.
-run: build
+run: run-build
 	mkdir -p films
-	cd films && $(abspath $(BUILD))/src/player/filmview $(ARGS)
+	cd films && $(abspath $(RUNTREE))/src/player/filmview $(ARGS)
 
-# stategen writes its coefficient files where `make run` finds them, in films/.
-stategen: build
+# stategen writes its coefficient files where `make run` finds them, in films/, and their films
+# are computed beside them, so that the next `make run` lists them.
+stategen: run-build
 	mkdir -p films
-	cd films && $(abspath $(BUILD))/src/generator/stategen
+	cd films && $(abspath scripts/stategen-films.sh) $(abspath $(RUNTREE))/src/generator/stategen \
+	  $(abspath $(RUNTREE))/src/player/filmview
 
-install: deps
+install: deps-run
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFILMVIEW_TESTS=OFF -DFILMVIEW_BENCH=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(RELEASE) -j $(JOBS)
 	cmake --install $(RELEASE)
@@ -134,4 +148,4 @@ web-test: web web-test-deps
 	node web/test/run.mjs $(abspath $(WEB)) $(abspath $(BUILD))
 
 clean:
-	rm -rf $(BUILD) $(RELEASE) $(BENCHDIR) $(SANITIZE) $(TSAN) $(WEB)
+	rm -rf $(BUILD) $(RUNTREE) $(RELEASE) $(BENCHDIR) $(SANITIZE) $(TSAN) $(WEB)

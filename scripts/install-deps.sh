@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt (or of the list named as the argument,
-# such as packages-web.txt) that are missing. Used by the Makefile, by CI and by a new user alike.
+# Installs the Debian packages of the lists named as arguments (packages-run.txt: to build and
+# run the programs; packages.txt: to test them; packages-web.txt: the web page) that are missing;
+# without arguments those of the first two. Used by the Makefile, by CI and by a new user alike.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-list=${1:-packages.txt}
-mapfile -t wanted < <(grep -v '^\s*#' "$here/$list" | grep -v '^\s*$')
+lists=("$@")
+[[ ${#lists[@]} -gt 0 ]] || lists=(packages-run.txt packages.txt)
+wanted=()
+for list in "${lists[@]}"; do
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v '^\s*#' "$here/$list" | grep -v '^\s*$')
+done
 
 missing=()
 for p in "${wanted[@]}"; do

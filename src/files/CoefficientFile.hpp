@@ -45,7 +45,8 @@ struct UnreadableNumber {
 
 /// A coefficient file read into temporary values, before any of it reaches a film.
 struct CoefficientText {
-  std::string title;            // line 1, cut to 255 bytes, CP437
+  std::string title;            // line 1 in CP437 (converted when typed in UTF-8), cut to 255
+  bool titleReplaced = false;   // characters of a UTF-8 title that CP437 lacks became "?"
   long double xmax = 0;         // the half-width
   int xmaxLine = 2;             // where the half-width stood (or the text ended)
   long long maxFrame = 0;       // F as written; a film keeps its low 8 bits
@@ -59,7 +60,8 @@ struct CoefficientText {
   std::optional<UnreadableNumber> unreadable;  // set when reading stopped early
 };
 
-/// Reads the text of a coefficient file without computing anything:
+/// Reads the text of a coefficient file without computing anything: a title line that is valid
+/// UTF-8 and not plain ASCII is converted to CP437, any other is taken as CP437;
 /// numbers separated by anything at or below the blank, the rest of a line skipped after its
 /// last number, numbers missing at the end read as 0, the text ending at its end or at 0x1A.
 /// Reading goes on over every coefficient line and stops at the first unreadable number.

@@ -8,6 +8,7 @@
 #include "files/NewFilm.hpp"     // ComputeAndSaveFilm
 #include "files/NumberFormat.hpp"
 #include "language/Language.hpp"  // Tr: the texts in the chosen language
+#include "text/CodePage.hpp"      // Utf8ToCp437Replacing: titles typed in UTF-8
 
 namespace filmview {
 
@@ -179,13 +180,26 @@ std::optional<std::string> ChooseFile(std::string_view name) {
   return plainExists ? plain : withBer;
 }
 
+// The title line as the film keeps it: CP437, cut to its length. A line that is valid UTF-8
+// and not plain ASCII was written by an editor of today and is converted; any other line is
+// CP437 already.
+void ReadTitle(std::string_view line, CoefficientText& file) {
+  const bool ascii = std::all_of(line.begin(), line.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::optional<Cp437Text> converted;
+  if (!ascii) converted = Utf8ToCp437Replacing(line);
+  file.title = converted ? std::move(converted->text) : std::string(line);
+  file.title.resize(std::min(file.title.size(), kTitleLength));
+  file.titleReplaced = converted && converted->replaced;
+}
+
 }  // namespace
 
 CoefficientText ParseCoefficientText(std::string_view bytes) {
   TextReader text(bytes);
   CoefficientText file;
   NumberReader numbers(text, file);
-  file.title = std::string(text.ReadLine().substr(0, kTitleLength));
+  ReadTitle(text.ReadLine(), file);
   file.xmax = numbers.Real(CoefficientField::HalfWidth);
   file.xmaxLine = text.TokenLine();
   file.maxFrame = numbers.Integer(CoefficientField::FrameCount);
@@ -251,6 +265,9 @@ CoefficientLoad LoadCoefficientFile(Film& film, std::string_view name, FrameWork
     result.messages.push_back(usable.message());
     return result;
   }
+  if (file.titleReplaced)
+    result.messages.push_back(
+        Tr("{0}: Zeichen des Titels, die Codepage 437 nicht hat, als ? geschrieben", {*fileName}));
   if (std::string limits = LimitsMessage(counts, *fileName); !limits.empty()) {
     result.messages.push_back(std::move(limits));
   }

@@ -396,19 +396,20 @@ Result<std::unique_ptr<Backend>> CreateSdlBackend(std::chrono::milliseconds answ
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Rect usable{0, 0, 1280, 960};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  WindowRect size = InitialWindowSize(usable.w, usable.h);
-  SDL_Window* window = SDL_CreateWindow("filmview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        size.width, size.height, SDL_WINDOW_RESIZABLE);
+  WindowRect place = InitialWindowSize(usable.w, usable.h);
+  // Hidden until its size is settled: the frame the window manager adds must fit on the
+  // desktop as well, and the window manager tells its size only for a window of its own.
+  SDL_Window* window =
+      SDL_CreateWindow("filmview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, place.width,
+                       place.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window) return failure(std::string("window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
-  // The frame the window manager adds must fit on the desktop as well.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
-      (size.width + left + right > usable.w || size.height + top + bottom > usable.h)) {
-    size = InitialWindowSize(usable.w - left - right, usable.h - top - bottom);
-    SDL_SetWindowSize(window, size.width, size.height);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (const std::optional<FrameExtents> frame = AskFrameExtents(window)) {
+    place = FirstWindowPlace({usable.x, usable.y, usable.w, usable.h}, *frame);
+    SDL_SetWindowSize(window, place.width, place.height);
+    SDL_SetWindowPosition(window, place.x, place.y);
   }
+  SDL_ShowWindow(window);
   if (!SDL_GetWindowSurface(window)) {
     const std::string reason = SDL_GetError();
     SDL_DestroyWindow(window);

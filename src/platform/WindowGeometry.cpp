@@ -9,6 +9,15 @@ WindowRect InitialWindowSize(int desktopWidth, int desktopHeight) {
   return {0, 0, 4 * unit, 3 * unit};
 }
 
+WindowRect FirstWindowPlace(const WindowRect& usable, const FrameExtents& frame) {
+  const int frameWidth = frame.left + frame.right, frameHeight = frame.top + frame.bottom;
+  WindowRect place = InitialWindowSize(usable.width - frameWidth, usable.height - frameHeight);
+  // A desktop too small for the smallest window keeps the frame's corner on it.
+  place.x = usable.x + std::max(0, (usable.width - frameWidth - place.width) / 2);
+  place.y = usable.y + std::max(0, (usable.height - frameHeight - place.height) / 2);
+  return place;
+}
+
 WindowRect PictureRect(int areaWidth, int areaHeight) {
   if (areaWidth <= 0 || areaHeight <= 0) return {};
   // The side that limits the picture is taken whole, the other in 4:3 proportion.

@@ -23,6 +23,20 @@ inline constexpr int kMinimumWindowHeight = 480;
 /// never below the smallest window.
 WindowRect InitialWindowSize(int desktopWidth, int desktopHeight);
 
+/// The frame a window manager puts around a window, in pixels on each side.
+struct FrameExtents {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  bool operator==(const FrameExtents&) const = default;
+};
+
+/// The first window in the usable desktop area: the largest 4:3 size whose frame fits in it
+/// (never below the smallest window), centred there frame included. x and y are where the
+/// frame's top-left corner goes, width and height the window's own size.
+WindowRect FirstWindowPlace(const WindowRect& usable, const FrameExtents& frame);
+
 /// A point of the 640×350 picture.
 struct PicturePoint {
   int x = 0;

@@ -5,6 +5,72 @@
 
 namespace filmview {
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The X display and window under an SDL window; false when it is no X window.
+bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
+}
+
+// The four numbers of _NET_FRAME_EXTENTS (left, right, top, bottom) once the window manager
+// has set them.
+std::optional<FrameExtents> FrameExtentsProperty(Display* display, Window xwindow, Atom extents) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int read = XGetWindowProperty(display, xwindow, extents, 0, 4, False, XA_CARDINAL, &type,
+                                      &format, &count, &after, &data);
+  std::optional<FrameExtents> frame;
+  if (read == Success && type == XA_CARDINAL && format == 32 && count == 4) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    frame = FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                         static_cast<int>(values[2]), static_cast<int>(values[3])};
+  }
+  if (data != nullptr) XFree(data);
+  return frame;
+}
+
+}  // namespace
+#endif
+
+std::optional<FrameExtents> AskFrameExtents(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!XWindowOf(window, display, xwindow) || !WindowManagerRuns(window)) return std::nullopt;
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", True);
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  if (request == None) return std::nullopt;
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = xwindow;
+  message.xclient.message_type = request;
+  message.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  XFlush(display);
+  // The window manager answers by setting the property; one that does not within a moment
+  // leaves the window without a known frame.
+  constexpr Uint32 kAnswerMs = 500;
+  const Uint32 start = SDL_GetTicks();
+  do {
+    if (auto frame = FrameExtentsProperty(display, xwindow, extents)) return frame;
+    SDL_Delay(5);
+  } while (SDL_GetTicks() - start < kAnswerMs);
+  return std::nullopt;
+#else
+  static_cast<void>(window);
+  return std::nullopt;
+#endif
+}
+
 bool WindowManagerRuns(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;

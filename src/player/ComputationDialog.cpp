@@ -88,7 +88,7 @@ std::optional<DialogAnswers> ComputationDialog::Ask(StateKind kind, const Dialog
   console.WriteLine();
   if (AskStateParameters(answers) == PromptEnd::Left) return std::nullopt;
   if (AskDimensions(answers, lastFrame) == PromptEnd::Left) return std::nullopt;
-  WarnOfMissingNorm(answers);
+  if (WarnOfMissingNorm(answers) == PromptEnd::Left) return std::nullopt;
   if (AskFileName(answers) == PromptEnd::Left) return std::nullopt;
   return answers;
 }
@@ -141,16 +141,7 @@ PromptEnd ComputationDialog::AskDimensions(DialogAnswers& answers, std::uint16_t
     return PromptEnd::Left;
   if (answers.maxPoint > kMaxSampleIndex) answers.maxPoint = kMaxSampleIndex;
   if (answers.maxPoint == 0) answers.maxPoint = 1;  // a curve needs two samples
-  const auto computable = [&answers](std::uint8_t count) {
-    if (answers.kind == Kind::NumberStates) return true;
-    DialogAnswers trial = answers;
-    trial.maxCoefficient = count;
-    return StateIsComputable(answers.kind, TrialState(trial));
-  };
-  if (AskByte(console, keyboard, Tr("Anzahl Koeffizienten"), answers.maxCoefficient, computable) ==
-      PromptEnd::Left)
-    return PromptEnd::Left;
-  if (answers.maxCoefficient > kMaxCoefficientIndex) answers.maxCoefficient = kMaxCoefficientIndex;
+  if (AskCoefficientCount(answers) == PromptEnd::Left) return PromptEnd::Left;
   // Frame i of a number-state film shows eigenstate i, so there are no more frames than
   // eigenstates.
   if (answers.kind == Kind::NumberStates && answers.maxFrame > answers.maxCoefficient)
@@ -158,12 +149,30 @@ PromptEnd ComputationDialog::AskDimensions(DialogAnswers& answers, std::uint16_t
   return PromptEnd::Answered;
 }
 
-void ComputationDialog::WarnOfMissingNorm(const DialogAnswers& answers) {
+PromptEnd ComputationDialog::AskCoefficientCount(DialogAnswers& answers) {
+  const auto computable = [&answers](std::uint8_t count) {
+    if (answers.kind == Kind::NumberStates) return true;
+    DialogAnswers trial = answers;
+    trial.maxCoefficient = count;
+    return StateIsComputable(answers.kind, TrialState(trial));
+  };
+  if (AskByte(screen_.console(), screen_.keyboard(), Tr("Anzahl Koeffizienten"),
+              answers.maxCoefficient, computable) == PromptEnd::Left)
+    return PromptEnd::Left;
+  if (answers.maxCoefficient > kMaxCoefficientIndex) answers.maxCoefficient = kMaxCoefficientIndex;
+  return PromptEnd::Answered;
+}
+
+PromptEnd ComputationDialog::WarnOfMissingNorm(DialogAnswers& answers) {
   TextConsole& console = screen_.console();
   console.TextColor(kWarningColour);
-  for (const std::string& line :
-       MissingNormWarning(CoverageOf(TrialState(answers)), answers.maxCoefficient + 1))
-    console.WriteLine(line);
+  const NormCoverage coverage = CoverageOf(TrialState(answers));
+  const int count = answers.maxCoefficient + 1;
+  for (const std::string& line : MissingNormWarning(coverage, count)) console.WriteLine(line);
+  // The number named in the warning is typed at the next prompt, so that prompt asks for it.
+  if (!(coverage.held < kEnoughNorm) || coverage.needed <= 0) return PromptEnd::Answered;
+  answers.maxCoefficient = static_cast<std::uint8_t>(coverage.needed - 1);
+  return AskCoefficientCount(answers);
 }
 
 PromptEnd ComputationDialog::AskFileName(DialogAnswers& answers) {

@@ -58,7 +58,10 @@ class ComputationDialog {
 
   PromptEnd AskStateParameters(DialogAnswers& answers);
   PromptEnd AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame);
-  void WarnOfMissingNorm(const DialogAnswers& answers);
+  PromptEnd AskCoefficientCount(DialogAnswers& answers);
+  /// Warns when the coefficients hold too little of the norm and asks for their number again,
+  /// the number that holds enough offered.
+  PromptEnd WarnOfMissingNorm(DialogAnswers& answers);
   PromptEnd AskFileName(DialogAnswers& answers);
   /// The line saying why a typed name is asked for again, or empty when it is taken.
   static std::string_view NameRefusal(const std::string& typed);

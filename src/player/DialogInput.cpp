@@ -70,12 +70,15 @@ std::vector<std::string> MissingNormWarning(const NormCoverage& coverage, int co
   std::vector<std::string> lines = {
       Tr("Achtung: die {0} Koeffizienten enthalten {1} der Norm;", {std::to_string(count), share})};
   if (coverage.needed > 0) {
+    const std::string enough = std::to_string(coverage.needed - 1);
     lines.push_back(Tr("99 % enthalten erst {0} (Anzahl Koeffizienten {1}).",
-                       {std::to_string(coverage.needed), std::to_string(coverage.needed - 1)}));
+                       {std::to_string(coverage.needed), enough}));
+    lines.push_back(Tr("Enter nimmt {0}, {1} beh\x84lt die Zahl (Esc bricht ab).",
+                       {enough, std::to_string(count - 1)}));
   } else {
     lines.push_back(std::string(Tr("selbst 81 Koeffizienten enthalten keine 99 %.")));
+    lines.push_back(std::string(Tr("Der Film wird trotzdem so berechnet (Esc bricht ab).")));
   }
-  lines.push_back(std::string(Tr("Der Film wird trotzdem so berechnet (Esc bricht ab).")));
   return lines;
 }
 

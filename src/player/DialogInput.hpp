@@ -44,7 +44,8 @@ std::uint16_t WholeTurnDegrees(long long degrees);
 long double DegreesToRadians(std::uint16_t degrees);
 
 /// Returns the lines that warn, before a film of count coefficients is computed, that they
-/// hold less than kEnoughNorm of its state's norm; none when they hold enough.
+/// hold less than kEnoughNorm of its state's norm, and, when some number of them holds enough,
+/// that the next prompt offers it; none when they hold enough.
 std::vector<std::string> MissingNormWarning(const NormCoverage& coverage, int count);
 
 /// Returns the name of the film file a typed name stands for, which is written in the current

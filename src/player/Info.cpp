@@ -248,6 +248,8 @@ const char* FieldName(CoefficientField field) {
 // The player holds F, P and the coefficient count to a film's limits; it refuses a width or a
 // vector it cannot make a film of.
 void AddNotes(CoefficientFacts& facts) {
+  if (facts.file.titleReplaced)
+    facts.notes.push_back("the title's characters that code page 437 lacks become \"?\"");
   if (!(facts.file.xmax > 0) || !std::isfinite(facts.file.xmax))
     facts.notes.push_back("the player refuses a half-width that is not a positive number");
   if (!(facts.norm > 0) || !std::isfinite(facts.norm))
@@ -326,6 +328,25 @@ std::string YesNo(bool value) {
   return value ? "yes" : "no";
 }
 
+// A number-state film stores ⟨N⟩ and Var(N) of its last frame's eigenstate, and each frame i
+// shows eigenstate n = i (none beyond the film's last coefficient).
+bool ShowsEigenstates(const FilmHeader& header) {
+  return header.kind == Kind::NumberStates;
+}
+
+struct FrameFigures {
+  long double meanN = 0;  // ⟨N⟩ of the frame's vector, 0 for a frame without an eigenstate
+  long double varN = 0;   // Var(N), 0 for an eigenstate
+  Moments moments;        // ⟨x⟩, ⟨p⟩, Δx, Δp
+};
+
+FrameFigures EigenstateFrame(const GeneratorRecord& state, int frame) {
+  FrameFigures figures;
+  figures.moments = FrameMoments(state, frame);
+  if (frame <= std::min<int>(state.maxCoefficient, kMaxCoefficientIndex)) figures.meanN = frame;
+  return figures;
+}
+
 void WriteFilmText(const std::string& path, const FilmFileContent& film, std::ostream& out) {
   const FilmHeader& header = film.header;
   out << ShownUtf8(path) << ": film file\n";
@@ -350,14 +371,21 @@ void WriteFilmText(const std::string& path, const FilmFileContent& film, std::os
             std::to_string(header.maxFrame + 1) + " (F = " + std::to_string(header.maxFrame) + ")");
   block.Add("samples",
             std::to_string(header.maxPoint + 1) + " (P = " + std::to_string(header.maxPoint) + ")");
-  block.Add("⟨N⟩", Readable(film.meanN));
-  block.Add("Var(N)", Readable(film.varN));
+  const bool eigenstates = ShowsEigenstates(header);
+  const std::string lastFrame =
+      eigenstates ? " (frame " + std::to_string(header.maxFrame) + ", the last)" : "";
+  block.Add("⟨N⟩", Readable(film.meanN) + lastFrame);
+  block.Add("Var(N)", Readable(film.varN) + lastFrame);
   const GeneratorRecord state = StateOf(film);
   const Moments start = FrameMoments(state, 0);
+  const std::string firstFrame = eigenstates ? " of frame 0" : " at t = 0";
   if (start.valid) {
-    block.Add("⟨x⟩, ⟨p⟩ at t = 0", Readable(start.meanX) + ", " + Readable(start.meanP));
-    block.Add("Δx, Δp at t = 0", Readable(start.deltaX) + ", " + Readable(start.deltaP));
+    block.Add("⟨x⟩, ⟨p⟩" + firstFrame, Readable(start.meanX) + ", " + Readable(start.meanP));
+    block.Add("Δx, Δp" + firstFrame, Readable(start.deltaX) + ", " + Readable(start.deltaP));
   }
+  if (eigenstates)
+    block.Add("each frame i",
+              "eigenstate n = i: ⟨N⟩ = i, Var(N) = 0, ⟨x⟩ = ⟨p⟩ = 0, Δx = Δp = √(i + ½)");
   const ProductRange range = UncertaintyRange(state);
   if (range.valid) block.Add("Δx·Δp", Readable(range.smallest) + " to " + Readable(range.largest));
   const FrameShape& peak = film.shapes[film.extremePeakFrame];
@@ -426,6 +454,40 @@ std::string JsonStrings(const std::vector<std::string>& texts) {
   return json + "]";
 }
 
+// ⟨x⟩, ⟨p⟩, Δx and Δp, null for a vector without them.
+void AddMoments(JsonObject& object, const Moments& moments) {
+  if (!moments.valid) {
+    object.Null("meanX").Null("meanP").Null("deltaX").Null("deltaP");
+    return;
+  }
+  object.Number("meanX", moments.meanX)
+      .Number("meanP", moments.meanP)
+      .Number("deltaX", moments.deltaX)
+      .Number("deltaP", moments.deltaP);
+}
+
+// Which frame meanN and varN and the moments belong to, and for a number-state film each
+// frame's figures.
+void AddFrameFiguresJson(JsonObject& object, const FilmFileContent& film) {
+  const FilmHeader& header = film.header;
+  object.Integer("momentsFrame", 0);
+  if (!ShowsEigenstates(header)) {
+    object.Null("statisticsFrame").Null("frameFigures");
+    return;
+  }
+  object.Integer("statisticsFrame", header.maxFrame);
+  const GeneratorRecord state = StateOf(film);
+  std::string frames = "[";
+  for (int i = 0; i <= header.maxFrame; ++i) {
+    const FrameFigures figures = EigenstateFrame(state, i);
+    JsonObject frame;
+    frame.Integer("frame", i).Number("meanN", figures.meanN).Number("varN", figures.varN);
+    AddMoments(frame, figures.moments);
+    frames += (i > 0 ? "," : "") + frame.Text();
+  }
+  object.Raw("frameFigures", frames + "]");
+}
+
 std::string FilmJson(const std::string& path, const FilmFileContent& film) {
   const FilmHeader& header = film.header;
   JsonObject object;
@@ -457,14 +519,7 @@ std::string FilmJson(const std::string& path, const FilmFileContent& film) {
   const GeneratorRecord state = StateOf(film);
   const Moments start = FrameMoments(state, 0);
   const ProductRange range = UncertaintyRange(state);
-  if (start.valid) {
-    object.Number("meanX", start.meanX)
-        .Number("meanP", start.meanP)
-        .Number("deltaX", start.deltaX)
-        .Number("deltaP", start.deltaP);
-  } else {
-    object.Null("meanX").Null("meanP").Null("deltaX").Null("deltaP");
-  }
+  AddMoments(object, start);
   if (range.valid) {
     object.Number("smallestProduct", range.smallest).Number("largestProduct", range.largest);
   } else {
@@ -477,6 +532,7 @@ std::string FilmJson(const std::string& path, const FilmFileContent& film) {
       .Integer("extremeWidthFrame", film.extremeWidthFrame)
       .Number("extremeWidthX", WidthX(film, wide.peak - wide.left))
       .Raw("notes", JsonStrings(FilmNotes(film)));
+  AddFrameFiguresJson(object, film);
   return object.Text();
 }
 

@@ -114,6 +114,19 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
   return out;
 }
 
+std::optional<Cp437Text> Utf8ToCp437Replacing(std::string_view utf8) {
+  Cp437Text out;
+  out.text.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = NextCharacter(utf8, i);
+    if (!c) return std::nullopt;
+    const auto byte = ToCp437(*c);
+    out.replaced = out.replaced || !byte;
+    out.text += static_cast<char>(byte.value_or('?'));
+  }
+  return out;
+}
+
 std::optional<std::uint8_t> CharacterToCp437(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
   return UpperHalfCode(c);

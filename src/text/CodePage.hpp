@@ -30,6 +30,16 @@ std::string ShownUtf8(std::string_view utf8);
 /// that code page 437 lacks. β and μ are taken as ß and µ, which stand for them in the system.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
+/// Valid UTF-8 converted to CP437 as far as code page 437 has the characters.
+struct Cp437Text {
+  std::string text;       // CP437, "?" for each character code page 437 lacks
+  bool replaced = false;  // some character became "?"
+};
+
+/// Converts UTF-8 text to CP437, each character that code page 437 lacks becoming "?"; nullopt
+/// when the text is not valid UTF-8.
+std::optional<Cp437Text> Utf8ToCp437Replacing(std::string_view utf8);
+
 /// The CP437 code of a typed character (printable ASCII and the upper half), if it has one;
 /// β and μ are typed as ß and µ.
 std::optional<std::uint8_t> CharacterToCp437(char32_t c);

@@ -9,6 +9,7 @@
 #include "TestFiles.hpp"  // ScratchDirectory, FilmHeaderBytes
 #include "TestSurface.hpp"
 #include "display/PanelLayout.hpp"  // the areas of the film and the catalog
+#include "display/PanelText.hpp"    // CatalogDescription: the rows under the header
 #include "files/FilmCatalog.hpp"
 #include "language/Language.hpp"  // LanguageScope, Tr: the header in each language
 #include "platform/HeadlessBackend.hpp"
@@ -110,20 +111,40 @@ TEST_F(CatalogPanel, Scroll_BothPagesIfChanged) {
   }
 }
 
-// The header's α/ß, r and Φ stand over the columns of the rows below it in every language.
+// The header's α/ß, r and Φ stand over the columns of a squeezed state's row: in every language
+// each mark lies at most a pixel farther from where its column starts than German's mark does.
+// (A language may name the amplitude by α alone; blanks move a mark by whole blanks only.)
 TEST(CatalogHeader, EveryLanguage_ColumnsWhereGermanHasThem) {
   const std::string_view id = " Hilfe       \xE0/\xE1      r   \xE8";
-  const auto columns = [](std::string_view header) {
+  const auto widthBefore = [](std::string_view text, std::size_t at) {
+    return StrokeTextWidth(kLabelTextSize, text.substr(0, at));
+  };
+  const auto headings = [&](std::string_view header) {
     std::vector<int> x;
     for (const char mark : {'\xE0', 'r', '\xE8'})
-      x.push_back(StrokeTextWidth(kLabelTextSize, header.substr(0, header.rfind(mark))));
+      x.push_back(widthBefore(header, header.rfind(mark)));
     return x;
   };
+  CatalogEntry squeezed;
+  squeezed.kind = Kind::Squeezed;
+  squeezed.alpha = Complex{-3, 0};
+  squeezed.squeezeDegree = 1;
+  squeezed.squeezeAngle = 3.14159265358979323846L;
+  const auto columns = [&] {
+    const std::string row = CatalogDescription(squeezed);
+    std::vector<int> x;
+    for (const char* value : {"-3.0", "1.0", "180"}) x.push_back(widthBefore(row, row.find(value)));
+    return x;
+  };
+  const std::vector<int> german = headings(id), germanColumns = columns();
   for (const std::string_view language : AvailableLanguages()) {
     const LanguageScope scope(language);
-    const std::vector<int> shown = columns(Tr(id)), german = columns(id);
+    const std::vector<int> shown = headings(Tr(id)), shownColumns = columns();
     // Advances are summed in font units and rounded once: a pixel either way.
-    for (std::size_t i = 0; i < german.size(); ++i) EXPECT_NEAR(shown[i], german[i], 1) << language;
+    for (std::size_t i = 0; i < german.size(); ++i) {
+      EXPECT_LE(std::abs(shown[i] - shownColumns[i]), std::abs(german[i] - germanColumns[i]) + 1)
+          << language << " heading " << i;
+    }
   }
 }
 

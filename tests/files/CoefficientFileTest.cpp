@@ -77,6 +77,38 @@ std::vector<AcceptedCase> AcceptedCases() {
        {{1, 0}},
        {},
        std::string(255, 't')},
+      {"a title in UTF-8 is converted",
+       "Schr\xC3\xB6"
+       "dinger-Katze \xCE\xB1=\xC2\xB1"
+       "2.5\r\n6 15 127\r\n0 0\r\n1 0\r\n",
+       "6 15 127 0 tp",
+       {{1, 0}},
+       {},
+       "Schr\x94"
+       "dinger-Katze \xE0=\xF1"
+       "2.5"},
+      {"a UTF-8 title's characters without a CP437 code become ? with one message",
+       "10 \xE2\x82\xAC f\xC3\xBCr \xE6\x97\xA5\xE6\x9C\xAC\r\n6 15 127\r\n0 0\r\n1 0\r\n",
+       "6 15 127 0 tp",
+       {{1, 0}},
+       {"f.ber: Zeichen des Titels, die Codepage 437 nicht hat, als ? geschrieben"},
+       "10 ? f\x81r ??"},
+      {"a UTF-8 title is cut to 255 after converting",
+       std::string(254, 't') + "\xC3\xB6\xC3\xB6\r\n6 15 127\r\n0 0\r\n1 0\r\n",
+       "6 15 127 0 tp",
+       {{1, 0}},
+       {},
+       std::string(254, 't') + "\x94"},
+      {"a title that is no UTF-8 stays CP437",
+       "Schr\x94"
+       "dinger \xE0=\xF1"
+       "2.5 \xC3\r\n6 15 127\r\n0 0\r\n1 0\r\n",
+       "6 15 127 0 tp",
+       {{1, 0}},
+       {},
+       "Schr\x94"
+       "dinger \xE0=\xF1"
+       "2.5 \xC3"},
       {"F above the pool, P of 256 or more",
        "Titel\r\n6 200 999\r\n0 0\r\n1 0\r\n",
        "6 19 255 0 tp",
@@ -157,6 +189,32 @@ TEST_F(CoefficientFile, OldFiles_ReadAsBefore) {
     EXPECT_EQ(Counts(*loaded), c.counts);
     std::filesystem::remove("f.osz");
   }
+}
+
+TEST_F(CoefficientFile, TitleInUtf8_SameFilmAsInCp437) {
+  const std::string rest = "\r\n6 15 127\r\n1 0\r\n0.6 0\r\n0 0.8\r\n";
+  WriteBytes("utf8.ber",
+             "Schr\xC3\xB6"
+             "dinger-Katze \xCE\xB1=\xC2\xB1"
+             "2.5" +
+                 rest);
+  WriteBytes("cp437.ber",
+             "Schr\x94"
+             "dinger-Katze \xE0=\xF1"
+             "2.5" +
+                 rest);
+  for (const char* name : {"utf8", "cp437"}) {
+    auto film = MakeFilm(20);
+    const CoefficientLoad result = LoadCoefficientFile(*film, name);
+    ASSERT_TRUE(result.saved) << name;
+    EXPECT_TRUE(result.messages.empty()) << name;
+  }
+  const std::string utf8 = ReadBytes("utf8.osz");
+  EXPECT_EQ(utf8, ReadBytes("cp437.osz"));
+  EXPECT_NE(utf8.find("Schr\x94"
+                      "dinger-Katze \xE0=\xF1"
+                      "2.5"),
+            std::string::npos);
 }
 
 TEST_F(CoefficientFile, Refused_FilmAsItWas) {

@@ -79,9 +79,26 @@ TEST(Language, Scope_GivesBackTheLanguageBefore) {
 TEST(Tr, GermanIsTheId_EnglishTheCatalogue) {
   EXPECT_EQ(Tr("Bildbreite"), "Bildbreite");
   const LanguageScope english("en");
-  EXPECT_EQ(Tr("Bildbreite"), "Picture width");
+  EXPECT_EQ(Tr("Bildbreite"), "Half-width xmax");
   EXPECT_EQ(Tr("Kein solcher Text"), "Kein solcher Text");  // missing: the id, as gettext
   EXPECT_EQ(Tr("{0} nicht lesbar", {"a.osz"}), "a.osz cannot be read");
+}
+
+// English names the squeezed state's amplitude α (0xE0) as its dialog does; German keeps ß
+// (0xE1), which stands for β there.
+TEST(Tr, SqueezedAmplitude_AlphaInEnglish) {
+  const struct {
+    const char* id;
+    const char* english;
+  } cases[] = {
+      {"Gequetschter Zustand \xE1={0}", "Squeezed state \xE0={0}"},
+      {" Hilfe       \xE0/\xE1      r   \xE8", " Help       \xE0         r   \xE8"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Tr(c.id), c.id);
+    const LanguageScope english("en");
+    EXPECT_EQ(Tr(c.id), c.english);
+  }
 }
 
 TEST(Tr, Placeholders_InTheTextsOrder) {

@@ -21,6 +21,32 @@ TEST(WindowGeometry, FirstSize_Largest4By3ThatFits) {
   }
 }
 
+// The frame included, the first window lies in the usable area, centred there.
+TEST(WindowGeometry, FirstPlace_FrameIncludedInUsableArea) {
+  const struct {
+    WindowRect usable;
+    FrameExtents frame;
+    WindowRect place;  // the frame's corner, the window's own size
+  } cases[] = {
+      {{0, 0, 1920, 1080}, {1, 1, 20, 5}, {257, 1, 1404, 1053}},
+      {{0, 0, 1920, 1080}, {}, {240, 0, 1440, 1080}},
+      {{0, 30, 1920, 1050}, {4, 4, 28, 4}, {278, 30, 1356, 1017}},  // a panel above
+      {{1920, 0, 1280, 1024}, {1, 1, 20, 5}, {1921, 21, 1276, 957}},
+      {{0, 0, 640, 480}, {1, 1, 20, 5}, {0, 0, 640, 480}},  // too small: on the desktop still
+  };
+  for (const auto& c : cases) {
+    const WindowRect place = FirstWindowPlace(c.usable, c.frame);
+    EXPECT_EQ(place, c.place) << c.usable.width << "x" << c.usable.height;
+    if (place.width > kMinimumWindowWidth) {
+      EXPECT_GE(place.x, c.usable.x);
+      EXPECT_GE(place.y, c.usable.y);
+      EXPECT_LE(place.x + c.frame.left + place.width + c.frame.right, c.usable.x + c.usable.width);
+      EXPECT_LE(place.y + c.frame.top + place.height + c.frame.bottom,
+                c.usable.y + c.usable.height);
+    }
+  }
+}
+
 TEST(WindowGeometry, Picture_LetterboxedCentred) {
   const std::pair<WindowRect, WindowRect> cases[] = {
       {{0, 0, 1280, 960}, {0, 0, 1280, 960}},   {{0, 0, 1000, 600}, {100, 0, 800, 600}},

@@ -256,35 +256,58 @@ TEST_F(Dialog, NoNumber_SaidAndAskedAgain) {
 }
 
 TEST_F(Dialog, TooFewCoefficients_WarnedBeforeName) {
+  const std::string elevenOfThree = "3{Enter}0{Enter}{Enter}{Enter}{Enter}10{Enter}";
+  const std::vector<std::string> elevenWarned = {
+      "Achtung: die 11 Koeffizienten enthalten nur 70.5 % der Norm;",
+      "99 % enthalten erst 18 (Anzahl Koeffizienten 17).",
+      "Enter nimmt 17, 10 beh\x84lt die Zahl (Esc bricht ab)."};
+  const std::string askedAgain = "          Anzahl Koeffizienten? [      17]";
   const struct {
     const char* what;
-    std::string keys;  // Re α, Im α and the dimensions
-    std::vector<std::string> warning;
+    std::string keys;               // Re α, Im α, the dimensions and the answer asked again
+    std::vector<std::string> rows;  // from the warning to the row before the file name
+    int maxCoefficient;
   } cases[] = {
-      {"α = 3 in 11 coefficients",
-       "3{Enter}0{Enter}{Enter}{Enter}{Enter}10{Enter}",
-       {"Achtung: die 11 Koeffizienten enthalten nur 70.5 % der Norm;",
-        "99 % enthalten erst 18 (Anzahl Koeffizienten 17).",
-        "Der Film wird trotzdem so berechnet (Esc bricht ab)."}},
-      {"α = 13 in 81 coefficients",
+      {"Enter takes the number that holds 99 %",
+       elevenOfThree + "{Enter}",
+       {elevenWarned[0], elevenWarned[1], elevenWarned[2], askedAgain},
+       17},
+      {"the old number typed again is kept",
+       elevenOfThree + "10{Enter}",
+       {elevenWarned[0], elevenWarned[1], elevenWarned[2], askedAgain + "10"},
+       10},
+      {"another number is taken",
+       elevenOfThree + "30{Enter}",
+       {elevenWarned[0], elevenWarned[1], elevenWarned[2], askedAgain + "30"},
+       30},
+      {"α = 13 in 81 coefficients: nothing to offer",
        "13{Enter}0{Enter}{Enter}{Enter}{Enter}80{Enter}",
        {"Achtung: die 81 Koeffizienten enthalten weniger als 0.1 % der Norm;",
         "selbst 81 Koeffizienten enthalten keine 99 %.",
-        "Der Film wird trotzdem so berechnet (Esc bricht ab)."}},
-      {"α = 3 in 18 coefficients", "3{Enter}0{Enter}{Enter}{Enter}{Enter}17{Enter}", {}},
+        "Der Film wird trotzdem so berechnet (Esc bricht ab)."},
+       80},
+      {"α = 3 in 18 coefficients", "3{Enter}0{Enter}{Enter}{Enter}{Enter}17{Enter}", {}, 17},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const DialogAnswers answers = Ask(Kind::Coherent, c.keys + "x{Enter}");
     EXPECT_EQ(answers.fileName, "x.osz") << "the film is still asked for";
+    EXPECT_EQ(answers.maxCoefficient, c.maxCoefficient);
     std::vector<std::string> rows = Prompts();
-    ASSERT_EQ(rows.size(), 7 + c.warning.size());
-    EXPECT_EQ(std::vector<std::string>(rows.begin() + 6, rows.end() - 1), c.warning);
+    ASSERT_EQ(rows.size(), 7 + c.rows.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 6, rows.end() - 1), c.rows);
     EXPECT_EQ(rows.back().substr(0, 32), "                     Dateiname? ");
-    if (!c.warning.empty()) {
+    if (!c.rows.empty()) {
       EXPECT_EQ(console().Cell(0, 9).foreground, Colour::White);
     }
   }
+  EXPECT_FALSE(AskOrLeave(Kind::Coherent, elevenOfThree + "{Esc}")) << "Esc leaves there";
+  const LanguageScope english("en");
+  EXPECT_EQ(Ask(Kind::Coherent, elevenOfThree + "{Enter}x{Enter}").maxCoefficient, 17);
+  const std::vector<std::string> rows = Prompts();
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(rows[8], "Enter takes 17, typing 10 keeps the number (Esc leaves).");
+  EXPECT_EQ(rows[9], "        Number of coefficients? [      17]");
 }
 
 TEST_F(Dialog, OfferedExisting_TakenUnasked) {

@@ -611,8 +611,10 @@ TEST_F(Filmview, FullDisk_NoFilmLostPlayerGoesOn) {
   const std::string shot = (dir_ / "play.png").string();
   // Start-up computes and fails to save; so does the dialog after it, which asks first, as
   // zwei.osz holds another film than the one shown; then the old film is chosen with its digit.
+  // The film's three coefficients hold too little of the squeezed state, so the dialog asks for
+  // their number once more.
   const auto outcome =
-      Headless("{shot " + shot + "}Q" + Enters(9) + "J{idle 2}0{idle 2}{Esc}", {"zwei"},
+      Headless("{shot " + shot + "}Q" + Enters(10) + "J{idle 2}0{idle 2}{Esc}", {"zwei"},
                RunOptions{.directory = {}, .fileSizeLimit = 32768, .unprivileged = false});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(Occurrences(outcome.err, "zwei.osz konnte nicht gespeichert werden"), 2) << outcome.err;

@@ -114,12 +114,13 @@ TEST(GoldenScreen, HelpAndDialog_TextScreens) {
   ExpectGolden({"help.png", "dialog-first.png", "dialog-typed.png"});
 }
 
-// The same screens in English; "1,5" is no number there and is asked for again.
+// The same screens in English; "1,5" is no number there and is asked for again, and the
+// dialog goes on to the half-width.
 TEST(GoldenScreen, English_FilmHelpAndDialog) {
   ScratchDirectory dir("golden");
   RunHeadless(
       "{shot en-default.png}H{shot en-help.png}{Esc}{idle 2}Q2{Enter}1,5{Enter}"
-      "{shot en-dialog.png}{Esc}",
+      "{Enter}{Enter}{Enter}{shot en-dialog.png}{Esc}",
       {}, "en");
   ExpectGolden({"en-default.png", "en-help.png", "en-dialog.png"});
 }

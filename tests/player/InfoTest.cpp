@@ -362,6 +362,50 @@ TEST_F(InfoTest, Uncertainty_AtStartAndOverFrames) {
   EXPECT_EQ(LineOf(text.out, "Δx·Δp"), "0.5 to 0.5");
 }
 
+// A number-state film's stored ⟨N⟩ and Var(N) are those of its last frame, its moments those of
+// frame 0; each frame i shows eigenstate n = i, and the figures of every frame are given.
+TEST_F(InfoTest, NumberStates_FiguresNamePerFrame) {
+  MakeFilm(Kind::NumberStates, "number.osz");
+  MakeFilm(Kind::Coherent, "coherent.osz");
+  const Run text = Info({"number.osz", "coherent.osz"}, false);
+  const std::string number = text.out.substr(0, text.out.find("coherent.osz"));
+  const std::string coherent = text.out.substr(number.size());
+  const std::pair<std::string, std::string> numberLines[] = {
+      {"⟨N⟩", "11 (frame 11, the last)"},
+      {"Var(N)", "0 (frame 11, the last)"},
+      {"⟨x⟩, ⟨p⟩ of frame 0", "0, 0"},
+      {"Δx, Δp of frame 0", "0.70710678, 0.70710678"},
+      {"each frame i", "eigenstate n = i: ⟨N⟩ = i, Var(N) = 0, ⟨x⟩ = ⟨p⟩ = 0, Δx = Δp = √(i + ½)"},
+  };
+  for (const auto& [label, value] : numberLines) EXPECT_EQ(LineOf(number, label), value);
+  EXPECT_EQ(LineOf(coherent, "⟨x⟩, ⟨p⟩ at t = 0"), "2.1213203, -0.70710678");
+  EXPECT_EQ(LineOf(coherent, "each frame i"), "<no line each frame i>");
+
+  const auto objects = ReadJsonLines(Info({"number.osz", "coherent.osz"}, true).out);
+  ASSERT_EQ(objects.size(), 2u);
+  const Json& o = objects[0];
+  EXPECT_EQ(o["meanN"].Number(), 11) << "the stored value, as before";
+  EXPECT_EQ(o["varN"].Number(), 0);
+  EXPECT_EQ(o["deltaX"].Number(), std::sqrt(0.5L));
+  EXPECT_EQ(o["statisticsFrame"].Number(), 11);
+  EXPECT_EQ(o["momentsFrame"].Number(), 0);
+  const JsonElements& frames = o["frameFigures"].Elements();
+  ASSERT_EQ(frames.size(), 12u);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(frames[i]["frame"].Number(), i);
+    EXPECT_EQ(frames[i]["meanN"].Number(), i);
+    EXPECT_EQ(frames[i]["varN"].Number(), 0);
+    EXPECT_EQ(frames[i]["meanX"].Number(), 0);
+    EXPECT_EQ(frames[i]["meanP"].Number(), 0);
+    EXPECT_NEAR(static_cast<double>(frames[i]["deltaX"].Number()), std::sqrt(i + 0.5), 1e-12);
+    EXPECT_NEAR(static_cast<double>(frames[i]["deltaP"].Number()), std::sqrt(i + 0.5), 1e-12);
+  }
+  EXPECT_TRUE(objects[1]["frameFigures"].IsNull());
+  EXPECT_TRUE(objects[1]["statisticsFrame"].IsNull());
+  EXPECT_EQ(objects[1]["momentsFrame"].Number(), 0);
+}
+
 TEST_F(InfoTest, TooFewCoefficients_NoteAsDialogWarns) {
   const struct {
     StateKind kind;
@@ -451,6 +495,45 @@ TEST_F(InfoTest, CoefficientFile_HeaderAndNorm) {
   EXPECT_FALSE(o["showTimePanel"].Boolean());
   EXPECT_TRUE(o["showPhasePanel"].Boolean());
   EXPECT_EQ(o["coefficientCount"].Number(), 3);
+}
+
+TEST_F(InfoTest, CoefficientTitle_InUtf8WhicheverWayWritten) {
+  const std::string rest = "\r\n6 15 127\r\n0 0\r\n1 0\r\n";
+  const struct {
+    const char* what;
+    std::string title;  // as it stands in the file
+    const char* shown;  // UTF-8
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"UTF-8",
+       "Schr\xC3\xB6"
+       "dinger-Katze \xCE\xB1=\xC2\xB1"
+       "2.5",
+       "Schrödinger-Katze α=±2.5",
+       {}},
+      {"CP437",
+       "Schr\x94"
+       "dinger-Katze \xE0=\xF1"
+       "2.5",
+       "Schrödinger-Katze α=±2.5",
+       {}},
+      {"UTF-8 beyond CP437",
+       "10 \xE2\x82\xAC",
+       "10 ?",
+       {"the title's characters that code page 437 lacks become \"?\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("state.ber", c.title + rest);
+    const Run text = Info({"state.ber"}, false);
+    EXPECT_EQ(LineOf(text.out, "title"), c.shown);
+    const Run json = Info({"state.ber"}, true);
+    const Json o = ReadJsonLines(json.out).at(0);
+    EXPECT_EQ(o["title"].String(), c.shown);
+    std::vector<std::string> notes;
+    for (const Json& note : o["notes"].Elements()) notes.push_back(note.String());
+    EXPECT_EQ(notes, c.notes);
+  }
 }
 
 TEST_F(InfoTest, LimitedOrRefused_NotesSaySo) {

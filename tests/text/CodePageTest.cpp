@@ -91,6 +91,34 @@ TEST(CodePage, StandInCharacters_TakeTheirCodes) {
   for (auto [utf8, cp437] : cases) EXPECT_EQ(Utf8ToCp437(utf8), std::string(cp437)) << utf8;
 }
 
+TEST(CodePage, LackingCharacters_BecomeQuestionMarks) {
+  const struct {
+    const char* utf8;
+    const char* cp437;
+    bool replaced;
+  } cases[] = {
+      {"Schrödinger-Katze α=±2.5",
+       "Schr\x94"
+       "dinger-Katze \xE0=\xF1"
+       "2.5",
+       false},
+      {"10 € für 日本", "10 ? f\x81r ??", true},
+      {"β", "\xE1", false},
+      {"plain", "plain", false},
+      {"", "", false},
+  };
+  for (const auto& c : cases) {
+    const auto converted = Utf8ToCp437Replacing(c.utf8);
+    ASSERT_TRUE(converted.has_value()) << c.utf8;
+    EXPECT_EQ(converted->text, c.cp437) << c.utf8;
+    EXPECT_EQ(converted->replaced, c.replaced) << c.utf8;
+  }
+  for (const char* notUtf8 : {"Schr\x94"
+                              "dinger",
+                              "\xC3", "\xC0\xAF", "a\xE4\xB8"})
+    EXPECT_FALSE(Utf8ToCp437Replacing(notUtf8).has_value()) << notUtf8;
+}
+
 TEST(CodePage, UnheldText_Refused) {
   for (const char* text :
        {"€", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80", "a\xE4\xB8", "日本"}) {
