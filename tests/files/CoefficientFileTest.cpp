@@ -205,7 +205,7 @@ TEST_F(CoefficientFile, TitleInUtf8_SameFilmAsInCp437) {
                  rest);
   for (const char* name : {"utf8", "cp437"}) {
     auto film = MakeFilm(20);
-    const CoefficientLoad result = LoadCoefficientFile(*film, name);
+    const CoefficientLoad result = LoadCoefficientFile(*film, name, TestWorkers());
     ASSERT_TRUE(result.saved) << name;
     EXPECT_TRUE(result.messages.empty()) << name;
   }
