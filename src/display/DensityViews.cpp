@@ -263,6 +263,11 @@ void DensityViews::DrawWignerFrame(Graphics& graphics, Film& film, bool clear) {
   if (clear) {
     DrawFigures(graphics, film, m);
     DrawMapPixels(graphics, map, WignerValues(film, frame));
+  }
+  // What is drawn over the map stays inside it, however wide the state.
+  const ClipScope onMap(graphics,
+                        {map.left, map.top, map.left + map.width - 1, map.top + map.height - 1});
+  if (clear) {
     if (ShowsPanel(film.kind, film.showPhasePanel)) {
       // The phase panel's sketch of the state, for comparison with the map.
       const PhasePlane plane = MapPlane(film, map);
