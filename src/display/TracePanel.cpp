@@ -127,6 +127,12 @@ std::string TraceTimeText(const StateRecord& film, int frame) {
   return Tr("t = {0} T", {FormatFixed(PeriodFraction(film, frame), 4, 2)});
 }
 
+std::string NoTracesMessage() {
+  // CP437: \x84 ä
+  return std::string(
+      Tr("Eigenzust\x84nde haben keine Zeit: jedes Bild ist ein anderer Zustand bei t = 0"));
+}
+
 std::string TraceFrameText(int frame) {
   return Tr("Bild {0}", {std::to_string(frame)});
 }

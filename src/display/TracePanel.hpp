@@ -21,6 +21,9 @@ std::string TraceTimeText(const StateRecord& film, int frame);
 /// The frame's number beside it: "Bild 4".
 std::string TraceFrameText(int frame);
 
+/// The message-strip line (CP437) for a film without time (number states), which has no traces.
+std::string NoTracesMessage();
+
 /// Where the trace panel draws inside the time panel's rectangle.
 struct TraceLayout {
   PanelRect plot;     // the curves: t = 0 on x1, one period on x2

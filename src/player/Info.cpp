@@ -333,8 +333,8 @@ void AddTraceRanges(TextBlock& block, const FilmTraces& traces) {
     const ValueRange range = RangeOf(values);
     if (range.valid) block.Add(label, Readable(range.smallest) + " to " + Readable(range.largest));
   };
-  add("⟨x⟩ over the frames", traces.meanX);
-  add("⟨p⟩ over the frames", traces.meanP);
+  add("⟨x⟩ over frames", traces.meanX);
+  add("⟨p⟩ over frames", traces.meanP);
 }
 
 void WriteFilmText(const std::string& path, const FilmFileContent& film, std::ostream& out) {

@@ -41,8 +41,10 @@ TEST(TracePanel, Texts_TimeAsShareOfPeriodAndFrame) {
   EXPECT_EQ(TraceTimeText(*film, 4), "t = 0.25 T");
   EXPECT_EQ(TraceTimeText(*film, 15), "t = 0.94 T");
   EXPECT_EQ(TraceFrameText(4), "Bild 4");
+  EXPECT_LE(NoTracesMessage().size(), 80u) << "one line of the message strip";
   const LanguageScope english("en");
   EXPECT_EQ(TraceFrameText(4), "frame 4");
+  EXPECT_EQ(NoTracesMessage(), "Eigenstates have no time: each frame is another state at t = 0");
 }
 
 // The means follow their closed forms column by column, drawn on the time panel's scale of

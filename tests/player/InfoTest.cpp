@@ -401,12 +401,12 @@ TEST_F(InfoTest, Traces_EveryFrameInJsonExtremesInText) {
   EXPECT_GT(largest, smallest + 0.01L);
 
   const Run text = Info({"coherent.osz"}, false);
-  const std::string line = LineOf(text.out, "⟨x⟩ over the frames");
+  const std::string line = LineOf(text.out, "⟨x⟩ over frames");
   const auto to = line.find(" to ");
   ASSERT_NE(to, std::string::npos) << line;
   EXPECT_NEAR(std::stod(line.substr(0, to)), static_cast<double>(lowest), 1e-6);
   EXPECT_NEAR(std::stod(line.substr(to + 4)), static_cast<double>(highest), 1e-6);
-  EXPECT_NE(LineOf(text.out, "⟨p⟩ over the frames"), "<no line ⟨p⟩ over the frames>");
+  EXPECT_NE(LineOf(text.out, "⟨p⟩ over frames"), "<no line ⟨p⟩ over frames>");
 }
 
 // A number-state film's frames beyond its coefficients have no state: null in every trace.
