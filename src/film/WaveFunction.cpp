@@ -51,24 +51,29 @@ void WaveFunction::Prepare(const StateRecord& film) {
 
 void WaveFunction::Evaluate(const StateRecord& film, int frame, WaveSamples& out) {
   Prepare(film);
-  const int n = key_.n;
-  const int row = n + 1;
   out.maxPoint = key_.points;
   out.re.fill(0);
   out.im.fill(0);
   if (film.kind == Kind::NumberStates) {
-    // Frame i is eigenstate i at t = 0, a real function; beyond the coefficients it is empty.
-    out.valid = frame >= 0 && frame <= n;
-    if (!out.valid) return;
-    for (int j = 0; j <= out.maxPoint; ++j) {
-      out.re[j] = phi_[static_cast<std::size_t>(j) * row + frame];
-    }
-    return;
+    EigenstateAt(frame, out);
+  } else {
+    SumAt(film, FrameTime(film, frame), out);
   }
+}
+
+void WaveFunction::EigenstateAt(int n, WaveSamples& out) const {
+  // Frame n is eigenstate n at t = 0, a real function; beyond the coefficients it is empty.
+  out.valid = n >= 0 && n <= key_.n;
+  if (!out.valid) return;
+  const std::size_t row = key_.n + 1;
+  for (int j = 0; j <= out.maxPoint; ++j) out.re[j] = phi_[j * row + n];
+}
+
+void WaveFunction::SumAt(const StateRecord& film, long double t, WaveSamples& out) const {
   out.valid = norm_ > 0;
   if (!out.valid) return;
+  const int n = key_.n;
   // The coefficients phased once for the frame, as the density's are: c_k e^{−ikt}, normalised.
-  const long double t = FrameTime(film, frame);
   std::array<Complex, kMaxCoefficientIndex + 1> a;
   for (int k = 0; k <= n; ++k) {
     a[k].Assign(film.coefficients[k]);
@@ -78,7 +83,7 @@ void WaveFunction::Evaluate(const StateRecord& film, int frame, WaveSamples& out
     a[k].Scale(norm_);
   }
   for (int j = 0; j <= out.maxPoint; ++j) {
-    const long double* phi = phi_.data() + static_cast<std::size_t>(j) * row;
+    const long double* phi = phi_.data() + static_cast<std::size_t>(j) * (n + 1);
     long double re = 0, im = 0;
     for (int k = 0; k <= n; ++k) {
       im = im + phi[k] * a[k].im;

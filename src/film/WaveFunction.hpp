@@ -47,6 +47,8 @@ class WaveFunction {
   };
   static Key KeyOf(const StateRecord& film);
   void Prepare(const StateRecord& film);
+  void EigenstateAt(int n, WaveSamples& out) const;
+  void SumAt(const StateRecord& film, long double t, WaveSamples& out) const;
 
   Key key_;                       // the state the kept values belong to
   bool prepared_ = false;         // key_, phi_ and norm_ describe a film
