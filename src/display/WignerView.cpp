@@ -179,8 +179,11 @@ void WignerView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers&, 
   if (clear) {
     DrawFigures(graphics, film, m);
     DrawMapPixels(graphics, map, WignerValues(film, frame));
-    if (ShowsPanel(film.kind, film.showPhasePanel)) DrawPhaseSketch(graphics, film, map);
   }
+  // What is drawn over the map stays inside it, however wide the state.
+  const ClipScope onMap(graphics,
+                        {map.left, map.top, map.left + map.width - 1, map.top + map.height - 1});
+  if (clear && ShowsPanel(film.kind, film.showPhasePanel)) DrawPhaseSketch(graphics, film, map);
   if (m.valid) DrawMean(graphics, film, map, m, clear);
 }
 

@@ -52,6 +52,13 @@ constexpr bool ShowsPanel(StateKind kind, bool flag) {
   return CarriesAlpha(kind) || (CarriesTitle(kind) && flag);
 }
 
+/// Whether a film of this kind evolves one state over a period, so that its frames are times:
+/// coherent, squeezed and coefficient-file films. A number-state film's frames are different
+/// states at t = 0.
+constexpr bool HasTime(StateKind kind) {
+  return CarriesAlpha(kind) || CarriesTitle(kind);
+}
+
 inline constexpr int kMaxCoefficientIndex = 80;  // coefficients 0..80
 inline constexpr int kMaxSampleIndex = 255;      // samples 0..255 of a frame
 inline constexpr int kPoolSize = 255;            // frames 0..254

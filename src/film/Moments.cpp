@@ -4,38 +4,43 @@
 
 namespace filmview {
 
-namespace {
-
 long double FrameTime(const StateRecord& film, int frame) {
   return kTwoPi / (film.maxFrame + 1) * frame;
 }
 
-}  // namespace
-
-Moments MomentsOf(std::span<const Complex> c, long double t) {
-  Moments m;
-  long double norm = 0;
-  long double number = 0;  // ⟨a†a⟩
-  Complex lower;           // ⟨a⟩ = Σ √n c*_{n−1} c_n
-  Complex lowerTwice;      // ⟨a²⟩ = Σ √(n(n−1)) c*_{n−2} c_n
+LadderSums LadderSumsOf(std::span<const Complex> c) {
+  LadderSums sums;
   for (std::size_t n = 0; n < c.size(); ++n) {
     const long double weight = c[n].AbsSquared();
-    norm += weight;
-    number += static_cast<long double>(n) * weight;
+    sums.norm += weight;
+    sums.number += static_cast<long double>(n) * weight;
     if (n >= 1) {
       Complex term(c[n - 1].re, -c[n - 1].im);
       term.Multiply(c[n]);
       term.Scale(std::sqrt(static_cast<long double>(n)));
-      lower.Add(term);
+      sums.lower.Add(term);
     }
     if (n >= 2) {
       Complex term(c[n - 2].re, -c[n - 2].im);
       term.Multiply(c[n]);
       term.Scale(std::sqrt(static_cast<long double>(n) * static_cast<long double>(n - 1)));
-      lowerTwice.Add(term);
+      sums.lowerTwice.Add(term);
     }
   }
+  return sums;
+}
+
+Moments MomentsOf(std::span<const Complex> c, long double t) {
+  return MomentsAt(LadderSumsOf(c), t);
+}
+
+Moments MomentsAt(const LadderSums& sums, long double t) {
+  Moments m;
+  const long double norm = sums.norm;
   if (!(norm > 0) || !std::isfinite(norm)) return m;
+  Complex lower = sums.lower;
+  Complex lowerTwice = sums.lowerTwice;
+  long double number = sums.number;
   // The time evolution turns ⟨a⟩ by e^{−it} and ⟨a²⟩ by e^{−2it}.
   Complex turn;
   turn.SetCis(-t);

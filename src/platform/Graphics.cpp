@@ -68,6 +68,20 @@ void Graphics::ResetState() {
   textSize_ = kLabelTextSize;
   currentX_ = 0;
   currentY_ = 0;
+  clip_ = ClipBox{};
+}
+
+void Graphics::SetClip(ClipBox box) {
+  clip_.x1 = std::max(box.x1, 0);
+  clip_.y1 = std::max(box.y1, 0);
+  clip_.x2 = std::min(box.x2, GetMaxX());
+  clip_.y2 = std::min(box.y2, GetMaxY());
+}
+
+ClipScope::ClipScope(Graphics& graphics, ClipBox box)
+    : graphics_(graphics), saved_(graphics.Clip()) {
+  graphics.SetClip({std::max(box.x1, saved_.x1), std::max(box.y1, saved_.y1),
+                    std::min(box.x2, saved_.x2), std::min(box.y2, saved_.y2)});
 }
 
 void Graphics::SetActivePage(int page) {
@@ -86,10 +100,10 @@ void Graphics::SetTextStyle(int size) {
 void Graphics::Bar(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  x1 = std::max(x1, 0);
-  y1 = std::max(y1, 0);
-  x2 = std::min(x2, GetMaxX());
-  y2 = std::min(y2, GetMaxY());
+  x1 = std::max(x1, clip_.x1);
+  y1 = std::max(y1, clip_.y1);
+  x2 = std::min(x2, clip_.x2);
+  y2 = std::min(y2, clip_.y2);
   if (x1 > x2 || y1 > y2) return;
   Page& page = pages_[activePage_];
   const std::uint8_t fill = PaletteIndex(fillColour_);
@@ -121,9 +135,12 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2, LineThickness thickness)
   const std::int64_t major = a1 - a0;
   const std::int64_t minor = std::llabs(b1 - b0);
   const int signB = b1 >= b0 ? 1 : -1;
-  const std::int64_t aMax = horizontal ? GetMaxX() : GetMaxY();
-  const std::int64_t bMax = horizontal ? GetMaxY() : GetMaxX();
-  const Span steps = VisibleSteps(a0, b0, major, minor, signB, 0, aMax, -halo, bMax + halo);
+  const std::int64_t aMin = horizontal ? clip_.x1 : clip_.y1;
+  const std::int64_t aMax = horizontal ? clip_.x2 : clip_.y2;
+  const std::int64_t bMin = horizontal ? clip_.y1 : clip_.x1;
+  const std::int64_t bMax = horizontal ? clip_.y2 : clip_.x2;
+  const Span steps =
+      VisibleSteps(a0, b0, major, minor, signB, aMin, aMax, bMin - halo, bMax + halo);
   if (steps.lo > steps.hi) return;
 
   // Walk the visible steps with the remainder of the offset's division.
@@ -175,7 +192,7 @@ Colour Graphics::Pixel(int page, int x, int y) const {
 }
 
 void Graphics::Plot(int x, int y) {
-  if (x < 0 || x > GetMaxX() || y < 0 || y > GetMaxY()) return;
+  if (x < clip_.x1 || x > clip_.x2 || y < clip_.y1 || y > clip_.y2) return;
   pages_[activePage_][y * kScreenWidth + x] = PaletteIndex(colour_);
 }
 

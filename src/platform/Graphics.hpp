@@ -19,6 +19,11 @@ using Page = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
 
 enum class LineThickness { Normal = 1, Thick = 3 };
 
+/// A rectangle of the page that drawing is held to, corners included.
+struct ClipBox {
+  int x1 = 0, y1 = 0, x2 = kScreenWidth - 1, y2 = kScreenHeight - 1;
+};
+
 /// Sizes of the stroked font: 4 is its design size, 6 is 5/3 of it.
 inline constexpr int kLabelTextSize = 4;  // panel labels and the catalog
 inline constexpr int kTitleTextSize = 6;  // the title line and messages on the graphics screen
@@ -30,8 +35,13 @@ class Graphics {
   Graphics& operator=(const Graphics&) = delete;
 
   /// Resets the drawing state as entering graphics does: lines solid and 1 pixel wide, fill
-  /// solid white, colour white, label text size, current point (0, 0). Pages keep their pixels.
+  /// solid white, colour white, label text size, current point (0, 0), drawing on the whole
+  /// page. Pages keep their pixels.
   void ResetState();
+
+  /// Holds later lines, bars and text to the box, within the page; see ClipScope.
+  void SetClip(ClipBox box);
+  ClipBox Clip() const { return clip_; }
 
   int GetMaxX() const { return kScreenWidth - 1; }
   int GetMaxY() const { return kScreenHeight - 1; }
@@ -47,10 +57,10 @@ class Graphics {
   void SetLineStyle(LineThickness thickness);
   void SetTextStyle(int size);  // stroked font size 1..10, clamped
 
-  /// Fills x1..x2 × y1..y2, corners included, with the fill colour; clipped to the page.
+  /// Fills x1..x2 × y1..y2, corners included, with the fill colour; clipped.
   void Bar(int x1, int y1, int x2, int y2);
-  /// A line in the current colour and thickness, both end points included; clipped to the
-  /// page, however far off its coordinates lie. The thin line is Bresenham's, stepped from the
+  /// A line in the current colour and thickness, both end points included; clipped, however
+  /// far off its coordinates lie. The thin line is Bresenham's, stepped from the
   /// end with the smaller major coordinate, so a line and its reverse cover the same pixels.
   /// The thick line adds the pixels above and below each of them when |dx| >= |dy| (45°
   /// lines included), else those left and right; its ends are not extended.
@@ -83,6 +93,21 @@ class Graphics {
   int textSize_ = kLabelTextSize;  // size of the stroked font for OutTextXY and TextWidth
   int currentX_ = 0;               // current point, moved by MoveTo and LineTo
   int currentY_ = 0;
+  ClipBox clip_;  // the part of the page that drawing reaches
+};
+
+/// Holds the drawing to a box inside the clip in force for the scope's life, then restores that
+/// clip: what is drawn over a panel stays inside it, however far its figures reach.
+class ClipScope {
+ public:
+  ClipScope(Graphics& graphics, ClipBox box);
+  ~ClipScope() { graphics_.SetClip(saved_); }
+  ClipScope(const ClipScope&) = delete;
+  ClipScope& operator=(const ClipScope&) = delete;
+
+ private:
+  Graphics& graphics_;  // the drawing state whose clip is narrowed
+  ClipBox saved_;       // the clip before, put back at the end of the scope
 };
 
 }  // namespace filmview

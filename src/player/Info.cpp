@@ -22,6 +22,7 @@
 #include "film/Film.hpp"
 #include "film/Moments.hpp"          // FrameMoments, UncertaintyRange
 #include "film/States.hpp"           // CoverageOf: coefficients that cannot hold the state
+#include "film/Traces.hpp"           // TracesOf: the moments of every frame
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "system/Result.hpp"         // Result: the facts of a file, or why there are none
 #include "text/CodePage.hpp"         // Cp437ToShownUtf8, ShownUtf8
@@ -347,6 +348,16 @@ FrameFigures EigenstateFrame(const GeneratorRecord& state, int frame) {
   return figures;
 }
 
+// The extremes of ⟨x⟩ and ⟨p⟩ over the frames; Δx·Δp has its own line.
+void AddTraceRanges(TextBlock& block, const FilmTraces& traces) {
+  const auto add = [&block](const std::string& label, const std::vector<long double>& values) {
+    const ValueRange range = RangeOf(values);
+    if (range.valid) block.Add(label, Readable(range.smallest) + " to " + Readable(range.largest));
+  };
+  add("⟨x⟩ over frames", traces.meanX);
+  add("⟨p⟩ over frames", traces.meanP);
+}
+
 void WriteFilmText(const std::string& path, const FilmFileContent& film, std::ostream& out) {
   const FilmHeader& header = film.header;
   out << ShownUtf8(path) << ": film file\n";
@@ -388,6 +399,7 @@ void WriteFilmText(const std::string& path, const FilmFileContent& film, std::os
               "eigenstate n = i: ⟨N⟩ = i, Var(N) = 0, ⟨x⟩ = ⟨p⟩ = 0, Δx = Δp = √(i + ½)");
   const ProductRange range = UncertaintyRange(state);
   if (range.valid) block.Add("Δx·Δp", Readable(range.smallest) + " to " + Readable(range.largest));
+  AddTraceRanges(block, TracesOf(state));
   const FrameShape& peak = film.shapes[film.extremePeakFrame];
   block.Add("extreme peak", "frame " + std::to_string(film.extremePeakFrame) +
                                 ", peak at x = " + Readable(PositionX(film, peak.peak)));
@@ -488,6 +500,13 @@ void AddFrameFiguresJson(JsonObject& object, const FilmFileContent& film) {
   object.Raw("frameFigures", frames + "]");
 }
 
+// Numbers in order, null where a frame has none.
+std::string JsonNumbers(const std::vector<long double>& values) {
+  std::string json = "[";
+  for (const long double value : values) json += (json.size() > 1 ? "," : "") + JsonNumber(value);
+  return json + "]";
+}
+
 std::string FilmJson(const std::string& path, const FilmFileContent& film) {
   const FilmHeader& header = film.header;
   JsonObject object;
@@ -525,6 +544,10 @@ std::string FilmJson(const std::string& path, const FilmFileContent& film) {
   } else {
     object.Null("smallestProduct").Null("largestProduct");
   }
+  const FilmTraces traces = TracesOf(state);
+  object.Raw("traceMeanX", JsonNumbers(traces.meanX))
+      .Raw("traceMeanP", JsonNumbers(traces.meanP))
+      .Raw("traceUncertainty", JsonNumbers(traces.product));
   const FrameShape& peak = film.shapes[film.extremePeakFrame];
   const FrameShape& wide = film.shapes[film.extremeWidthFrame];
   object.Integer("extremePeakFrame", film.extremePeakFrame)

@@ -152,6 +152,57 @@ TEST(DensityViews, NoNorm_EmptyPanelNoFigures) {
   }
 }
 
+// The pointer, the ellipse and the mean's marks over the Wigner map stay inside it, for states
+// whose sketch reaches far beyond ±xmax: the legend, the figures line, the title and the time
+// panel keep what the axes drew.
+TEST(DensityViews, WignerOverlays_StayInsideTheMapForWideStates) {
+  InitOscEigen();
+  const struct {
+    const char* name;
+    StateKind kind;
+    Complex alpha;
+    long double s, xmax;
+    int n;
+  } cases[] = {
+      {"coherent of alpha 13", Kind::Coherent, Complex(13, 0), 0, 6, 80},
+      {"squeezed of s 3 in xmax 0.001", Kind::Squeezed, Complex(1, 1), 3, 0.001L, 59},
+  };
+  const Box map{37, 37, 302, 230};
+  const Box figures{35, 25, 451, 36};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto film = MakePlayerFilm();
+    film->alpha = c.alpha;
+    film->squeezeDegree = c.s;
+    film->xmax = c.xmax;
+    film->maxCoefficient = static_cast<std::uint8_t>(c.n);
+    if (c.kind == Kind::Coherent) MakeCoherentState(*film);
+    if (c.kind == Kind::Squeezed) MakeSqueezedState(*film);
+    ASSERT_EQ(Compute(*film, false, TestWorkers()), ComputeStatus::Done);
+    Graphics g;
+    FillPage(g, kGrey);
+    DensityViews views(TestWorkers());
+    views.Show(*FindView("wigner"));
+    views.DrawAxes(g, *film);
+    const Page axes = g.PagePixels(0);
+    for (int frame = 0; frame <= film->maxFrame; frame += 3) {
+      film->currentFrame = static_cast<std::uint8_t>(frame);
+      views.DrawCurrentFrame(g, *film, true);
+      views.DrawCurrentFrame(g, *film, false);  // a later frame of an overlay
+    }
+    int changed = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const auto in = [x, y](Box b) { return x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2; };
+        if (in(map) || in(figures)) continue;
+        const std::size_t i = static_cast<std::size_t>(y) * kScreenWidth + x;
+        if (g.PagePixels(0)[i] != axes[i]) ++changed;
+      }
+    }
+    EXPECT_EQ(changed, 0);
+  }
+}
+
 TEST(DensityViews, WignerAxes_LegendOfEveryBand) {
   const auto film = MakePlayerFilm();
   Graphics g;

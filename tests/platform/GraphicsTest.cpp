@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace filmview {
@@ -223,6 +224,71 @@ TEST(GraphicsLine, HugeCoordinates_VisiblePart) {
   // Just off the page, a thick line still shows its neighbour row.
   EXPECT_EQ(LinePixels(-5, -1, 700, -1, LineThickness::Thick).size(), 640u);
   EXPECT_EQ(LinePixels(640, -3, 640, 400, LineThickness::Thick).size(), 350u);
+}
+
+// Whatever is drawn inside a clip is what the same drawing leaves inside the box without it.
+TEST(GraphicsClip, Drawing_TheUnclippedPixelsInsideTheBox) {
+  const ClipBox box{200, 120, 330, 260};
+  const auto inside = [&box](const Pixels& p) {
+    Pixels kept;
+    for (auto [x, y] : p) {
+      if (x >= box.x1 && x <= box.x2 && y >= box.y1 && y <= box.y2) kept.insert({x, y});
+    }
+    return kept;
+  };
+  const auto draw = [](Graphics& g) {
+    for (const Segment& s : kOctants) g.Line(s.x1, s.y1, s.x2, s.y2);
+    g.Line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    g.Line(199, 100, 199, 300);  // the thick form's neighbour column reaches into the box
+    g.Line(150, 261, 400, 261);
+    g.SetFillStyle(Colour::Yellow);
+    g.Bar(310, 240, 500, 340);
+    g.OutTextXY(300, 125, "Wigner");
+  };
+  for (const LineThickness t : {LineThickness::Normal, LineThickness::Thick}) {
+    auto whole = std::make_unique<Graphics>();
+    whole->SetLineStyle(t);
+    draw(*whole);
+    auto clipped = std::make_unique<Graphics>();
+    clipped->SetLineStyle(t);
+    {
+      const ClipScope scope(*clipped, box);
+      draw(*clipped);
+    }
+    const Pixels kept = inside(Painted(*whole, 0));
+    EXPECT_EQ(Painted(*clipped, 0), kept) << "thickness " << static_cast<int>(t);
+    EXPECT_GT(kept.size(), 1000u);
+    // Each pixel in its own colour too, the bar's yellow included.
+    for (auto [x, y] : kept) ASSERT_EQ(clipped->Pixel(0, x, y), whole->Pixel(0, x, y));
+  }
+}
+
+TEST(GraphicsClip, Scopes_NestNarrowingAndRestore) {
+  auto g = std::make_unique<Graphics>();
+  {
+    const ClipScope outer(*g, {10, 10, 100, 100});
+    {
+      const ClipScope inner(*g, {50, -20, 700, 60});  // held to the outer box
+      const ClipBox c = g->Clip();
+      EXPECT_EQ(std::tuple(c.x1, c.y1, c.x2, c.y2), std::tuple(50, 10, 100, 60));
+      g->Line(0, 30, 639, 30);
+    }
+    const ClipBox c = g->Clip();
+    EXPECT_EQ(std::tuple(c.x1, c.y1, c.x2, c.y2), std::tuple(10, 10, 100, 100));
+    g->Line(0, 80, 639, 80);
+  }
+  const ClipBox c = g->Clip();
+  EXPECT_EQ(std::tuple(c.x1, c.y1, c.x2, c.y2), std::tuple(0, 0, 639, 349));
+  g->Line(0, 200, 639, 200);
+  Pixels expected;
+  for (int x = 50; x <= 100; ++x) expected.insert({x, 30});
+  for (int x = 10; x <= 100; ++x) expected.insert({x, 80});
+  for (int x = 0; x <= 639; ++x) expected.insert({x, 200});
+  EXPECT_EQ(Painted(*g, 0), expected);
+  // Entering graphics draws on the whole page again.
+  g->SetClip({5, 5, 6, 6});
+  g->ResetState();
+  EXPECT_EQ(g->Clip().x2, 639);
 }
 
 TEST(GraphicsState, LineTo_MovesCurrentPoint) {

@@ -406,6 +406,74 @@ TEST_F(InfoTest, NumberStates_FiguresNamePerFrame) {
   EXPECT_EQ(objects[1]["momentsFrame"].Number(), 0);
 }
 
+// Every frame's ⟨x⟩, ⟨p⟩ and Δx·Δp: the coherent film's mean turns as √2·α e^{−it} at minimal
+// spread; the text gives the extremes of the means.
+TEST_F(InfoTest, Traces_EveryFrameInJsonExtremesInText) {
+  MakeFilm(Kind::Coherent, "coherent.osz");
+  MakeFilm(Kind::Squeezed, "squeezed.osz");
+  const Run run = Info({"coherent.osz", "squeezed.osz"}, true);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto objects = ReadJsonLines(run.out);
+  ASSERT_EQ(objects.size(), 2u);
+  const Json& coherent = objects[0];
+  const JsonElements& x = coherent["traceMeanX"].Elements();
+  const JsonElements& p = coherent["traceMeanP"].Elements();
+  const JsonElements& product = coherent["traceUncertainty"].Elements();
+  ASSERT_EQ(x.size(), 12u);
+  ASSERT_EQ(p.size(), 12u);
+  ASSERT_EQ(product.size(), 12u);
+  long double lowest = 1e9L, highest = -1e9L;
+  for (int i = 0; i < 12; ++i) {
+    const long double t = 2 * kPi * i / 12;
+    const long double re = 1.5L * std::cos(t) - 0.5L * std::sin(t);  // Re(α e^{−it})
+    const long double im = -0.5L * std::cos(t) - 1.5L * std::sin(t);
+    EXPECT_NEAR(static_cast<double>(x[i].Number()), std::sqrt(2.0L) * re, 1e-9) << i;
+    EXPECT_NEAR(static_cast<double>(p[i].Number()), std::sqrt(2.0L) * im, 1e-9) << i;
+    EXPECT_NEAR(static_cast<double>(product[i].Number()), 0.5, 1e-9) << i;
+    lowest = std::min(lowest, x[i].Number());
+    highest = std::max(highest, x[i].Number());
+  }
+  EXPECT_EQ(coherent["traceMeanX"].Elements()[0].Number(), coherent["meanX"].Number());
+  // The squeezed film's product breathes between the extremes the older keys give.
+  const Json& squeezed = objects[1];
+  long double smallest = 1e9L, largest = 0;
+  for (const Json& v : squeezed["traceUncertainty"].Elements()) {
+    smallest = std::min(smallest, v.Number());
+    largest = std::max(largest, v.Number());
+  }
+  EXPECT_EQ(smallest, squeezed["smallestProduct"].Number());
+  EXPECT_EQ(largest, squeezed["largestProduct"].Number());
+  EXPECT_GT(largest, smallest + 0.01L);
+
+  const Run text = Info({"coherent.osz"}, false);
+  const std::string line = LineOf(text.out, "⟨x⟩ over frames");
+  const auto to = line.find(" to ");
+  ASSERT_NE(to, std::string::npos) << line;
+  EXPECT_NEAR(std::stod(line.substr(0, to)), static_cast<double>(lowest), 1e-6);
+  EXPECT_NEAR(std::stod(line.substr(to + 4)), static_cast<double>(highest), 1e-6);
+  EXPECT_NE(LineOf(text.out, "⟨p⟩ over frames"), "<no line ⟨p⟩ over frames>");
+}
+
+// A number-state film's frames beyond its coefficients have no state: null in every trace.
+TEST_F(InfoTest, Traces_FramesWithoutStateNull) {
+  auto film = MakePlayerFilm();
+  film->maxCoefficient = 3;
+  film->maxFrame = 5;
+  ASSERT_EQ(Compute(*film, true, TestWorkers()), ComputeStatus::Done);
+  ASSERT_TRUE(SaveFilm(*film, "number.osz").ok());
+  const Run run = Info({"number.osz"}, true);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json o = ReadJsonLines(run.out).at(0);
+  const JsonElements& product = o["traceUncertainty"].Elements();
+  ASSERT_EQ(product.size(), 6u);
+  for (int i = 0; i <= 3; ++i) EXPECT_NEAR(static_cast<double>(product[i].Number()), i + 0.5, 1e-9);
+  for (int i = 4; i <= 5; ++i) {
+    EXPECT_TRUE(product[i].IsNull()) << i;
+    EXPECT_TRUE(o["traceMeanX"].Elements()[i].IsNull()) << i;
+    EXPECT_TRUE(o["traceMeanP"].Elements()[i].IsNull()) << i;
+  }
+}
+
 TEST_F(InfoTest, TooFewCoefficients_NoteAsDialogWarns) {
   const struct {
     StateKind kind;
