@@ -36,7 +36,7 @@ std::vector<std::uint64_t> GridHistogram::Binned(int bins) const {
 std::optional<Outcome> Measurements::MeasureEnergy(const StateRecord& film, int frame, int count) {
   const EnergyDistribution p = EnergyProbabilities(film, frame);
   if (std::all_of(p.begin(), p.end(), [](double v) { return v == 0; })) return std::nullopt;
-  if (p != energyOf_) {
+  if (!CountsEnergyOf(film, frame)) {
     energy_.Clear();
     energyOf_ = p;
   }
@@ -53,9 +53,7 @@ std::optional<Outcome> Measurements::MeasureOnGrid(Observable which, const Frame
   const auto levels = std::span(frame.levels).first(frame.maxPoint + 1u);
   if (frame.maxPoint < 1 || std::all_of(levels.begin(), levels.end(), [](int l) { return l == 0; }))
     return std::nullopt;
-  const bool same = which == gridObservable_ && frame.maxPoint == gridPoints_ &&
-                    std::equal(levels.begin(), levels.end(), gridOf_.begin());
-  if (!same) {
+  if (!HoldsGridOf(which, frame)) {
     grid_.Clear();
     gridObservable_ = which;
     gridPoints_ = frame.maxPoint;
@@ -67,6 +65,16 @@ std::optional<Outcome> Measurements::MeasureOnGrid(Observable which, const Frame
     latest_ = Outcome{which, 0, f, GridValue(f, range)};
   }
   return latest_;
+}
+
+bool Measurements::CountsEnergyOf(const StateRecord& film, int frame) const {
+  return energy_.preparations() > 0 && EnergyProbabilities(film, frame) == energyOf_;
+}
+
+bool Measurements::HoldsGridOf(Observable which, const FrameBuffer& frame) const {
+  const auto levels = std::span(frame.levels).first(frame.maxPoint + 1u);
+  return grid_.preparations() > 0 && which == gridObservable_ && frame.maxPoint == gridPoints_ &&
+         std::equal(levels.begin(), levels.end(), gridOf_.begin());
 }
 
 void Measurements::Clear() {

@@ -75,6 +75,12 @@ class Measurements {
   const GridHistogram& grid() const { return grid_; }
   /// What the grid histogram's outcomes measured (position or momentum); nothing while empty.
   std::optional<Observable> gridObservable() const;
+  /// Whether the energy histogram counts outcomes of the state frame of the film shows: what a
+  /// number-state film's other frames, or another film, must not be shown beside.
+  bool CountsEnergyOf(const StateRecord& film, int frame) const;
+  /// Whether the grid histogram holds outcomes of which drawn from these levels: the frame the
+  /// histogram belongs over.
+  bool HoldsGridOf(Observable which, const FrameBuffer& frame) const;
   /// The latest outcome since the last clearing.
   const std::optional<Outcome>& latest() const { return latest_; }
 

@@ -89,6 +89,26 @@ TEST(Measurements, AnotherDistributionStartsAfresh) {
   EXPECT_EQ(m.energy().preparations(), 3u);  // the energy histogram stays meanwhile
 }
 
+TEST(Measurements, TellsWhichStateItsHistogramsBelongTo) {
+  auto film = SuperpositionFilm();
+  Measurements m(kSeed);
+  const FrameBuffer frame = Triangle();
+  EXPECT_FALSE(m.CountsEnergyOf(*film, 0)) << "nothing counted yet";
+  EXPECT_FALSE(m.HoldsGridOf(Observable::Position, frame));
+  m.MeasureEnergy(*film, 0);
+  m.MeasureOnGrid(Observable::Position, frame, 6);
+  EXPECT_TRUE(m.CountsEnergyOf(*film, 9));
+  EXPECT_TRUE(m.HoldsGridOf(Observable::Position, frame));
+  EXPECT_FALSE(m.HoldsGridOf(Observable::Momentum, frame));
+  FrameBuffer other = Triangle();
+  other.levels[2] = 3;
+  EXPECT_FALSE(m.HoldsGridOf(Observable::Position, other));
+  film->kind = Kind::NumberStates;
+  m.MeasureEnergy(*film, 1);
+  EXPECT_TRUE(m.CountsEnergyOf(*film, 1));
+  EXPECT_FALSE(m.CountsEnergyOf(*film, 0)) << "another eigenstate of the number-state film";
+}
+
 TEST(Measurements, GridOutcomeInTheFramesRange) {
   Measurements m(kSeed);
   const auto outcome = m.MeasureOnGrid(Observable::Position, Triangle(), 4);
