@@ -42,6 +42,12 @@ CoefficientScale FitCoefficientScale(const Film& film) {
   return scale;
 }
 
+int CoefficientColumn(const Film& film, int n) {
+  const PanelRect& r = film.coefficientRect;
+  const long double step = static_cast<long double>(r.x2 - r.x1) / (ShownCoefficients(film) + 1);
+  return r.x1 + RoundClipped(n * step);
+}
+
 namespace {
 
 void DrawAxesAndLabels(Graphics& graphics, const Film& film, std::int16_t y0) {
@@ -81,13 +87,12 @@ void DrawCoefficientPanel(Graphics& graphics, const Film& film) {
   graphics.SetLineStyle(LineThickness::Thick);
   graphics.SetColor(Colour::Black);
   const CoefficientScale scale = FitCoefficientScale(film);
-  const long double step = static_cast<long double>(r.x2 - r.x1) / (shown + 1);
   const std::int16_t y0 = scale.CoefficientY(0);
   DrawAxesAndLabels(graphics, film, y0);
 
   for (int n = 0; n <= shown; ++n) {
     const Complex& c = film.coefficients[n];
-    const int xn = r.x1 + RoundClipped(n * step);
+    const int xn = CoefficientColumn(film, n);
     if (film.showReIm) {
       graphics.SetColor(Colour::Green);
       graphics.Line(xn, y0, xn, scale.CoefficientY(c.re));

@@ -30,6 +30,10 @@ std::uint8_t ShownCoefficients(const Film& film);
 /// Returns the scale fitted to coefficients 0..ShownCoefficients of the film.
 CoefficientScale FitCoefficientScale(const Film& film);
 
+/// Returns the column x_n the bars of coefficient n stand beside: the real part's bar on x_n,
+/// the imaginary part's on x_n + 4, the blue bar of |c_n|² on x_n + 8.
+int CoefficientColumn(const Film& film, int n);
+
 /// Columns right of the panel's x2 that its thick blue bars can reach (the bar of the last
 /// coefficient stands at most 2 pixels beyond x2); the panel clears them with its own area.
 inline constexpr int kCoefficientBarReach = 3;
