@@ -13,6 +13,7 @@
 #include "OutcomeSequence.hpp"
 #include "PlayerFilm.hpp"  // MakePlayerFilm
 #include "Statistics.hpp"
+#include "TestWorkers.hpp"  // the test program's frame workers
 #include "film/FilmCompute.hpp"
 #include "film/MomentumFilm.hpp"
 #include "film/States.hpp"
@@ -174,14 +175,14 @@ TEST(GridOutcomes, SmallFramesFollowTheJoinedLevels) {
 TEST(GridOutcomes, FilmFramesFollowTheirDensity) {
   auto film = PlayerFilm();
   Coherent(*film, Complex(2, 1));
-  ASSERT_EQ(Compute(*film, false), ComputeStatus::Done);
+  ASSERT_EQ(Compute(*film, false, TestWorkers()), ComputeStatus::Done);
   ExpectFollowsLevels(*film->frames[0], "coherent, frame 0");
   ExpectFollowsLevels(*film->frames[5], "coherent, frame 5");
   auto momentum = PlayerFilm();
-  ASSERT_EQ(ComputeMomentumFilm(*film, *momentum), ComputeStatus::Done);
+  ASSERT_EQ(ComputeMomentumFilm(*film, *momentum, TestWorkers()), ComputeStatus::Done);
   ExpectFollowsLevels(*momentum->frames[3], "coherent momentum, frame 3");
   MakeSqueezedState(*film);
-  ASSERT_EQ(Compute(*film, false), ComputeStatus::Done);
+  ASSERT_EQ(Compute(*film, false, TestWorkers()), ComputeStatus::Done);
   ExpectFollowsLevels(*film->frames[2], "squeezed default, frame 2");
 }
 
@@ -210,7 +211,7 @@ TEST(GridOutcomes, ValueSpansTheRange) {
 // film's: the collapse to |0> draws exactly what that frame draws.
 TEST(EigenstateFrame, GroundStateAsTheNumberStateFilmDrawsIt) {
   auto film = PlayerFilm();
-  ASSERT_EQ(Compute(*film, true), ComputeStatus::Done);
+  ASSERT_EQ(Compute(*film, true, TestWorkers()), ComputeStatus::Done);
   const FrameBuffer frame = EigenstateFrame(*film, 0);
   ASSERT_EQ(frame.maxPoint, film->frames[0]->maxPoint);
   for (int j = 0; j <= film->maxPoint; ++j) {
