@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/Graphics.hpp"  // Page
 #include "platform/Keyboard.hpp"  // Keyboard, which events go to; WhenScriptEnds
@@ -49,6 +50,9 @@ class Backend {
   /// Told when a line of text is asked for and when it has been typed, so that a touch
   /// screen can offer its keyboard meanwhile.
   virtual void SetLineInput(bool /*active*/) {}
+  /// Told which keys mean something now, by the name of the screen shown ("player", "help",
+  /// ...), so that a page can offer their controls.
+  virtual void ShowKeyMode(std::string_view /*mode*/) {}
 };
 
 }  // namespace filmview
