@@ -5,13 +5,12 @@
 
 const filmviewPage = (() => {
   const kWidth = 640, kHeight = 350;
-  const kCommandMark = 0xFF;
-  // CommandKey numbers of src/platform/Keyboard.hpp.
-  const kCommands = {
-    Enter: 0, Escape: 1, Backspace: 2, Tab: 3, ArrowUp: 4, ArrowDown: 5, ArrowLeft: 6,
-    ArrowRight: 7, Home: 8, End: 9, PageUp: 10, PageDown: 11, Insert: 12, Delete: 13,
-    F1: 14, F2: 15, F3: 16, F4: 17, F5: 18, F6: 19, F7: 20, F8: 21, F9: 22, F10: 23,
-  };
+  // The marks, command codes and controls come from the key table (filmviewKeys, made at
+  // build time).
+  const kCommandMark = filmviewKeys.commandMark, kPointerMark = filmviewKeys.pointerMark;
+  const kCommands = filmviewKeys.commands;
+  const kPointerActions = { pointerdown: 0, pointermove: 1, pointerup: 2 };
+  const kMove = kPointerActions.pointermove;
   const kStoreEveryMs = 2000;
 
   const $ = (id) => document.getElementById(id);
@@ -19,7 +18,7 @@ const filmviewPage = (() => {
   const context = canvas.getContext('2d', { alpha: false });
   const picture = context.createImageData(kWidth, kHeight);
   const encoder = new TextEncoder();
-  let queue = [];          // Uint8Arrays of typed keys, each whole
+  let queue = [];          // Uint8Arrays of typed keys and pointer events, each whole
   let keyWaiter = null;    // resolves the program's wait for a key
   let lineInput = false;   // the dialog asks for a line
   let running = false;     // a run of the program goes on
@@ -37,11 +36,25 @@ const filmviewPage = (() => {
     queue.push(bytes);
     if (keyWaiter) keyWaiter();
   }
+  const isPointer = (bytes) => bytes[0] === kPointerMark;
+  function waitingKeys() {
+    return queue.filter((bytes) => !isPointer(bytes)).length;
+  }
+  // A hammered keyboard cannot delay the next command for long: keys beyond the most that
+  // wait are dropped, Esc never.
+  function pushKey(bytes, always) {
+    if (always || waitingKeys() < filmviewKeys.mostWaiting) pushBytes(bytes);
+  }
   function pushText(text) {
-    if (text) pushBytes(encoder.encode(text));
+    if (text) pushKey(encoder.encode(text), false);
   }
   function pushCommand(name) {
-    pushBytes(new Uint8Array([kCommandMark, kCommands[name]]));
+    pushKey(new Uint8Array([kCommandMark, kCommands[name]]), name === 'Escape');
+  }
+  // Presses and releases always wait; a move replaces the move that still waits.
+  function pushPointer(action, x, y) {
+    if (action === kMove) queue = queue.filter((bytes) => !(isPointer(bytes) && bytes[1] === kMove));
+    pushBytes(new Uint8Array([kPointerMark, action, x & 0xFF, x >> 8, y & 0xFF, y >> 8]));
   }
 
   function onKeyDown(event) {
@@ -291,14 +304,54 @@ const filmviewPage = (() => {
     }
   }
 
-  // A click on a row of the catalog (bottom right panel) loads that row's film.
-  function onCanvasClick(event) {
+  // The pointer on the canvas goes to the program as a point of the picture; the program
+  // decides what it means.
+  function onPointer(event) {
+    if (!running) return;
     const box = canvas.getBoundingClientRect();
-    const x = (event.clientX - box.left) * kWidth / box.width;
-    const y = (event.clientY - box.top) * kHeight / box.height;
-    const row = Math.floor((y - 290) / 10);
-    if (running && !lineInput && x >= 470 && row >= 0 && row <= 9) pushText(String(row));
-    canvas.focus({ preventScroll: true });
+    const x = Math.floor((event.clientX - box.left) * kWidth / box.width);
+    const y = Math.floor((event.clientY - box.top) * kHeight / box.height);
+    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+    pushPointer(kPointerActions[event.type], x, y);
+    if (event.type === 'pointerdown') canvas.focus({ preventScroll: true });
+  }
+
+  // One control for each key of each mode, in its group; only the shown mode's are offered.
+  // The list of keys below the page names the playback loop's.
+  function makeControls(language) {
+    const groups = new Map();
+    for (const control of filmviewKeys.controls) {
+      if (!groups.has(control.group)) {
+        const box = document.createElement('div');
+        box.className = 'keys';
+        box.dataset.group = control.group;
+        $('controls').append(box);
+        groups.set(control.group, box);
+      }
+      const button = document.createElement('button');
+      button.dataset.key = control.key;
+      button.dataset.mode = control.mode;
+      button.title = control.label[language] || control.label.de;
+      button.textContent = control.name;
+      groups.get(control.group).append(button);
+      if (control.mode !== 'player') continue;
+      const row = $('key-rows').insertRow();
+      row.insertCell().textContent = control.name;
+      row.insertCell().textContent = button.title;
+    }
+    showKeyMode('player');
+  }
+  let keyMode = 'player';  // the mode the program shows
+  function showKeyMode(mode) {
+    keyMode = mode;
+    for (const box of $('controls').children) {
+      let shown = false;
+      for (const button of box.children) {
+        button.hidden = button.dataset.mode !== mode;
+        shown = shown || !button.hidden;
+      }
+      box.hidden = !shown;
+    }
   }
 
   function snapshot() {
@@ -347,7 +400,8 @@ const filmviewPage = (() => {
     document.addEventListener('keydown', onKeyDown);
     $('line').addEventListener('input', onLineInput);
     $('line').addEventListener('keydown', onLineKey);
-    canvas.addEventListener('click', onCanvasClick);
+    for (const type of Object.keys(kPointerActions)) canvas.addEventListener(type, onPointer);
+    makeControls($('language').value);
     $('fullscreen').addEventListener('click', toggleFullScreen);
     $('again-button').addEventListener('click', () => startRun(''));
     for (const button of document.querySelectorAll('[data-key]')) {
@@ -378,7 +432,7 @@ const filmviewPage = (() => {
   }
 
   return {
-    showPicture, takeKeys, waitForKeys, setTitle, setBorder, toggleFullScreen, setLineInput,
+    showPicture, takeKeys, waitForKeys, setTitle, setBorder, toggleFullScreen, setLineInput, showKeyMode,
     mountStoredFolder, storeFolder, fillFolderAfterStartUp, waitForNextRun, takePendingRun, setUp, snapshot,
     saveShownFilm, shownFilm, bringFiles, exportShownFilm,
     get folder() { return folder; },
@@ -386,6 +440,8 @@ const filmviewPage = (() => {
     get firstFrameAt() { return firstFrameAt; },
     get pictures() { return pictures; },
     get lineRequests() { return lineRequests; },
+    get keyMode() { return keyMode; },
+    get waiting() { return queue.length; },
   };
 })();
 
