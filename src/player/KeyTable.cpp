@@ -84,7 +84,7 @@ std::vector<KeyRow> MakeTable() {
     rows.push_back(
         {M::Player, C::LoadEntry, row, Code(static_cast<char>('0' + row)),
          std::string(1, static_cast<char>('0' + row)), "", N_("Film dieser Listenzeile laden"),
-         G::List, row == 0 ? N_("0-9 Film dieser Listenzeile laden") : "",
+         G::Rows, row == 0 ? N_("0-9 Film dieser Listenzeile laden") : "",
          row == 0 ? "0-9, mouse click" : "", row == 0 ? "load the film of that catalog row" : ""});
   }
   // The digits' names are their keys.
@@ -95,7 +95,7 @@ std::vector<KeyRow> MakeTable() {
   }
   const std::vector<KeyRow> rest = {
       // A press on a catalog row loads its entry: the pointer's use, not a key of its own.
-      {M::Player, C::LoadEntry, -1, "", "", "", "", G::List,
+      {M::Player, C::LoadEntry, -1, "", "", "", "", G::Rows,
        N_("Mausklick auf Listenzeile l\x84"
           "dt ihren Film"),
        "", ""},
@@ -164,8 +164,8 @@ std::span<const KeyMode> AllKeyModes() {
 }
 
 std::string_view ControlGroupName(ControlGroup group) {
-  static constexpr std::array<std::string_view, 7> kNames = {"play", "overlay", "speed", "compute",
-                                                             "list", "screen",  "answer"};
+  static constexpr std::array<std::string_view, 8> kNames = {"play", "overlay", "speed",  "compute",
+                                                             "list", "rows",    "screen", "answer"};
   return kNames[static_cast<std::size_t>(group)];
 }
 

@@ -65,7 +65,7 @@ enum class Command {
 };
 
 /// The page's groups of controls, in the order they are shown.
-enum class ControlGroup { Play, Overlay, Speed, Compute, List, Screen, Answer };
+enum class ControlGroup { Play, Overlay, Speed, Compute, List, Rows, Screen, Answer };
 
 /// The group's name as the page knows it.
 std::string_view ControlGroupName(ControlGroup group);

@@ -153,7 +153,7 @@ async function tap(page, x, y) {
   await sleep(300);
 }
 const shownPicture = async (page) => pixelsOf(page, await page.evaluate(() => filmviewSnapshot()));
-const catalogRowY = (row) => 295 + 10 * row;  // the catalog's rows, 10 pixels each from y 290
+const catalogRowY = (row) => 295 + 10 * row;  // the catalog's six rows, 10 pixels each from y 290
 
 await test('the controls follow the mode the program shows, and every command has one', async () => {
   const shown = (mode) => page.$$eval(`#controls button[data-mode="${mode}"]`,
@@ -179,16 +179,19 @@ await test('the controls follow the mode the program shows, and every command ha
 });
 
 await test('a tap on a catalog row loads its film; on an empty row or the help screen it does nothing', async () => {
+  // Two films fewer, so that the catalog has empty rows on the screen.
+  await page.evaluate(() => ['2squ2.osz', 'squkoh2.osz'].forEach((n) => FS.unlink(filmviewPage.folder + '/' + n)));
+  await press(page, ['l']);
   await loadFilm(page, 'squeeze1.osz');
   const films = (await pageFiles(page)).filter((n) => n.toLowerCase().endsWith('.osz'))
     .sort((a, b) => a.toLowerCase().localeCompare(b.toLowerCase()));
-  if (films.length > 9) throw new Error('row 9 is not empty');
+  if (films.length > 5) throw new Error('no empty row on the screen');
   await tap(page, 520, catalogRowY(films.indexOf('2squ.osz')));
   await waitForTitle(page, '2squ.osz', 5000);
   await press(page, ['b']);  // single step: a key would show the next frame
   await sleep(300);
   const still = await shownPicture(page);
-  await tap(page, 520, catalogRowY(9));
+  await tap(page, 520, catalogRowY(films.length));
   if (await shownPicture(page) !== still) throw new Error('a tap on an empty row changed the picture');
   await press(page, ['h']);
   await sleep(300);
