@@ -10,9 +10,6 @@ namespace filmview {
 
 namespace {
 
-constexpr std::array kModes = {KeyMode::Player, KeyMode::Help,   KeyMode::MoreHelp,
-                               KeyMode::White,  KeyMode::Dialog, KeyMode::Question};
-
 std::string Code(char c) {
   return std::string(1, c);
 }
@@ -157,10 +154,6 @@ std::string_view KeyModeName(KeyMode mode) {
       return "question";
   }
   return "player";
-}
-
-std::span<const KeyMode> AllKeyModes() {
-  return kModes;
 }
 
 std::string_view ControlGroupName(ControlGroup group) {

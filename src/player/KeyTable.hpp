@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +24,6 @@ enum class KeyMode {
 
 /// The mode's name as the page knows it ("player", "help", ...).
 std::string_view KeyModeName(KeyMode mode);
-/// Every mode, in the table's order.
-std::span<const KeyMode> AllKeyModes();
 
 enum class Command {
   SingleStep,

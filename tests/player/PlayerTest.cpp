@@ -911,6 +911,15 @@ TEST_F(Session, HelpSecondPage_MoreKeysThenBack) {
   }
 }
 
+// The back end is told which keys mean something: a page offers their controls.
+TEST_F(Session, Screens_TellTheirKeyMode) {
+  StartUp();
+  Run("H{PgDn}{idle 1}xH{idle 1}xW{idle 1}xK{Esc}{idle 1}");
+  const std::vector<std::string> expected = {"help",  "morehelp", "player", "help",  "player",
+                                             "white", "player",   "dialog", "player"};
+  EXPECT_EQ(backend().KeyModes(), expected);
+}
+
 TEST_F(Session, LeavingHelp_SameOverlayAgain) {
   StartUp();
   access().SetOverlayCount(5);
