@@ -102,7 +102,13 @@ void Keyboard::PushClick(int x, int y) {
 
 std::size_t Keyboard::Waiting() const {
   std::size_t waiting = 0;
-  for (const Entry& entry : queue_) waiting += entry.IsKey() ? entry.codes.size() : 1;
+  for (const Entry& entry : queue_) {
+    if (entry.IsKey()) {
+      waiting += entry.codes.size();
+    } else if (entry.pointer.action != PointerAction::Move) {
+      ++waiting;
+    }
+  }
   return waiting;
 }
 

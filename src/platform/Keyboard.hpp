@@ -145,7 +145,8 @@ class Keyboard {
   /// Throws QuitRequested once the window was closed; delays call it.
   void ThrowIfQuit() const;
 
-  /// Key codes and pointer events waiting in the queue.
+  /// Key codes, pointer presses and releases waiting in the queue: what ends a pause (a move
+  /// of the pointer does not).
   std::size_t Waiting() const;
   /// Snapshots that could not be written so far, as their file names.
   const std::vector<std::string>& FailedSnapshots() const { return failedSnapshots_; }

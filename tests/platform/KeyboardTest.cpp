@@ -120,6 +120,10 @@ TEST(KeyboardQueue, Pointer_MovesCoalescedPressesKept) {
   trace.clear();
   for (int i = 0; i < 4; ++i) trace += PointerTrace(keyboard.ReadPointer()) + " ";
   EXPECT_EQ(trace, "Pm4,4 Pp5,5 Pr5,5 P- ") << "only the latest move waits";
+  keyboard.PushPointer({PointerAction::Move, 6, 6});
+  EXPECT_EQ(keyboard.Waiting(), 0u) << "a move does not end a pause";
+  keyboard.PushPointer({PointerAction::Press, 6, 6});
+  EXPECT_EQ(keyboard.Waiting(), 1u);
 }
 
 // A hammered keyboard: keys beyond the bound are dropped, Esc and the pointer's presses and
