@@ -8,6 +8,7 @@ const filmviewPage = (() => {
   // The marks, command codes and controls come from the key table (filmviewKeys, made at
   // build time).
   const kCommandMark = filmviewKeys.commandMark, kPointerMark = filmviewKeys.pointerMark;
+  const kEntryMark = filmviewKeys.entryMark;
   const kCommands = filmviewKeys.commands;
   const kPointerActions = { pointerdown: 0, pointermove: 1, pointerup: 2 };
   const kMove = kPointerActions.pointermove;
@@ -43,13 +44,16 @@ const filmviewPage = (() => {
   // A hammered keyboard cannot delay the next command for long: keys beyond the most that
   // wait are dropped, Esc never.
   function pushKey(bytes, always) {
-    if (always || waitingKeys() < filmviewKeys.mostWaiting) pushBytes(bytes);
+    if (!always && waitingKeys() >= filmviewKeys.mostWaiting) return false;
+    pushBytes(bytes);
+    return true;
   }
+  const commandBytes = (name) => [kCommandMark, kCommands[name]];
   function pushText(text) {
     if (text) pushKey(encoder.encode(text), false);
   }
   function pushCommand(name) {
-    pushKey(new Uint8Array([kCommandMark, kCommands[name]]), name === 'Escape');
+    pushKey(new Uint8Array(commandBytes(name)), name === 'Escape');
   }
   // Presses and releases always wait; a move replaces the move that still waits.
   function pushPointer(action, x, y) {
@@ -80,8 +84,13 @@ const filmviewPage = (() => {
     const now = $('line').value;
     let common = 0;
     while (common < now.length && common < lineValue.length && now[common] === lineValue[common]) ++common;
-    for (let i = [...lineValue.slice(common)].length; i > 0; --i) pushCommand('Backspace');
-    pushText(now.slice(common));
+    // One key however much changed: the characters erased, then those put in.
+    const erased = [...lineValue.slice(common)].flatMap(() => commandBytes('Backspace'));
+    const edit = new Uint8Array([...erased, ...encoder.encode(now.slice(common))]);
+    if (edit.length && !pushKey(edit, false)) {
+      $('line').value = lineValue;  // not taken: the field keeps what the program has
+      return;
+    }
     lineValue = now;
   }
   function onLineKey(event) {
@@ -125,11 +134,14 @@ const filmviewPage = (() => {
     storeFolder();
   }
 
+  // Each key is ended by its mark, so that the program queues it as one.
   function takeKeys(view) {
     let written = 0;
-    while (queue.length && written + queue[0].length <= view.length) {
-      view.set(queue[0], written);
-      written += queue.shift().length;
+    while (queue.length && written + queue[0].length + 1 <= view.length) {
+      const bytes = queue.shift();
+      view.set(bytes, written);
+      written += bytes.length;
+      if (!isPointer(bytes)) view[written++] = kEntryMark;
     }
     return written;
   }

@@ -66,7 +66,7 @@ void Keyboard::SetScript(KeyScript script) {
   script_ = std::move(script);
 }
 
-void Keyboard::PushText(std::string_view utf8) {
+std::string TypedTextCodes(std::string_view utf8) {
   std::string codes;
   std::size_t at = 0;
   while (at < utf8.size()) {
@@ -74,7 +74,11 @@ void Keyboard::PushText(std::string_view utf8) {
     if (!c) continue;
     if (std::optional<std::uint8_t> code = CharacterToCp437(*c)) codes += static_cast<char>(*code);
   }
-  PushKeyCodes(std::move(codes));
+  return codes;
+}
+
+void Keyboard::PushText(std::string_view utf8) {
+  PushKeyCodes(TypedTextCodes(utf8));
 }
 
 void Keyboard::PushKeyCodes(std::string codes) {

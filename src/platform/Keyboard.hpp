@@ -71,6 +71,8 @@ enum class CommandKey {
 
 /// The PC codes of a command key: one code, or 0 and the scan code.
 std::string CommandKeyCodes(CommandKey key);
+/// The CP437 codes of UTF-8 text typed; characters without one are left out.
+std::string TypedTextCodes(std::string_view utf8);
 
 /// The most keys (a character, a command key, or a line of text put in at once) that wait
 /// unread; a key beyond them is dropped, so that a hammered keyboard cannot delay the next
@@ -133,6 +135,9 @@ class Keyboard {
   void PushText(std::string_view utf8);
   /// Back ends: a command key, queued as its one or two codes together.
   void PushCommandKey(CommandKey key) { PushKeyCodes(CommandKeyCodes(key)); }
+  /// Back ends: one key of several codes (a line edited at once), queued together; dropped as
+  /// a whole when kMostWaitingKeys wait.
+  void PushKeyCodes(std::string codes);
   /// Back ends: the pointer at a point of the 640×350 picture. A move replaces the move that
   /// is still waiting.
   void PushPointer(PointerEvent event);
@@ -160,7 +165,6 @@ class Keyboard {
   };
 
   bool Look();
-  void PushKeyCodes(std::string codes);
   void DropPointerAhead();
 
   Backend* backend_ = nullptr;                            // source of window events; null in tests

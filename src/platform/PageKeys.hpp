@@ -1,6 +1,7 @@
 // How the web page hands keys and pointer events to the program: UTF-8 text, each command key
-// as kCommandMark and its CommandKey number, each pointer event as kPointerMark, its action
-// and its point (x and y, low byte first). UTF-8 never uses the two marks.
+// as kCommandMark and its CommandKey number, each key typed (a line edited at once is one)
+// ended by kEntryMark, each pointer event as kPointerMark, its action and its point (x and y,
+// low byte first). UTF-8 never uses the marks.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@ namespace filmview {
 
 inline constexpr std::uint8_t kCommandMark = 0xFF;
 inline constexpr std::uint8_t kPointerMark = 0xFE;
+inline constexpr std::uint8_t kEntryMark = 0xFD;
 inline constexpr std::size_t kPointerBytes = 6;  // the mark, the action, x and y
 
 /// The browser's names of the command keys (KeyboardEvent.key).

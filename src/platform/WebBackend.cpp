@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>  // std::exchange
 #include <vector>
 
 #include "platform/Colour.hpp"
@@ -125,27 +126,31 @@ class WebBackend final : public Backend {
     pending_ = false;
   }
 
-  // Text goes to the keyboard as characters, each marked command key as its command key, each
-  // marked pointer event as itself.
+  // Each key the page typed goes to the keyboard as one key of its codes (text as CP437, each
+  // marked command key as its codes), each marked pointer event as itself.
   static void Pass(std::string_view keys, Keyboard& keyboard) {
+    std::string codes;
     std::size_t at = 0;
     while (at < keys.size()) {
       const std::size_t mark = keys.find_first_of(kMarks, at);
       const std::size_t end = mark == std::string_view::npos ? keys.size() : mark;
-      if (end > at) keyboard.PushText(keys.substr(at, end - at));
-      if (mark == std::string_view::npos) return;
-      at = static_cast<std::uint8_t>(keys[mark]) == kCommandMark
-               ? PassCommand(keys, mark, keyboard)
-               : PassPointer(keys, mark, keyboard);
+      codes += TypedTextCodes(keys.substr(at, end - at));
+      if (mark == std::string_view::npos) break;
+      const auto kind = static_cast<std::uint8_t>(keys[mark]);
+      if (kind == kEntryMark) {
+        keyboard.PushKeyCodes(std::exchange(codes, {}));
+        at = mark + 1;
+      } else if (kind == kCommandMark) {
+        at = mark + 2;
+        const auto command =
+            mark + 1 < keys.size() ? static_cast<std::uint8_t>(keys[mark + 1]) : 0xFF;
+        if (command <= static_cast<std::uint8_t>(CommandKey::F10))
+          codes += CommandKeyCodes(static_cast<CommandKey>(command));
+      } else {
+        at = PassPointer(keys, mark, keyboard);
+      }
     }
-  }
-
-  static std::size_t PassCommand(std::string_view keys, std::size_t mark, Keyboard& keyboard) {
-    if (mark + 1 >= keys.size()) return keys.size();
-    const auto command = static_cast<std::uint8_t>(keys[mark + 1]);
-    if (command <= static_cast<std::uint8_t>(CommandKey::F10))
-      keyboard.PushCommandKey(static_cast<CommandKey>(command));
-    return mark + 2;
+    keyboard.PushKeyCodes(codes);
   }
 
   static std::size_t PassPointer(std::string_view keys, std::size_t mark, Keyboard& keyboard) {
@@ -160,7 +165,8 @@ class WebBackend final : public Backend {
   }
 
   static constexpr char kMarks[] = {static_cast<char>(kCommandMark),
-                                    static_cast<char>(kPointerMark), 0};
+                                    static_cast<char>(kPointerMark), static_cast<char>(kEntryMark),
+                                    0};
 
   Page latest_{};         // the picture last presented
   bool pending_ = false;  // latest_ is not on the canvas yet

@@ -222,6 +222,24 @@ await test('a hammered keyboard leaves at most 64 keys waiting; Esc and presses 
   await page.waitForSelector('#again:not([hidden])', { timeout: 10000 });  // Esc ended the run
   await page.click('#again-button');
   await waitForTitle(page, '.osz');
+  // A line pasted into the dialog's field, and the field emptied again, are one key each.
+  const asked = await page.evaluate(() => filmviewPage.lineRequests);
+  await press(page, ['k']);
+  await page.waitForFunction((n) => filmviewPage.lineRequests > n, { timeout: 5000 }, asked);
+  const edits = await page.evaluate(() => {
+    const line = document.querySelector('#line');
+    const before = filmviewPage.waiting;
+    line.value = '1'.repeat(100);
+    line.dispatchEvent(new Event('input'));
+    const pasted = filmviewPage.waiting;
+    line.value = '';
+    line.dispatchEvent(new Event('input'));
+    return [pasted - before, filmviewPage.waiting - pasted];
+  });
+  if (edits[0] !== 1 || edits[1] !== 1) throw new Error(`the field's edits took ${edits} keys`);
+  await page.focus('#line');
+  await press(page, ['Escape']);
+  await page.waitForFunction(() => filmviewPage.keyMode === 'player', { timeout: 5000 });
 });
 
 await test('Q with Enter at every prompt computes and saves the film, C shows the parts', async () => {

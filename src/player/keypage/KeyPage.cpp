@@ -40,6 +40,7 @@ std::string Script() {
       "const filmviewKeys = {\n";
   out += "  commandMark: " + std::to_string(kCommandMark) +
          ", pointerMark: " + std::to_string(kPointerMark) +
+         ", entryMark: " + std::to_string(kEntryMark) +
          ", mostWaiting: " + std::to_string(kMostWaitingKeys) + ",\n  commands: {";
   for (const PageKeyName& named : kPageKeyNames)
     out += " " + std::string(named.name) + ": " + std::to_string(static_cast<int>(named.key)) + ",";
