@@ -43,7 +43,9 @@ const filmviewPage = (() => {
   }
   // A hammered keyboard cannot delay the next command for long: keys beyond the most that
   // wait are dropped, Esc never.
+  // A key longer than the program takes at once (a huge paste) is refused.
   function pushKey(bytes, always) {
+    if (bytes.length >= filmviewKeys.keyBytes) return false;
     if (!always && waitingKeys() >= filmviewKeys.mostWaiting) return false;
     pushBytes(bytes);
     return true;

@@ -16,6 +16,8 @@ inline constexpr std::uint8_t kCommandMark = 0xFF;
 inline constexpr std::uint8_t kPointerMark = 0xFE;
 inline constexpr std::uint8_t kEntryMark = 0xFD;
 inline constexpr std::size_t kPointerBytes = 6;  // the mark, the action, x and y
+/// The most bytes the program takes at once; a longer key (with its mark) is refused.
+inline constexpr std::size_t kPageKeyBytes = 256;
 
 /// The browser's names of the command keys (KeyboardEvent.key).
 struct PageKeyName {

@@ -171,10 +171,10 @@ class WebBackend final : public Backend {
   Page latest_{};         // the picture last presented
   bool pending_ = false;  // latest_ is not on the canvas yet
   std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight * 4);
-  std::array<std::uint8_t, 256> keys_{};  // keys taken from the page at one pump
-  Colour borderColour_ = Colour::Black;   // colour around the picture
-  double lastRetraceMs_ = 0;              // when the last page flip was shown
-  double lastTurnMs_ = 0;                 // when the browser last had its turn
+  std::array<std::uint8_t, kPageKeyBytes> keys_{};  // keys taken from the page at one pump
+  Colour borderColour_ = Colour::Black;             // colour around the picture
+  double lastRetraceMs_ = 0;                        // when the last page flip was shown
+  double lastTurnMs_ = 0;                           // when the browser last had its turn
 };
 
 }  // namespace

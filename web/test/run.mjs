@@ -234,9 +234,12 @@ await test('a hammered keyboard leaves at most 64 keys waiting; Esc and presses 
     const pasted = filmviewPage.waiting;
     line.value = '';
     line.dispatchEvent(new Event('input'));
-    return [pasted - before, filmviewPage.waiting - pasted];
+    const emptied = filmviewPage.waiting;
+    line.value = '2'.repeat(1000);  // more than the program takes at once: refused, not stuck
+    line.dispatchEvent(new Event('input'));
+    return [pasted - before, emptied - pasted, filmviewPage.waiting - emptied, line.value.length];
   });
-  if (edits[0] !== 1 || edits[1] !== 1) throw new Error(`the field's edits took ${edits} keys`);
+  if (edits.join() !== '1,1,0,0') throw new Error(`the field's edits took ${edits.slice(0, 3)} keys, the field holds ${edits[3]}`);
   await page.focus('#line');
   await press(page, ['Escape']);
   await page.waitForFunction(() => filmviewPage.keyMode === 'player', { timeout: 5000 });

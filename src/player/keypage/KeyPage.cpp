@@ -41,7 +41,8 @@ std::string Script() {
   out += "  commandMark: " + std::to_string(kCommandMark) +
          ", pointerMark: " + std::to_string(kPointerMark) +
          ", entryMark: " + std::to_string(kEntryMark) +
-         ", mostWaiting: " + std::to_string(kMostWaitingKeys) + ",\n  commands: {";
+         ", mostWaiting: " + std::to_string(kMostWaitingKeys) +
+         ", keyBytes: " + std::to_string(kPageKeyBytes) + ",\n  commands: {";
   for (const PageKeyName& named : kPageKeyNames)
     out += " " + std::string(named.name) + ": " + std::to_string(static_cast<int>(named.key)) + ",";
   out += " },\n  controls: [\n";
