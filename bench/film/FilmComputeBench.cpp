@@ -57,11 +57,11 @@ double SecondsSince(Clock::time_point start) {
 
 // The mean wall time of computing the film on one thread, over half a second of runs.
 double OneThreadSeconds(Film& film) {
-  film.workers = std::make_unique<FrameWorkers>(1);
+  FrameWorkers one(1);
   const auto start = Clock::now();
   int runs = 0;
   do {
-    Compute(film, false);
+    Compute(film, false, one);
     ++runs;
   } while (runs < 3 || SecondsSince(start) < 0.5);
   return SecondsSince(start) / runs;
@@ -73,14 +73,14 @@ double OneThreadSeconds(Film& film) {
 void BM_ComputeLargestFilmParallel(benchmark::State& state) {
   auto film = SqueezedFilm(80, 254, 255);
   const double one = OneThreadSeconds(*film);
-  film->workers = std::make_unique<FrameWorkers>(ComputeThreadCount());
+  FrameWorkers workers(ComputeThreadCount());
   const auto start = Clock::now();
   for (auto _ : state) {
-    if (Compute(*film, false) != ComputeStatus::Done) state.SkipWithError("refused");
+    if (Compute(*film, false, workers) != ComputeStatus::Done) state.SkipWithError("refused");
     benchmark::DoNotOptimize(film->frames[0]->levels);
   }
   const double all = SecondsSince(start) / static_cast<double>(state.iterations());
-  state.counters["threads"] = film->workers->Threads();
+  state.counters["threads"] = workers.Threads();
   state.counters["speedup"] = one / all;
   state.counters["target"] = std::max(0.6 * ThreadCountFor(nullptr, UsableProcessors()), 1.0);
 }
