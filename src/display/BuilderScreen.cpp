@@ -59,6 +59,8 @@ void DrawClock(Graphics& graphics, const StateBuilder& builder, int slot) {
   graphics.SetLineStyle(LineThickness::Normal);
   graphics.SetColor(Colour::Black);
   DrawRim(graphics, centre, kClockRadius);
+  // The mark of phase 0, where a real positive coefficient's hand points.
+  graphics.Line(centre.x + kClockRadius - 4, centre.y, centre.x + kClockRadius, centre.y);
   graphics.SetTextStyle(kLabelTextSize);
   const std::string label = FormatInteger(level);
   graphics.OutTextXY(centre.x - graphics.TextWidth(label) / 2, cell.y1, label);
@@ -98,7 +100,7 @@ std::string BuilderFooterText(const StateBuilder& builder) {
          "   " +
          Tr("n={0}: L\x84nge {1}, Phase {2}\xF8",
             {FormatInteger(builder.selected()), FormatFixed(std::sqrt(c.AbsSquared()), 4, 2),
-             FormatFixed(Degrees(c), 3, 0)});
+             FormatInteger(static_cast<long long>(Degrees(c)))});
 }
 
 void DrawBuilderClocks(Graphics& graphics, const StateBuilder& builder) {

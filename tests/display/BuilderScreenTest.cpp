@@ -40,7 +40,8 @@ TEST_F(BuilderScreen, Clocks_HandsFacesAndLabels) {
                               {c0.x, c0.y - 10, Colour::LightCyan, "the chosen clock's face"},
                               {c2.x, c2.y - 18, Colour::Blue, "level 2's hand, upwards"},
                               {c2.x + 10, c2.y, Colour::LightGray, "a face without hand"},
-                              {c3.x + kClockRadius, c3.y, Colour::Black, "a rim"},
+                              {c3.x, c3.y + kClockRadius, Colour::Black, "a rim"},
+                              {c3.x + kClockRadius - 3, c3.y, Colour::Black, "the mark of phase 0"},
                               {c3.x + kClockRadius + 2, c3.y, Colour::White, "beside the rim"},
                           });
   EXPECT_EQ(CountColour(graphics_, {0, 0, 639, 349}, kGrey), 0) << "the screen is all drawn";
@@ -72,10 +73,10 @@ TEST_F(BuilderScreen, Texts_FiguresAndChosenLevel) {
   EXPECT_EQ(BuilderFiguresText(builder_), "Norm=2.00 <N>=1.3 Var(N)=0.7");
   builder_.SelectLevel(2);
   EXPECT_EQ(BuilderFooterText(builder_),
-            "Seite 1/4: n=0 bis 21   n=2: L\x84nge 1.00, Phase  90\xF8");
+            "Seite 1/4: n=0 bis 21   n=2: L\x84nge 1.00, Phase 90\xF8");
   const LanguageScope english("en");
   builder_.SelectLevel(70);
-  EXPECT_EQ(BuilderFooterText(builder_), "Page 4/4: n=66 to 80   n=70: length 0.00, phase   0\xF8");
+  EXPECT_EQ(BuilderFooterText(builder_), "Page 4/4: n=66 to 80   n=70: length 0.00, phase 0\xF8");
 }
 
 }  // namespace
