@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "display/BuilderLayout.hpp"  // PicturePoint
+
 namespace filmview {
 
 class Graphics;
 class StateBuilder;
-struct PicturePoint;
 
 /// Draws the whole builder screen on the active page.
 void DrawBuilderScreen(Graphics& graphics, const StateBuilder& builder);

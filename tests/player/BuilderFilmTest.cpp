@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProgram.hpp"      // RunChild: the filmview program itself
 #include "FailingCalls.hpp"      // a disk that refuses one step of a write
 #include "FilesTestSupport.hpp"  // MakeFilm, FilmSnapshot, ScratchDirectory
 #include "TestWorkers.hpp"       // the test program's frame workers
@@ -127,9 +128,16 @@ TEST_F(BuilderFilm, KeptFilm_IdenticalWithTheCommandLinesFilm) {
   // The start-up of `filmview cat.ber` elsewhere, on the film the program creates.
   const ScratchDirectory elsewhere("builder-cli");
   WriteBytes("cat.ber", ReadBytes(scratch_.Path() / "cat.ber"));
-  auto fresh = MakeFilm();
-  ASSERT_TRUE(LoadCoefficientFile(*fresh, "cat", TestWorkers()).saved);
+  ChildLaunch launch;
+  launch.program = FILMVIEW_PROGRAM;
+  launch.arguments = {"--headless", "--keys", "{Esc}", "cat.ber"};
+  launch.directory = elsewhere.Path();
+  const ChildEnd run = RunChild(launch);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadBytes("cat.osz"), kept);
+  // And the film the builder hands back is the one that start-up shows.
+  auto fresh = MakeFilm();
+  ASSERT_TRUE(LoadCoefficientFile(*fresh, "cat", TestWorkers()).computed);
   EXPECT_EQ(FilmSnapshot(*fresh), FilmSnapshot(*film_));
 }
 
