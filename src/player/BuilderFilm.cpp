@@ -59,16 +59,25 @@ void OpenBuilder(StateBuilder& builder, const StateRecord& film, FrameWorkers& w
   builder.StartFrom(film, frame);
 }
 
-GeneratorRecord BuiltState(const StateBuilder::Vector& coefficients, std::string_view title,
-                           const BuilderGrid& grid) {
+void StoreBuiltState(StateRecord& state, const StateBuilder::Vector& coefficients,
+                     std::string_view title, const BuilderGrid& grid) {
   int last = kMaxCoefficientIndex;
   while (last > 0 && coefficients[last].re == 0 && coefficients[last].im == 0) --last;
-  GeneratorRecord state(grid.xmax, static_cast<std::uint8_t>(last), grid.maxFrame, grid.maxPoint);
   state.kind = Kind::CoefficientFile;
   state.title = std::string(title.substr(0, kLongestTitle));
+  state.xmax = grid.xmax;
+  state.maxFrame = grid.maxFrame;
+  state.maxPoint = grid.maxPoint;
   state.showTimePanel = true;
   state.showPhasePanel = true;
   state.coefficients = coefficients;
+  state.maxCoefficient = static_cast<std::uint8_t>(last);
+}
+
+GeneratorRecord BuiltState(const StateBuilder::Vector& coefficients, std::string_view title,
+                           const BuilderGrid& grid) {
+  GeneratorRecord state(grid.xmax, 0, grid.maxFrame, grid.maxPoint);
+  StoreBuiltState(state, coefficients, title, grid);
   return state;
 }
 
@@ -82,12 +91,9 @@ Status PlayBuiltState(Film& film, const StateBuilder& builder, FrameWorkers& wor
                       const FrameShown& frameShown) {
   if (builder.HighestLevel() < 0) return Status::Failed(std::string(Tr("Alle Stufen sind 0")));
   const StateRecord before = film.KeepState();
-  const GeneratorRecord built =
-      BuiltState(builder.coefficients(), DefaultBuiltTitle(), GridOf(film));
-  static_cast<StateRecord&>(film) = static_cast<const StateRecord&>(built);
-  film.maxBuffer = before.maxBuffer;  // the pool's, not the record's
+  StoreBuiltState(film, builder.coefficients(), DefaultBuiltTitle(), GridOf(film));
   film.fileName = std::string(kBuiltStateName) + ".osz";
-  film.showReIm = before.showReIm;
+  film.currentFrame = 0;
   const ComputeStatus status = Compute(film, /*numberStates=*/false, workers, frameShown);
   if (status != ComputeStatus::Done) {
     film.RestoreState(before);

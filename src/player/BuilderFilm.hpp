@@ -37,8 +37,13 @@ int ShownFrameOf(const StateRecord& film);
 /// Prepares a builder for the film shown: its grid, the time of its frame shown, its state.
 void OpenBuilder(StateBuilder& builder, const StateRecord& film, FrameWorkers& workers);
 
-/// The built vector as a coefficient-file state: kind 4, the title (CP437, cut to 255 bytes),
-/// the grid, the time and phase-space panels both on, N the highest level that is not zero.
+/// Stores the built vector in state as a coefficient-file state: kind 4, the title (CP437, cut
+/// to 255 bytes), the grid, the time and phase-space panels both on, N the highest level that is
+/// not zero; the other fields stay.
+void StoreBuiltState(StateRecord& state, const StateBuilder::Vector& coefficients,
+                     std::string_view title, const BuilderGrid& grid);
+
+/// The built vector as a coefficient-file state, as StoreBuiltState leaves it.
 GeneratorRecord BuiltState(const StateBuilder::Vector& coefficients, std::string_view title,
                            const BuilderGrid& grid);
 
