@@ -79,6 +79,26 @@ TEST_F(BuilderScreen, Texts_FiguresAndChosenLevel) {
   EXPECT_EQ(BuilderFooterText(builder_), "Page 4/4: n=66 to 80   n=70: length 0.00, phase 0\xF8");
 }
 
+TEST_F(BuilderScreen, LongestTexts_FitBothLanguages) {
+  // Every hand at full length, the phase of the chosen one at 345°: the widest figures.
+  for (int n = 0; n <= kMaxCoefficientIndex; ++n) {
+    builder_.SelectLevel(n);
+    for (int step = 0; step < 20; ++step) builder_.StepLength(+1);
+  }
+  builder_.StepPhase(-1);
+  for (const char* language : {"de", "en"}) {
+    const LanguageScope scope(language);
+    graphics_.SetTextStyle(kTitleTextSize);
+    const int headingRight = graphics_.TextWidth(Tr("Zustand bauen"));
+    const int figuresLeft =
+        kBuilderTitleRect.x2 - graphics_.TextWidth(BuilderFiguresText(builder_));
+    EXPECT_LT(headingRight + 10, figuresLeft) << language;
+    graphics_.SetTextStyle(kLabelTextSize);
+    EXPECT_LE(graphics_.TextWidth(BuilderFooterText(builder_)), kBuilderFooterRect.x2 - 4)
+        << language << ": " << BuilderFooterText(builder_);
+  }
+}
+
 }  // namespace
 
 }  // namespace filmview
