@@ -2,8 +2,30 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>  // the X display under the window; includes Xlib on X11
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xproto.h>  // X_SendEvent: the request of a failed message
+#endif
 
 namespace filmview {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+XErrorHandler previousHandler = nullptr;  // X's own, which reports the error and ends the program
+
+int PassClosedWindow(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return previousHandler != nullptr ? previousHandler(display, error) : 0;
+}
+
+}  // namespace
+#endif
+
+void PassMessagesToClosedWindows() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (previousHandler == nullptr) previousHandler = XSetErrorHandler(PassClosedWindow);
+#endif
+}
 
 bool WindowManagerRuns(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)

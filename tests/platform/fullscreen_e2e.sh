@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Full screen and back in a real SDL window (run under with_xvfb.sh), without a window manager
+# Full screen and back in a real SDL window on a private Xvfb server, without a window manager
 # or with openbox: the demo's window, made 1000x600, is switched to full screen with F11 and
 # back, then with Alt+Return and back, twice. In full screen the screen (read from the root
 # window with xwd) shows the whole picture letterboxed in the white border, and back in the
@@ -13,16 +13,24 @@ manager=$3
 work=$(mktemp -d)
 demo_pid=
 manager_pid=
+xvfb_pid=
 cleanup() {
   if [[ -n "$demo_pid" ]]; then kill "$demo_pid" 2>/dev/null || true; fi
   if [[ -n "$manager_pid" ]]; then kill "$manager_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT  # a test timeout still stops the server
 fail() {
   echo "fullscreen_e2e ($manager): $*" >&2
+  echo "--- demo standard error:" >&2
+  cat "$work/err" >&2 2>/dev/null || true
   exit 1
 }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/start_xvfb.sh"
+start_xvfb "$work"
+use_test_window
 x() { timeout 20 xdotool "$@"; }
 
 if [[ "$manager" == openbox ]]; then

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End to end in a real SDL window (run under with_xvfb.sh): starts the demo, reads its window
+# End to end in a real SDL window on a private Xvfb server: starts the demo, reads its window
 # with xwd and checks the picture at three window sizes, types keys with xdotool, reads a line
 # in the text console, and compares the key codes the demo reports.
 # Usage: window_e2e.sh PLATFORM_DEMO XWDCHECK
@@ -8,17 +8,25 @@ demo=$1
 xwdcheck=$2
 work=$(mktemp -d)
 demo_pid=
+xvfb_pid=
 cleanup() {
   if [[ -n "$demo_pid" ]] && kill -0 "$demo_pid" 2>/dev/null; then kill "$demo_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT  # a test timeout still stops the server
 fail() {
   echo "window_e2e: $*" >&2
   echo "--- demo output:" >&2
   cat "$work/out" >&2 || true
+  echo "--- demo standard error:" >&2
+  cat "$work/err" >&2 || true
   exit 1
 }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/start_xvfb.sh"
+start_xvfb "$work"
+use_test_window
 
 # Waits until the demo has printed a line matching $1 (at most 15 s).
 wait_for_output() {

@@ -17,8 +17,7 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/start_xvfb.sh"
 start_xvfb "$work"
-export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+use_test_window
 
 cd "$work"
 echo "kein Film" >kaputt.osz  # reported at start-up

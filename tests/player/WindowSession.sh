@@ -16,10 +16,7 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/start_xvfb.sh"
 start_xvfb "$work"
-export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
-# Sanitizer builds: leaks of the X11 and D-Bus libraries SDL loads are theirs, not ours (the
-# headless sessions keep leak checks on).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+use_test_window
 
 cd "$work"
 # In the C locale, where a UTF-8 title reaches the window only if filmview itself asks for

@@ -93,6 +93,14 @@ TEST(Signals, DuringSave_EndsAfterIt) {
       SendToProcess(s);
     });
     EXPECT_EQ(end, s);
+    const int endedAfterSave = EndOfChild({}, [s] {
+      {
+        const SaveInProgress save;
+        kill(getpid(), s);
+      }
+      _exit(kSurvived);  // a program that ends right after its save
+    });
+    EXPECT_EQ(endedAfterSave, s);
     const int survived = EndOfChild({}, [s] {
       const SaveInProgress save;
       SendToProcess(s);
