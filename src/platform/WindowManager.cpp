@@ -11,6 +11,7 @@ namespace filmview {
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
+// X keeps one handler of errors for the whole process, called without a context of ours.
 XErrorHandler previousHandler = nullptr;  // X's own, which reports the error and ends the program
 
 int PassClosedWindow(Display* display, XErrorEvent* error) {
