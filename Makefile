@@ -36,17 +36,20 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer, where
-# the fuzz targets also run a few seconds each, and the suites that compute films on several
-# threads under ThreadSanitizer.
-test: check
+# Every test of the default tree, every label, then every test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, where the fuzz targets also run a few seconds each, the suites that
+# compute films on several threads under ThreadSanitizer, and the page in a browser.
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize
 	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory web-test
 
-# The edit loop: the default tree and its tests only.
+# The edit loop: the default tree's fast labels, `unit` (in the test's own process) and `program`
+# (the built programs run as children); not `window` (real windows on a private X server) nor
+# `slow` (the install tree). `ctest -L window` runs those alone.
 check: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'window|slow'
 
 # Re-writes the golden screens from the program as it is; look at every changed picture.
 golden: build

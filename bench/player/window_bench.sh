@@ -27,7 +27,6 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/start_xvfb.sh"
 start_xvfb "$work"
-unset WAYLAND_DISPLAY
 # The renderer is SDL's own choice, as on a user's desktop, unless the caller sets one.
 
 dialog='Q{Enter}{Enter}{Enter}{Enter}{Enter}254{Enter}255{Enter}80{Enter}big{Enter}{Esc}'

@@ -118,7 +118,7 @@ CatalogMessages FilmCatalog::AddListedFiles(std::istream& in, std::string_view l
       return true;
     }
     const int before = count_;
-    Append(messages, AddEntry(name, ReadFilmHeaderAt(*file, name)));
+    Append(messages, AddFilmFile(name, *file));
     if (count_ == before) noEntry.insert({name, *file});
     return count_ < kMaxCatalogEntries;
   });
@@ -146,7 +146,7 @@ CatalogMessages FilmCatalog::ScanFilmFiles(DirectoryListings& listings) {
     if (count_ >= kMaxCatalogEntries) break;
     // A dangling link or a link loop names no file, like a missing one.
     if (!ExistsOnDisk(file.disk)) continue;
-    Append(messages, AddEntry(file.shown, ReadFilmHeaderAt(file.disk, file.shown)));
+    Append(messages, AddFilmFile(file.shown, file.disk));
   }
   return messages;
 }
@@ -154,8 +154,17 @@ CatalogMessages FilmCatalog::ScanFilmFiles(DirectoryListings& listings) {
 CatalogMessages FilmCatalog::AddFilmFile(std::string_view name) {
   // A name with "*" or "?" counts only as the file of that very name: matching it against a
   // directory of long names would cost seconds and could not name the file to read.
-  if (count_ >= kMaxCatalogEntries || !ResolveExisting(name)) return {};
-  return AddEntry(name, ReadFilmHeader(name));
+  DirectoryListings listings(readDirectory_);
+  const auto disk = ResolveExisting(name, listings);
+  if (!disk) return {};
+  return AddFilmFile(name, *disk);
+}
+
+// The start list and the search have found the file on disk already, in listings read once
+// for all their files.
+CatalogMessages FilmCatalog::AddFilmFile(std::string_view name, const std::string& diskPath) {
+  if (count_ >= kMaxCatalogEntries) return {};
+  return AddEntry(name, ReadFilmHeaderAt(diskPath, name));
 }
 
 CatalogMessages FilmCatalog::AddEntry(std::string_view name, const Result<FilmHeader>& header) {

@@ -99,6 +99,7 @@ class FilmCatalog {
   CatalogMessages AddListedFiles(std::istream& in, std::string_view listName,
                                  DirectoryListings& listings);
   CatalogMessages ScanFilmFiles(DirectoryListings& listings);
+  CatalogMessages AddFilmFile(std::string_view name, const std::string& diskPath);
   CatalogMessages AddEntry(std::string_view name, const Result<FilmHeader>& header);
 
   DirectoryReader readDirectory_ = ReadDirectoryNames;

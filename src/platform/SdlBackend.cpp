@@ -394,6 +394,7 @@ Result<std::unique_ptr<Backend>> CreateSdlBackend(std::chrono::milliseconds answ
   const std::string display = DisplayName();
   const AnswerLimit limit(answerLimit, "filmview: cannot open a window: the display " + display +
                                            " does not answer" + kHeadless + "\n");
+  PassMessagesToClosedWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return failure("no display answers at " + display);
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!chosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev"))

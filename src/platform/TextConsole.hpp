@@ -42,8 +42,6 @@ class TextConsole {
   void TextColor(Colour colour) { foreground_ = colour; }  // colour of later text
   // background of later text and of ClrScr
   void TextBackground(Colour colour) { background_ = colour; }
-  Colour GetTextColor() const { return foreground_; }
-  Colour GetTextBackground() const { return background_; }
 
   /// Writes CP437 text at the cursor: wraps at the right edge, scrolls at the bottom; "\n"
   /// and "\r\n" start a new line, "\r" returns to the line's start, 8 moves one cell back,

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>  // the X display under the window; includes Xlib on X11
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xproto.h>  // X_SendEvent: the request of a failed message
+#endif
 
 namespace filmview {
 
@@ -37,6 +40,14 @@ std::optional<FrameExtents> FrameExtentsProperty(Display* display, Window xwindo
   return frame;
 }
 
+// X keeps one handler of errors for the whole process, called without a context of ours.
+XErrorHandler previousHandler = nullptr;  // X's own, which reports the error and ends the program
+
+int PassClosedWindow(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return previousHandler != nullptr ? previousHandler(display, error) : 0;
+}
+
 }  // namespace
 #endif
 
@@ -68,6 +79,12 @@ std::optional<FrameExtents> AskFrameExtents(SDL_Window* window) {
 #else
   static_cast<void>(window);
   return std::nullopt;
+#endif
+}
+
+void PassMessagesToClosedWindows() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (previousHandler == nullptr) previousHandler = XSetErrorHandler(PassClosedWindow);
 #endif
 }
 

@@ -54,12 +54,22 @@ bool Ignored(int signal) {
   return sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
 }
 
+// Sent by the end of the last save to the watcher alone, which answers it: a termination signal
+// the watcher has just taken but not yet handled is then handled before that save's end returns.
+// Its default action is to be ignored, and nothing else uses it.
+constexpr int kAskWatcher = SIGURG;
+
 // Signal dispositions belong to the process, so the saves that hold a signal back do too.
 // Never destroyed: a signal during the program's exit still finds it.
 struct Saves {
   std::mutex mutex;
-  std::condition_variable none;
+  std::condition_variable changed;  // the count of saves or the watcher's answers
   int running = 0;
+  sigset_t watched{};     // the termination signals the watcher takes, once it runs
+  bool watching = false;  // whether a watcher runs at all
+  pthread_t watcher{};    // the thread that takes them
+  unsigned asked = 0;     // questions of the saves' ends to the watcher
+  unsigned answered = 0;  // the last of them the watcher has answered
 };
 
 Saves& TheSaves() {
@@ -77,23 +87,56 @@ Saves& TheSaves() {
   _exit(128 + signal);  // not reached: the default action of each of the signals ends the process
 }
 
-void* WaitForTermination(void* watched) {
-  int signal = 0;
-  while (sigwait(static_cast<sigset_t*>(watched), &signal) != 0) {
-  }
+// Waits for a termination signal, or for a save's end to ask whether one was just taken.
+int TakeSignal() {
   Saves& saves = TheSaves();
-  std::unique_lock lock(saves.mutex);
-  saves.none.wait(lock, [&saves] { return saves.running == 0; });
-  EndBySignal(signal);  // with the lock held, so that no save begins
+  sigset_t wanted = saves.watched;
+  sigaddset(&wanted, kAskWatcher);
+  int signal = 0;
+  while (sigwait(&wanted, &signal) != 0) {
+  }
+  return signal;
 }
 
-bool StartWatcher(sigset_t& watched) {
+// A termination signal already pending for the process, or 0.
+int PendingSignal(const sigset_t& watched) {
+  const timespec now{0, 0};
+  const int signal = sigtimedwait(&watched, nullptr, &now);
+  return signal > 0 ? signal : 0;
+}
+
+void* WaitForTermination(void*) {
+  Saves& saves = TheSaves();
+  for (;;) {
+    int signal = TakeSignal();
+    std::unique_lock lock(saves.mutex);
+    if (signal == kAskWatcher) signal = PendingSignal(saves.watched);
+    if (signal == 0) {
+      saves.answered = saves.asked;
+      saves.changed.notify_all();
+      continue;
+    }
+    saves.changed.wait(lock, [&saves] { return saves.running == 0; });
+    EndBySignal(signal);  // with the lock held, so that no save begins
+  }
+}
+
+// At the end of the last save, with the lock held: asks the watcher and waits for its answer,
+// so that a termination signal that came during the save, taken by the watcher or still
+// pending, ends the process before the save's end returns.
+void AskWatcher(Saves& saves, std::unique_lock<std::mutex>& lock) {
+  const unsigned question = ++saves.asked;
+  if (pthread_kill(saves.watcher, kAskWatcher) != 0) return;
+  saves.changed.wait(
+      lock, [&saves, question] { return static_cast<int>(saves.answered - question) >= 0; });
+}
+
+bool StartWatcher(pthread_t& watcher) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   pthread_attr_setstacksize(&attributes, kWatcherStack);
   pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-  pthread_t watcher;
-  const bool started = pthread_create(&watcher, &attributes, WaitForTermination, &watched) == 0;
+  const bool started = pthread_create(&watcher, &attributes, WaitForTermination, nullptr) == 0;
   pthread_attr_destroy(&attributes);
   return started;
 }
@@ -101,14 +144,18 @@ bool StartWatcher(sigset_t& watched) {
 }  // namespace
 
 void WatchTerminationSignals() {
-  static sigset_t watched;  // read by the watcher for the whole run
+  Saves& saves = TheSaves();
+  sigset_t& watched = saves.watched;
   sigemptyset(&watched);
-  ForEachEndingSignal([](int signal) {
+  ForEachEndingSignal([&watched](int signal) {
     if (signal == SIGTERM || signal == SIGINT) SetDisposition(signal, SIG_DFL);
     if (!Ignored(signal)) sigaddset(&watched, signal);
   });
-  pthread_sigmask(SIG_BLOCK, &watched, nullptr);
-  if (!StartWatcher(watched)) pthread_sigmask(SIG_UNBLOCK, &watched, nullptr);
+  sigset_t blocked = watched;
+  sigaddset(&blocked, kAskWatcher);
+  pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+  saves.watching = StartWatcher(saves.watcher);
+  if (!saves.watching) pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
 }
 
 void BlockTerminationSignals() {
@@ -124,8 +171,10 @@ SaveInProgress::SaveInProgress() {
 
 SaveInProgress::~SaveInProgress() {
   Saves& saves = TheSaves();
-  const std::lock_guard lock(saves.mutex);
-  if (--saves.running == 0) saves.none.notify_all();
+  std::unique_lock lock(saves.mutex);
+  if (--saves.running != 0) return;
+  saves.changed.notify_all();
+  if (saves.watching) AskWatcher(saves, lock);
 }
 
 }  // namespace filmview

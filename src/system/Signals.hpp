@@ -23,7 +23,8 @@ void WatchTerminationSignals();
 void BlockTerminationSignals();
 
 /// While an object of this class lives, a termination signal that arrives waits; it ends the
-/// process once the last such object is gone. Held over each whole save.
+/// process as the last such object is destroyed, before that destructor returns, so that a
+/// program that ends right after its save still ends by the signal. Held over each whole save.
 class SaveInProgress {
  public:
   SaveInProgress();

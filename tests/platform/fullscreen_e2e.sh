@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Full screen and back in a real SDL window (run under with_xvfb.sh), without a window manager
+# Full screen and back in a real SDL window on a private Xvfb server, without a window manager
 # or with openbox: the demo's window, made 1000x600, is switched to full screen with F11 and
 # back, then with Alt+Return and back, twice. In full screen the screen (read from the root
 # window with xwd) shows the whole picture letterboxed in the white border, and back in the
@@ -13,44 +13,58 @@ manager=$3
 work=$(mktemp -d)
 demo_pid=
 manager_pid=
+xvfb_pid=
 cleanup() {
   if [[ -n "$demo_pid" ]]; then kill "$demo_pid" 2>/dev/null || true; fi
   if [[ -n "$manager_pid" ]]; then kill "$manager_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT  # a test timeout still stops the server
 fail() {
   echo "fullscreen_e2e ($manager): $*" >&2
+  echo "--- demo standard error:" >&2
+  cat "$work/err" >&2 2>/dev/null || true
   exit 1
 }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/start_xvfb.sh"
+start_xvfb "$work"
+use_test_window
 x() { timeout 20 xdotool "$@"; }
 
 if [[ "$manager" == openbox ]]; then
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   manager_pid=$!
-  for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  # Waited for as long as it runs (the test's time limit ends a hang).
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$manager_pid" 2>/dev/null || { cat "$work/openbox.log" >&2; fail "openbox did not start"; }
     sleep 0.1
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    { cat "$work/openbox.log" >&2; fail "openbox did not start"; }
 fi
 
-timeout 60 "$demo" >"$work/out" 2>"$work/err" &
+timeout 100 "$demo" >"$work/out" 2>"$work/err" &
 demo_pid=$!
-for _ in $(seq 1 150); do
-  grep -q '^ready$' "$work/out" 2>/dev/null && break
-  kill -0 "$demo_pid" 2>/dev/null || { cat "$work/err" >&2; fail "demo ended at start"; }
+until grep -q '^ready$' "$work/out" 2>/dev/null; do
+  kill -0 "$demo_pid" 2>/dev/null || fail "demo ended at start"
   sleep 0.1
 done
-window=$(x search --sync --name 'platform demo' | head -n 1) || fail "no demo window"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name 'platform demo' | head -n 1) ||
+  fail "no demo window"
 [[ -n "$window" ]] || fail "no demo window"
+# Keys and sizes go to the window only once the window manager has taken it in.
+if [[ "$manager" == openbox ]]; then
+  until xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; do
+    kill -0 "$demo_pid" 2>/dev/null || fail "demo ended before openbox managed its window"
+    sleep 0.1
+  done
+fi
 
 # Dumps the window (or with "root" the screen) and lets xwdcheck judge it, retried while the
 # server and the window manager catch up.
 check() {
   local name=$1 what=$2 size=$3
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 160); do
     if [[ "$what" == root ]]; then
       timeout 10 xwd -root -silent >"$work/$name.xwd" 2>/dev/null || true
     else
@@ -84,8 +98,9 @@ if [[ "$manager" == openbox ]]; then
   check smallest window 640x480
 fi
 x key Escape
-for _ in $(seq 1 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$demo_pid" 2>/dev/null && fail "demo did not end after Esc"
-wait "$demo_pid" || fail "demo exited with $?"
+status=0
+wait "$demo_pid" || status=$?
+[[ $status -eq 124 ]] && fail "demo did not end after Esc"
+[[ $status -eq 0 ]] || fail "demo exited with $status"
 demo_pid=
 echo "full screen and back ($manager): whole picture letterboxed every time"

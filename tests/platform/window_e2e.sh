@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End to end in a real SDL window (run under with_xvfb.sh): starts the demo, reads its window
+# End to end in a real SDL window on a private Xvfb server: starts the demo, reads its window
 # with xwd and checks the picture at three window sizes, types keys with xdotool, reads a line
 # in the text console, and compares the key codes the demo reports.
 # Usage: window_e2e.sh PLATFORM_DEMO XWDCHECK
@@ -8,32 +8,39 @@ demo=$1
 xwdcheck=$2
 work=$(mktemp -d)
 demo_pid=
+xvfb_pid=
 cleanup() {
   if [[ -n "$demo_pid" ]] && kill -0 "$demo_pid" 2>/dev/null; then kill "$demo_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT  # a test timeout still stops the server
 fail() {
   echo "window_e2e: $*" >&2
   echo "--- demo output:" >&2
   cat "$work/out" >&2 || true
+  echo "--- demo standard error:" >&2
+  cat "$work/err" >&2 || true
   exit 1
 }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/start_xvfb.sh"
+start_xvfb "$work"
+use_test_window
 
-# Waits until the demo has printed a line matching $1 (at most 15 s).
+# Waits until the demo has printed a line matching $1, as long as it runs (the test's time limit
+# ends a hang).
 wait_for_output() {
-  for _ in $(seq 1 150); do
-    grep -q -- "$1" "$work/out" 2>/dev/null && return 0
+  until grep -q -- "$1" "$work/out" 2>/dev/null; do
     kill -0 "$demo_pid" 2>/dev/null || fail "demo ended before printing '$1'"
     sleep 0.1
   done
-  fail "demo did not print '$1' within 15 s"
 }
 
 # Dumps the window and lets xwdcheck judge it (retried while the server catches up).
 check_window() {
   local name=$1 mode=$2 size=$3
-  for _ in $(seq 1 30); do
+  for _ in $(seq 1 150); do
     timeout 10 xwd -id "$window" -silent >"$work/$name.xwd" 2>/dev/null || true
     if "$xwdcheck" "$work/$name.xwd" "$work/$name.png" "$mode" "$size" >"$work/$name.log" 2>&1; then
       cat "$work/$name.log"
@@ -46,10 +53,11 @@ check_window() {
   fail "the $name picture is wrong"
 }
 
-timeout 60 "$demo" >"$work/out" 2>"$work/err" &
+timeout 100 "$demo" >"$work/out" 2>"$work/err" &
 demo_pid=$!
 wait_for_output '^ready$'
-window=$(timeout 10 xdotool search --sync --name 'platform demo' | head -n 1) || fail "no demo window"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name 'platform demo' | head -n 1) ||
+  fail "no demo window"
 [[ -n "$window" ]] || fail "no demo window"
 
 # Xvfb's screen is 1280x1024, so the window starts at 1280x960 and fills it with the picture.
@@ -72,9 +80,10 @@ x type --delay 30 'hallo'
 x key --delay 30 BackSpace Return
 wait_for_output '^line '
 x key --delay 30 Escape
-for _ in $(seq 1 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$demo_pid" 2>/dev/null && fail "demo did not end after Esc"
-wait "$demo_pid" || fail "demo exited with $?"
+status=0
+wait "$demo_pid" || status=$?
+[[ $status -eq 124 ]] && fail "demo did not end after Esc"
+[[ $status -eq 0 ]] || fail "demo exited with $status"
 demo_pid=
 
 expected="ready

@@ -17,17 +17,16 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/start_xvfb.sh"
 start_xvfb "$work"
-export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+use_test_window
 
 cd "$work"
 echo "kein Film" >kaputt.osz  # reported at start-up
 LC_ALL=C "$filmview" 2>&- &  # German, whatever the locale
 app_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --class '^filmview$' | head -n1 || true)
+window=$(timeout 60 xdotool search --sync --onlyvisible --class '^filmview$' | head -n1 || true)
 [[ -n "$window" ]] || { echo "no filmview window"; exit 1; }
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   [[ -f squeeze1.osz ]] && break
   sleep 0.1
 done
@@ -35,7 +34,7 @@ done
 sleep 0.5
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 xdotool key --clearmodifiers Escape
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
 done

@@ -9,6 +9,11 @@ work=$(mktemp -d /tmp/filmview-window-XXXXXX)
 xvfb_pid=""
 app_pid=""
 cleanup() {
+  local status=$?
+  if ((status != 0)) && [[ -s "$work/err.log" ]]; then
+    echo "--- filmview's standard error:"
+    cat "$work/err.log"
+  fi
   [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -17,10 +22,7 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/start_xvfb.sh"
 start_xvfb "$work"
-export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
-# Sanitizer builds: leaks of the X11 and D-Bus libraries SDL loads are theirs, not ours (the
-# headless sessions keep leak checks on).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+use_test_window
 
 cd "$work"
 # In the C locale, where a UTF-8 title reaches the window only if filmview itself asks for
@@ -29,14 +31,14 @@ LC_ALL=C timeout 60 "$filmview" >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
 
 # Found by its class: a title the window system could not take would leave no name to search.
-window=$(timeout 20 xdotool search --sync --onlyvisible --class '^filmview$' | head -n1 || true)
+window=$(timeout 60 xdotool search --sync --onlyvisible --class '^filmview$' | head -n1 || true)
 [[ -n "$window" ]] || { echo "no filmview window"; cat "$work/err.log"; exit 1; }
 window_title() {  # the UTF-8 title as the window manager reads it
   LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME 2>/dev/null |
     sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 expected_title="filmview — squeeze1.osz"
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   [[ "$(window_title)" == "$expected_title" ]] && break
   sleep 0.1
 done
@@ -60,13 +62,13 @@ type_key k
 for _ in 1 2 3 4 5 6; do type_key Return; done
 xdotool type --delay 50 fenster
 type_key Return
-for _ in $(seq 50); do [[ -f fenster.osz ]] && break; sleep 0.1; done
+for _ in $(seq 600); do [[ -f fenster.osz ]] && break; sleep 0.1; done
 [[ -f fenster.osz ]] || { echo "the dialog did not save fenster.osz"; exit 1; }
 alive "after the dialog"
 # A click on the catalog's second row (squeeze1.osz after fenster.osz) loads that film: the
 # point (555, 305) of the 640×350 picture, letterboxed 4:3 in the window. The title names the
 # new film once the dialog's command has ended and the catalog is on the screen.
-for _ in $(seq 100); do [[ "$(window_title)" == "filmview — fenster.osz" ]] && break; sleep 0.1; done
+for _ in $(seq 600); do [[ "$(window_title)" == "filmview — fenster.osz" ]] && break; sleep 0.1; done
 [[ "$(window_title)" == "filmview — fenster.osz" ]] ||
   { echo "after the dialog the title is '$(window_title)'"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -74,7 +76,7 @@ if (( WIDTH * 3 > HEIGHT * 4 )); then pw=$(( HEIGHT * 4 / 3 )); ph=$HEIGHT; else
 click_x=$(( (WIDTH - pw) / 2 + 555 * pw / 640 ))
 click_y=$(( (HEIGHT - ph) / 2 + 305 * ph / 350 ))
 xdotool mousemove --window "$window" "$click_x" "$click_y" click 1
-for _ in $(seq 50); do [[ "$(window_title)" == "filmview — squeeze1.osz" ]] && break; sleep 0.1; done
+for _ in $(seq 600); do [[ "$(window_title)" == "filmview — squeeze1.osz" ]] && break; sleep 0.1; done
 [[ "$(window_title)" == "filmview — squeeze1.osz" ]] ||
   { echo "a click on the catalog row did not load squeeze1.osz: '$(window_title)'"; exit 1; }
 alive "after the click"

@@ -35,9 +35,10 @@ constexpr int kNoWatcher = 3;
 constexpr int kWriteDidNotFail = 4;
 
 // In a forked child with the dispositions a program starts with (ignored: the signals it was
-// started with ignored): watches the termination signals and runs work, then gives a signal
-// held back two seconds to end it; returns how the child ended, the signal's number when one
-// ended it, or 1000 + its exit code. A child still alive after ten seconds ends by SIGALRM.
+// started with ignored): watches the termination signals and runs work, then waits for a signal
+// to end it (work that expects none ends the child itself); returns how the child ended, the
+// signal's number when one ended it, or 1000 + its exit code. A child still alive after a
+// minute ends by SIGALRM.
 template <typename Work>
 int EndOfChild(const std::vector<int>& ignored, Work work) {
   const pid_t child = fork();
@@ -46,11 +47,10 @@ int EndOfChild(const std::vector<int>& ignored, Work work) {
     for (const int s : ignored) signal(s, SIG_IGN);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    alarm(10);
+    alarm(60);
     WatchTerminationSignals();
     work();
-    sleep(2);
-    _exit(kSurvived);
+    for (;;) pause();  // the termination signals are the watcher's: only it ends the wait
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
@@ -60,7 +60,7 @@ int EndOfChild(const std::vector<int>& ignored, Work work) {
 }
 
 // Sends signal to the whole process, as kill(1) and the terminal do, and gives it the time to
-// arrive.
+// arrive (where it must not end the process, the time to do so wrongly).
 void SendToProcess(int signal) {
   kill(getpid(), signal);
   usleep(100 * 1000);
@@ -81,7 +81,12 @@ TEST(Signals, StartedIgnored_OnlyHupQuitStay) {
                {SIGPIPE, 1000},    {SIGUSR1, 1000},  {SIGRTMIN, 1000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
-    EXPECT_EQ(EndOfChild({c.signal}, [&c] { SendToProcess(c.signal); }), c.end);
+    EXPECT_EQ(EndOfChild({c.signal},
+                         [&c] {
+                           SendToProcess(c.signal);
+                           if (c.end == 1000) _exit(kSurvived);  // it stayed ignored
+                         }),
+              c.end);
   }
 }
 
@@ -93,6 +98,14 @@ TEST(Signals, DuringSave_EndsAfterIt) {
       SendToProcess(s);
     });
     EXPECT_EQ(end, s);
+    const int endedAfterSave = EndOfChild({}, [s] {
+      {
+        const SaveInProgress save;
+        kill(getpid(), s);
+      }
+      _exit(kSurvived);  // a program that ends right after its save
+    });
+    EXPECT_EQ(endedAfterSave, s);
     const int survived = EndOfChild({}, [s] {
       const SaveInProgress save;
       SendToProcess(s);
