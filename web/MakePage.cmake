@@ -1,7 +1,13 @@
-# Puts the page script and the program (its WebAssembly inside, as base64) into the page, so
+# Puts the page scripts and the program (its WebAssembly inside, as base64) into the page, so
 # that the page is one file that any web space can serve.
 file(READ "${TEMPLATE}" page)
-file(READ "${PAGE_SCRIPT}" page_script)
+# PAGE_SCRIPTS: the page's scripts, separated by commas, in the order they run.
+string(REPLACE "," ";" page_scripts "${PAGE_SCRIPTS}")
+set(page_script "")
+foreach(script IN LISTS page_scripts)
+  file(READ "${script}" text)
+  string(APPEND page_script "${text}\n")
+endforeach()
 file(READ "${PROGRAM_SCRIPT}" program_script)
 string(REPLACE "</script" "<\\/script" page_script "${page_script}")
 string(REPLACE "</script" "<\\/script" program_script "${program_script}")

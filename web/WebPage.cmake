@@ -22,17 +22,21 @@ set_target_properties(filmview PROPERTIES SUFFIX ".js")
 target_link_options(filmview PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=67108864
-  -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,ENV -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_filmview_export
+  -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,ENV -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_filmview_export,_filmview_export_shown
   -sENVIRONMENT=web -sSINGLE_FILE
   "SHELL:--embed-file ${seed_dir}@/seed")
 
 set(page ${PROJECT_BINARY_DIR}/filmview.html)
+# The page's scripts, each a part of its own, in the order they run.
+set(page_script_files ${web_dir}/filmview-screen.js ${web_dir}/filmview-reader.js
+    ${web_dir}/filmview-page.js)
+string(REPLACE ";" "," page_scripts "${page_script_files}")
 add_custom_command(TARGET filmview POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_dir}/filmview.html.in
-          -DPAGE_SCRIPT=${web_dir}/filmview-page.js
+          -DPAGE_SCRIPTS=${page_scripts}
           -DPROGRAM_SCRIPT=$<TARGET_FILE:filmview> -DOUTPUT=${page}
           -P ${web_dir}/MakePage.cmake
   COMMENT "Writing the page ${page}"
   VERBATIM)
 set_property(TARGET filmview APPEND PROPERTY LINK_DEPENDS
-  ${web_dir}/filmview.html.in ${web_dir}/filmview-page.js)
+  ${web_dir}/filmview.html.in ${page_script_files})

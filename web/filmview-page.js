@@ -253,8 +253,8 @@ const filmviewPage = (() => {
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
-  const context = canvas.getContext('2d', { alpha: false });
-  const picture = context.createImageData(kWidth, kHeight);
+  const screen = sharpScreen(canvas, kWidth, kHeight);
+  const reader = shownReader($('shown'), (german, english) => say(german, english));
   const encoder = new TextEncoder();
   let queue = [];          // Uint8Arrays of typed keys, each whole
   let keyWaiter = null;    // resolves the program's wait for a key
@@ -330,8 +330,7 @@ const filmviewPage = (() => {
   }
 
   function showPicture(rgba) {
-    picture.data.set(rgba);
-    context.putImageData(picture, 0, 0);
+    screen.show(rgba);
     if (pictures++ === 0) firstFrameAt = performance.now();
     if (seedDir) fillFolder();
   }
@@ -409,6 +408,8 @@ const filmviewPage = (() => {
     nextRun = null;
     running = true;
     atPlayerScreen = false;
+    stillAtStart = startsStill();
+    reader.forget();
     queue = [];
     setTitle('filmview');
     canvas.focus({ preventScroll: true });
@@ -436,9 +437,17 @@ const filmviewPage = (() => {
         ' in the folder; computed once this screen is left'));
     }
   }
+  let stillAtStart = false;  // the run is yet to be put into single step for less motion
   function setAtPlayerScreen(shown) {
     atPlayerScreen = Boolean(shown);
+    if (shown && stillAtStart) {
+      stillAtStart = false;
+      pushText('B');
+    }
     if (shown) computePendingRuns();
+  }
+  function setShownState(state) {
+    reader.tell(state);
   }
   function setShownFilm(diskName) {
     shownFilm = diskName;
@@ -464,21 +473,32 @@ const filmviewPage = (() => {
     }
   }
 
-  // The shown film as a looping GIF or the screen as a PNG, as `--export` writes them (640×480
-  // times the chosen scale).
-  function exportShownFilm(kind) {
-    const name = shownFilm;
-    if (!name || lineInput) return false;
-    const out = '/tmp/' + name.replace(/\.osz$/i, '') + '.' + kind;
-    // A direct call: ccall would wait for the run's own pause to end.
-    const texts = [name, out].map((text) => {
+  // A direct call of the program with text arguments: ccall would wait for the run's own pause
+  // to end.
+  function callWithTexts(call, texts, ...numbers) {
+    const pointers = texts.map((text) => {
       const size = lengthBytesUTF8(text) + 1;
       const pointer = _malloc(size);
       stringToUTF8(text, pointer, size);
       return pointer;
     });
-    const code = Module._filmview_export(...texts, Number($('scale').value));
-    texts.forEach((pointer) => _free(pointer));
+    try {
+      return call(...pointers, ...numbers);
+    } finally {
+      pointers.forEach((pointer) => _free(pointer));
+    }
+  }
+
+  // The shown film as a looping GIF in the shown view, or the picture on the screen (its view,
+  // mode and frame) as a PNG, as `--export` writes them (640×480 times the chosen scale).
+  function exportShownFilm(kind) {
+    const name = shownFilm;
+    if ((!name && kind === 'gif') || lineInput) return false;
+    const out = '/tmp/' + (name ? name.replace(/\.osz$/i, '') : 'filmview') + '.' + kind;
+    const scale = Number($('scale').value);
+    const code = kind === 'gif'
+      ? callWithTexts((...a) => Module._filmview_export(...a), [name, out, reader.view], scale)
+      : callWithTexts((...a) => Module._filmview_export_shown(...a), [out], scale);
     if (code !== 0) {
       message(name + say(': kein Bild', ': no picture'));
       return false;
@@ -631,7 +651,7 @@ const filmviewPage = (() => {
   }
 
   function snapshot() {
-    return canvas.toDataURL('image/png');
+    return screen.snapshot();
   }
 
   // The screen's language: the one chosen on the page, kept with the site, else the browser's,
@@ -708,6 +728,7 @@ const filmviewPage = (() => {
     $('zip').addEventListener('click', downloadFolder);
     filmStore.onChanged(listFolder);
     running = true;
+    stillAtStart = startsStill();
     canvas.focus({ preventScroll: true });
   }
 
@@ -715,7 +736,10 @@ const filmviewPage = (() => {
     showPicture, takeKeys, waitForKeys, setTitle, setBorder, toggleFullScreen, setLineInput,
     mountStoredFolder, fillFolderAfterStartUp, waitForNextRun, takePendingRun, setUp, snapshot,
     saveShownFilm, bringFiles, bringIn, deleteFile, downloadFolder, exportShownFilm, setShownFilm,
-    setAtPlayerScreen, answer, listFolder,
+    setAtPlayerScreen, setShownState, answer, listFolder,
+    get shown() { return reader.state; },
+    get said() { return reader.said; },
+    get screenSize() { return screen.deviceSize; },
     get shownFilm() { return shownFilm; },
     get atPlayerScreen() { return atPlayerScreen; },
     get messages() { return messages.slice(); },

@@ -10,6 +10,18 @@
 
 namespace filmview {
 
+/// What the player's screen shows, in words, for a page that reads it out: told at each command
+/// and each single step, not at each frame played.
+struct ShownState {
+  std::string title;   // the title line: the state and its figures, UTF-8
+  std::string view;    // the density panel's view as the command line names it
+  std::string mode;    // the play mode: "play", "step", "all" or "some"
+  int frame = 0;       // the frame shown, 0 .. frames − 1
+  int frames = 0;      // frames of the film
+  int frameDelay = 0;  // the pause after each frame, ms
+  bool operator==(const ShownState&) const = default;
+};
+
 /// Whether a present waits for the display's refresh (a page flip) or shows at once.
 enum class PresentTiming { Immediate, Retrace };
 
@@ -55,6 +67,8 @@ class Backend {
   /// Told when the player's screen, where a key is a command and Esc ends the run, is shown
   /// (true) and when it is left for the help, the white screen, a dialog or the run's end.
   virtual void SetAtPlayerScreen(bool /*shown*/) {}
+  /// Told what the player's screen shows, so that a page can read it out when it changes.
+  virtual void SetShownState(const ShownState& /*shown*/) {}
 };
 
 }  // namespace filmview

@@ -34,6 +34,21 @@ EM_JS(void, PageSetLineInput, (bool active), { Module.filmviewPage.setLineInput(
 EM_JS(void, PageSetShownFilm, (const char* diskName),
       { Module.filmviewPage.setShownFilm(UTF8ToString(diskName)); });
 EM_JS(void, PageSetAtPlayerScreen, (bool shown), { Module.filmviewPage.setAtPlayerScreen(shown); });
+EM_JS(void, PageSetShownState,
+      (const char* title, const char* view, const char* mode, int frame, int frames, int delay), {
+        Module.filmviewPage.setShownState({
+          title : UTF8ToString(title),
+          view : UTF8ToString(view),
+          mode : UTF8ToString(mode),
+          frame,
+          frames,
+          delay
+        });
+      });
+
+// The picture on the page's canvas, for the page's PNG download; null while no run shows one.
+// A page has one canvas and one run at a time, so one back end shows it.
+const Page* shownPicture = nullptr;
 
 constexpr std::uint8_t kCommandMark = 0xFF;
 // Presents that wait for no retrace still give the browser its turn this often, so that a long
@@ -43,6 +58,13 @@ constexpr double kRefreshMs = 16;  // as the window: at least one 60 Hz refresh 
 
 class WebBackend final : public Backend {
  public:
+  WebBackend() = default;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+  ~WebBackend() override {
+    if (shownPicture == &shown_) shownPicture = nullptr;
+  }
+
   WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::WaitForKeyboard; }
   bool ShowsPictures() const override { return true; }
 
@@ -105,6 +127,10 @@ class WebBackend final : public Backend {
   void SetLineInput(bool active) override { PageSetLineInput(active); }
   void SetShownFilm(const std::string& diskName) override { PageSetShownFilm(diskName.c_str()); }
   void SetAtPlayerScreen(bool shown) override { PageSetAtPlayerScreen(shown); }
+  void SetShownState(const ShownState& shown) override {
+    PageSetShownState(shown.title.c_str(), shown.view.c_str(), shown.mode.c_str(), shown.frame,
+                      shown.frames, shown.frameDelay);
+  }
 
  private:
   void Sleep(double ms) {
@@ -124,6 +150,8 @@ class WebBackend final : public Backend {
     }
     PageShowPicture(rgba_.data());
     pending_ = false;
+    shown_ = latest_;
+    shownPicture = &shown_;
   }
 
   // Text goes to the keyboard as characters, each marked byte pair as its command key.
@@ -143,6 +171,7 @@ class WebBackend final : public Backend {
 
   Page latest_{};         // the picture last presented
   bool pending_ = false;  // latest_ is not on the canvas yet
+  Page shown_{};          // the picture on the canvas
   std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight * 4);
   std::array<std::uint8_t, 256> keys_{};  // keys taken from the page at one pump
   Colour borderColour_ = Colour::Black;   // colour around the picture
@@ -151,6 +180,10 @@ class WebBackend final : public Backend {
 };
 
 }  // namespace
+
+const Page* WebShownPicture() {
+  return shownPicture;
+}
 
 std::unique_ptr<Backend> CreateWebBackend() {
   return std::make_unique<WebBackend>();

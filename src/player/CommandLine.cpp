@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <set>
+#include <utility>
 
 #include "language/Language.hpp"  // IsAvailableLanguage, LanguageChoices
 #include "player/Export.hpp"      // kLargestExportScale
@@ -27,12 +28,27 @@ Result<int> ReadMilliseconds(const std::string& text) {
   return value;
 }
 
+constexpr std::pair<DensityView, const char*> kViewArguments[] = {
+    {DensityView::Position, "position"},
+    {DensityView::Momentum, "momentum"},
+    {DensityView::Wigner, "wigner"},
+};
+
 std::optional<DensityView> ReadView(const std::string& text) {
-  if (text == "position") return DensityView::Position;
-  if (text == "momentum") return DensityView::Momentum;
-  if (text == "wigner") return DensityView::Wigner;
+  for (const auto& [view, name] : kViewArguments)
+    if (text == name) return view;
   return std::nullopt;
 }
+
+}  // namespace
+
+std::string ViewArgument(DensityView view) {
+  for (const auto& [shown, name] : kViewArguments)
+    if (shown == view) return name;
+  return "position";
+}
+
+namespace {
 
 std::optional<int> ReadScale(const std::string& text) {
   int value = 0;

@@ -34,6 +34,9 @@ struct CommandLine {
 /// options that do not go together are refused with one UTF-8 line naming them.
 Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments);
 
+/// The view's name on the command line (--view): "position", "momentum" or "wigner".
+std::string ViewArgument(DensityView view);
+
 /// Returns the text --help prints.
 std::string UsageText();
 

@@ -7,6 +7,7 @@
 #include "display/CoefficientPanel.hpp"  // DrawCoefficientPanel
 #include "display/DensityPanel.hpp"      // DrawCurrentFrame, SetCurrentFrame, MakeFrameShown
 #include "display/MessageStrip.hpp"      // the messages of a command over the picture
+#include "display/PanelText.hpp"         // TitleStateText, StatisticsText
 #include "display/ShapePanels.hpp"       // DrawTimePanel, DrawPhasePanel
 #include "display/TitleLine.hpp"         // the title lines, DrawDensityAxes
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
@@ -18,6 +19,7 @@
 #include "platform/Backend.hpp"          // the window title
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
+#include "player/CommandLine.hpp"  // ViewArgument: the view as --view names it
 #include "player/ComputationDialog.hpp"
 #include "player/HelpText.hpp"
 #include "player/Prompts.hpp"  // WaitForKey, the text screens' colours
@@ -221,6 +223,7 @@ void Player::RescanCatalog() {
 void Player::RunLoop() {
   const AtPlayerScreen atPlayer(screen_.backend());
   ShowMessageStrip();  // what start-up reported
+  TellShownState();
   while (Pass()) {
   }
 }
@@ -245,6 +248,7 @@ bool Player::Pass() {
   }
   UpdateTitle();
   if (goOn) ShowMessageStrip();
+  if (goOn) TellShownState();
   return goOn;
 }
 
@@ -258,6 +262,7 @@ void Player::ShowByMode() {
     case PlayMode::SingleStep:
       views_.DrawPlayedFrame(graphics, film_);
       screen_.FlipPages();
+      TellShownState();
       WaitForKey(screen_);
       break;
     case PlayMode::AllOverlaid:
@@ -548,6 +553,21 @@ void Player::UpdateTitle() {
   const std::string& shown = message_.empty() ? film_.fileName : message_;
   screen_.backend().SetTitle(kTitlePrefix + Cp437ToShownUtf8(shown));
   screen_.backend().SetShownFilm(DiskNameOf(film_.fileName));
+}
+
+void Player::TellShownState() {
+  ShownState shown;
+  shown.frames = film_.maxFrame + 1;
+  // The frame drawn last: the current frame has moved on to the next one.
+  shown.frame = (film_.currentFrame + film_.maxFrame) % shown.frames;
+  StateRecord drawn = film_;  // a number-state film's title names the frame drawn
+  drawn.currentFrame = static_cast<std::uint8_t>(shown.frame);
+  shown.title =
+      Cp437ToShownUtf8(TitleStateText(drawn) + "  " + StatisticsText(film_.meanN, film_.varN));
+  shown.view = ViewArgument(views_.view());
+  shown.mode = PlayModeName(state_.playMode);
+  shown.frameDelay = state_.frameDelay;
+  screen_.backend().SetShownState(shown);
 }
 
 }  // namespace filmview

@@ -108,6 +108,8 @@ class Player {
   void FinishStartUp();
   void DrawStaticPanels(Graphics& graphics);
   void UpdateTitle();
+  /// Tells the back end what the screen shows: state, figures, view, mode and frame.
+  void TellShownState();
   void ShowMessageStrip();
   void ClearMessageStrip();
   template <class Draw>

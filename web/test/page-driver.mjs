@@ -33,10 +33,12 @@ export async function openBrowser(scratch) {
 }
 
 // A page of the browser at address; its uncaught errors are added to problems.
-export async function openPage(browser, address, problems = []) {
+export async function openPage(browser, address, problems = [], motion = 'no-preference') {
   const page = await browser.newPage();
   await page.setViewport({ width: 1200, height: 800 });
   page.on('pageerror', (error) => problems.push(error.message));
+  // The page starts playing unless the user wishes less motion; the tests choose.
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: motion }]);
   // German, whatever the browser's language, unless a test chooses another on the page.
   await page.evaluateOnNewDocument(() => {
     if (!localStorage.getItem('filmview-language')) localStorage.setItem('filmview-language', 'de');
