@@ -29,7 +29,7 @@ target_link_options(filmview PRIVATE
 set(page ${PROJECT_BINARY_DIR}/filmview.html)
 # The page's scripts, each a part of its own, in the order they run.
 set(page_script_files ${web_dir}/filmview-screen.js ${web_dir}/filmview-reader.js
-    ${web_dir}/filmview-page.js)
+    ${web_dir}/filmview-link.js ${web_dir}/filmview-page.js)
 string(REPLACE ";" "," page_scripts "${page_script_files}")
 add_custom_command(TARGET filmview POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_dir}/filmview.html.in

@@ -19,6 +19,10 @@ struct ShownState {
   int frame = 0;       // the frame shown, 0 .. frames − 1
   int frames = 0;      // frames of the film
   int frameDelay = 0;  // the pause after each frame, ms
+  std::string film;    // what a link needs to show the film again: "key=value" lines, UTF-8
+  // False when the screen changes again before the next key: in single step a command is
+  // followed by the next frame.
+  bool settled = true;
   bool operator==(const ShownState&) const = default;
 };
 

@@ -35,14 +35,18 @@ EM_JS(void, PageSetShownFilm, (const char* diskName),
       { Module.filmviewPage.setShownFilm(UTF8ToString(diskName)); });
 EM_JS(void, PageSetAtPlayerScreen, (bool shown), { Module.filmviewPage.setAtPlayerScreen(shown); });
 EM_JS(void, PageSetShownState,
-      (const char* title, const char* view, const char* mode, int frame, int frames, int delay), {
+      (const char* title, const char* view, const char* mode, int frame, int frames, int delay,
+       const char* film, bool settled),
+      {
         Module.filmviewPage.setShownState({
           title : UTF8ToString(title),
           view : UTF8ToString(view),
           mode : UTF8ToString(mode),
           frame,
           frames,
-          delay
+          delay,
+          film : UTF8ToString(film),
+          settled
         });
       });
 
@@ -129,7 +133,7 @@ class WebBackend final : public Backend {
   void SetAtPlayerScreen(bool shown) override { PageSetAtPlayerScreen(shown); }
   void SetShownState(const ShownState& shown) override {
     PageSetShownState(shown.title.c_str(), shown.view.c_str(), shown.mode.c_str(), shown.frame,
-                      shown.frames, shown.frameDelay);
+                      shown.frames, shown.frameDelay, shown.film.c_str(), shown.settled);
   }
 
  private:

@@ -21,6 +21,7 @@
 #include "platform/TextConsole.hpp"
 #include "player/CommandLine.hpp"  // ViewArgument: the view as --view names it
 #include "player/ComputationDialog.hpp"
+#include "player/FilmLink.hpp"  // the film as a page's link carries it
 #include "player/HelpText.hpp"
 #include "player/Prompts.hpp"  // WaitForKey, the text screens' colours
 #include "text/Case.hpp"       // UpCase: command keys are read in upper case
@@ -223,7 +224,7 @@ void Player::RescanCatalog() {
 void Player::RunLoop() {
   const AtPlayerScreen atPlayer(screen_.backend());
   ShowMessageStrip();  // what start-up reported
-  TellShownState();
+  TellShownState(state_.playMode != PlayMode::SingleStep);
   while (Pass()) {
   }
 }
@@ -248,7 +249,7 @@ bool Player::Pass() {
   }
   UpdateTitle();
   if (goOn) ShowMessageStrip();
-  if (goOn) TellShownState();
+  if (goOn) TellShownState(state_.playMode != PlayMode::SingleStep);
   return goOn;
 }
 
@@ -262,7 +263,7 @@ void Player::ShowByMode() {
     case PlayMode::SingleStep:
       views_.DrawPlayedFrame(graphics, film_);
       screen_.FlipPages();
-      TellShownState();
+      TellShownState(/*settled=*/true);
       WaitForKey(screen_);
       break;
     case PlayMode::AllOverlaid:
@@ -555,8 +556,9 @@ void Player::UpdateTitle() {
   screen_.backend().SetShownFilm(DiskNameOf(film_.fileName));
 }
 
-void Player::TellShownState() {
+void Player::TellShownState(bool settled) {
   ShownState shown;
+  shown.settled = settled;
   shown.frames = film_.maxFrame + 1;
   // The frame drawn last: the current frame has moved on to the next one.
   shown.frame = (film_.currentFrame + film_.maxFrame) % shown.frames;
@@ -567,6 +569,7 @@ void Player::TellShownState() {
   shown.view = ViewArgument(views_.view());
   shown.mode = PlayModeName(state_.playMode);
   shown.frameDelay = state_.frameDelay;
+  shown.film = FilmLinkLines(film_);
   screen_.backend().SetShownState(shown);
 }
 

@@ -1,7 +1,7 @@
 // The page as a class uses it: sharp at every pixel ratio, phones and tablets, what a screen
 // reader hears, an accessibility check, and a start without motion for those who wish it.
 import path from 'node:path';
-import { press, sleep, waitForTitle } from './page-driver.mjs';
+import { pageFiles, press, sleep, waitForMessage, waitForQuestion, waitForTitle } from './page-driver.mjs';
 
 const kAxe = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules/axe-core/axe.min.js');
 
@@ -52,7 +52,7 @@ async function atViewport(page, viewport, picture = null) {
   }, { timeout: 10000, polling: 100 }, picture);
 }
 
-export async function classTests({ test, page: currentPage, openPage, browser, figures }) {
+export async function classTests({ test, page: currentPage, openPage, openAt, newBrowser, address, browser, figures }) {
   const page = currentPage();
 
   await test('one-pixel lines are equally thick within one device pixel at pixel ratios 1, 2 and 3', async () => {
@@ -168,6 +168,123 @@ export async function classTests({ test, page: currentPage, openPage, browser, f
       if ((await still.evaluate(() => filmviewPage.pictures)) !== pictures) throw new Error('the film plays on');
     } finally {
       await still.close();
+    }
+  });
+
+  // Waits until a page shows the film of a link as the link says, and returns what it shows.
+  const shownAsLinked = (p, state) => p.waitForFunction((wanted) => {
+    const shown = filmviewPage.shown;
+    return /^L[0-9a-f]{7}\.osz$/.test(filmviewPage.shownFilm) && !filmviewPage.steering && filmviewPage.atPlayerScreen &&
+      ['view', 'mode', 'film', 'title'].every((key) => shown[key] === wanted[key]) &&
+      (wanted.mode !== 'step' || shown.frame === wanted.frame) && shown.delay === wanted.delay;
+  }, { timeout: 120000, polling: 200 }, state).then(() => p.evaluate(() => filmviewPage.shown), async (error) => {
+    const seen = await p.evaluate(() => JSON.stringify({ film: filmviewPage.shownFilm, shown: filmviewPage.shown,
+      steering: filmviewPage.steering, messages: filmviewPage.messages }));
+    throw new Error(`wanted ${JSON.stringify(state)}, the page: ${seen}: ${error.message}`);
+  });
+
+  // The link of what the page shows, from its button, as the clipboard has it.
+  async function copiedLink(p) {
+    await browser.defaultBrowserContext().overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await p.click('#copy-link');
+    await waitForMessage(p, 'Link kopiert');
+    const link = await p.evaluate(() => navigator.clipboard.readText());
+    if (link !== await p.evaluate(() => filmviewPage.lastLink)) throw new Error('the clipboard holds ' + link);
+    return link;
+  }
+
+  await test('a copied link shows its film in a colleague\'s browser, as it was shown, asking before it replaces', async () => {
+    // A squeezed film in the Wigner view, stepped, slower; and a coefficient-file film.
+    await waitForTitle(page, '.osz');
+    const digits = (await pageFiles(page)).filter((n) => n.toLowerCase().endsWith('.osz'))
+      .sort((a, b) => a.toLowerCase().localeCompare(b.toLowerCase()));
+    const links = [];
+    for (const [film, keys] of [['squeeze1.osz', ['d', 'd', '*', 'b', 'b', 'b']], ['2squ.osz', ['b', 'b']]]) {
+      await press(page, [String(digits.indexOf(film))]);
+      await waitForTitle(page, film);
+      await press(page, keys);
+      await sleep(500);
+      const shown = await page.evaluate(() => filmviewPage.shown);
+      const link = await copiedLink(page);
+      for (const part of ['kind=', `view=${shown.view}`, `mode=${shown.mode}`, `frame=${shown.frame}`])
+        if (!link.includes(part)) throw new Error(`the link ${link} has no ${part}`);
+      links.push({ link, shown });
+      await press(page, ['d', 'f']);  // wigner → position for the film after; playing
+      if (shown.view === 'position') await press(page, ['d', 'd']);
+    }
+    const colleague = await newBrowser();
+    try {
+      for (const { link, shown } of links) {
+        const p = await openAt(colleague, link);
+        const seen = await shownAsLinked(p, shown);
+        if (seen.frames !== shown.frames) throw new Error(`${seen.frames} frames, not ${shown.frames}`);
+        await p.close();
+      }
+      // Opened again, the film is there and shown as it is; a coefficient file of the link's
+      // name with another content is replaced only after a question.
+      const again = await openAt(colleague, links[0].link);
+      await shownAsLinked(again, links[0].shown);
+      const name = (await again.evaluate(() => filmviewPage.shownFilm)).replace('.osz', '');
+      const saidAgain = await again.evaluate(() => filmviewPage.messages);
+      if (saidAgain.some((m) => m.includes('wird berechnet')))
+        throw new Error('the film of the link was computed again: ' + JSON.stringify(saidAgain));
+      await again.close();
+      const other = await openAt(colleague, address);
+      await waitForTitle(other, '.osz');
+      const coefficientName = await other.evaluate((link) => {
+        const files = FS.readdir(filmviewPage.folder).filter((n) => /^L[0-9a-f]{7}\.ber$/.test(n));
+        return files[0];
+      }, links[1].link);
+      if (!coefficientName) throw new Error('no coefficient file of the link in ' + await pageFiles(other));
+      await other.evaluate(async (n) => {
+        await Module.filmviewStore.remove(filmviewPage.folder + '/' + n.replace('.ber', '.osz'));
+        await Module.filmviewStore.write(filmviewPage.folder + '/' + n, new TextEncoder().encode('another state\r\n 6 15 127\r\n0 0\r\n1 0\r\n'));
+      }, coefficientName);
+      await other.close();
+      const asked = await openAt(colleague, links[1].link);
+      await waitForQuestion(asked, coefficientName);
+      await asked.keyboard.press('n');
+      await waitForMessage(asked, coefficientName + ' nicht geladen');
+      const kept = await asked.evaluate((n) => new TextDecoder().decode(FS.readFile(filmviewPage.folder + '/' + n)), coefficientName);
+      if (!kept.startsWith('another state')) throw new Error('the file was replaced');
+      await asked.close();
+      if (name === coefficientName.replace('.ber', '')) throw new Error('two links, one name');
+    } finally {
+      await colleague.close();
+    }
+  });
+
+  await test('an address the page cannot read shows one message and the first film, nothing stored changes', async () => {
+    const before = await pageFiles(page);
+    for (const fragment of ['#kind=squeezed&alpha=zz', '#kind=wave', '#kind=number&xmax=6&frames=15&points=127&N=99',
+      '#kind=coefficients&title=x&xmax=6&frames=15&points=127&time=0&phase=0&c=1,2,3', '#%E0%A4%A']) {
+      const p = await openAt(browser, address + fragment);
+      await waitForTitle(p, '.osz');
+      await p.waitForFunction(() => filmviewPage.atPlayerScreen, { timeout: 30000 });
+      await sleep(500);
+      const said = (await p.evaluate(() => filmviewPage.messages)).filter((m) => m.includes('Link'));
+      if (said.length !== 1 || !said[0].includes('nicht lesbar')) throw new Error(`${fragment}: said ${JSON.stringify(said)}`);
+      if (await p.evaluate(() => filmviewPage.steering)) throw new Error(fragment + ' is being shown');
+      await p.close();
+    }
+    if ((await pageFiles(page)).join() !== before.join()) throw new Error('the folder changed: ' + await pageFiles(page));
+  });
+
+  await test('?embed shows the screen across the frame and a minimal bar', async () => {
+    const p = await openAt(browser, address + '?embed');
+    try {
+      await waitForTitle(p, '.osz');
+      const laid = await p.evaluate(() => {
+        const shown = (id) => document.getElementById(id).checkVisibility();
+        return { screen: document.getElementById('screen').getBoundingClientRect().width, inner: innerWidth,
+          shown: ['fullscreen', 'copy-link', 'whole-page', 'files', 'save', 'tasten'].filter(shown),
+          whole: document.getElementById('whole-page').href };
+      });
+      if (laid.shown.join() !== 'fullscreen,copy-link,whole-page') throw new Error('shown: ' + laid.shown);
+      if (laid.screen < laid.inner - 1) throw new Error(`the screen is ${laid.screen} of ${laid.inner} px`);
+      if (laid.whole.includes('embed')) throw new Error('the whole page is ' + laid.whole);
+    } finally {
+      await p.close();
     }
   });
 }
