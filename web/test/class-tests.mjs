@@ -1,7 +1,8 @@
 // The page as a class uses it: sharp at every pixel ratio, phones and tablets, what a screen
 // reader hears, an accessibility check, and a start without motion for those who wish it.
 import path from 'node:path';
-import { pageFiles, press, sleep, waitForMessage, waitForQuestion, waitForTitle } from './page-driver.mjs';
+import { pageFiles, press, serve, sleep, waitForMessage, waitForQuestion, waitForTitle } from './page-driver.mjs';
+import fs from 'node:fs';
 
 const kAxe = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules/axe-core/axe.min.js');
 
@@ -52,7 +53,7 @@ async function atViewport(page, viewport, picture = null) {
   }, { timeout: 10000, polling: 100 }, picture);
 }
 
-export async function classTests({ test, page: currentPage, openPage, openAt, newBrowser, address, browser, figures }) {
+export async function classTests({ test, page: currentPage, openPage, openAt, newBrowser, address, browser, figures, webDir }) {
   const page = currentPage();
 
   await test('one-pixel lines are equally thick within one device pixel at pixel ratios 1, 2 and 3', async () => {
@@ -286,5 +287,36 @@ export async function classTests({ test, page: currentPage, openPage, openAt, ne
     } finally {
       await p.close();
     }
+  });
+
+  await test('the site folder installs without errors and, after one visit, loads and plays with the network off', async () => {
+    const site = path.join(webDir, 'site');
+    for (const name of ['index.html', 'manifest.webmanifest', 'sw.js', 'icon-192.png', 'icon-512.png'])
+      if (!fs.existsSync(path.join(site, name))) throw new Error('the site has no ' + name);
+    const server = await serve(site);
+    const visitor = await newBrowser();
+    try {
+      const p = await openAt(visitor, `http://127.0.0.1:${server.address().port}/`);
+      await waitForTitle(p, '.osz');
+      await p.evaluate(() => navigator.serviceWorker.ready);
+      const session = await p.createCDPSession();
+      const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+      if (installabilityErrors.length) throw new Error('not installable: ' + JSON.stringify(installabilityErrors));
+      server.closeAllConnections();
+      await new Promise((resolve) => server.close(resolve));
+      await p.reload({ waitUntil: 'load' });
+      await waitForTitle(p, '.osz');
+      const shown = await p.evaluate(() => filmviewPage.pictures);
+      await p.waitForFunction((n) => filmviewPage.pictures > n + 30, { timeout: 20000 }, shown);
+      if (await p.evaluate(() => !navigator.serviceWorker.controller)) throw new Error('the page came from no service worker');
+    } finally {
+      await visitor.close();
+      server.close();
+    }
+  });
+
+  await test('the single file has no manifest and registers no service worker', async () => {
+    if (await page.evaluate(() => document.querySelector('link[rel=manifest]') !== null)) throw new Error('the single file names a manifest');
+    if (await page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length)) throw new Error('a service worker');
   });
 }

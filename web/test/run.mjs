@@ -307,7 +307,7 @@ await test('the GIF records the shown view as the native export does, the PNG is
   await page.select('#scale', '1');
 });
 
-await classTests({ test, page: () => page, openPage: (b, motion) => openPage(b, motion), browser, figures, address,
+await classTests({ test, page: () => page, openPage: (b, motion) => openPage(b, motion), browser, figures, address, webDir,
   openAt: (b, at) => open(b, at, problems), newBrowser: () => openBrowser(scratch) });
 
 await test('the language chosen on the page is the screen\'s, kept across a reload', async () => {
