@@ -7,6 +7,8 @@
 // canvas shows exact blocks. Re-done whenever the canvas's size or the ratio changes.
 'use strict';
 
+const kLargestShared = 3000000;  // device pixels
+
 function sharpScreen(canvas, width, height) {
   const source = document.createElement('canvas');  // the picture as the program drew it
   source.width = width;
@@ -20,12 +22,17 @@ function sharpScreen(canvas, width, height) {
   let ratio = devicePixelRatio;  // the device pixel ratio size was measured at
 
   function draw() {
+    const across = Math.max(1, Math.floor(size.width / width));
+    const down = Math.max(1, Math.floor(size.height / height));
+    if (size.width * size.height > kLargestShared) {
+      drawBlocks(across, down);
+      return;
+    }
     if (canvas.width !== size.width || canvas.height !== size.height) {
       canvas.width = size.width;
       canvas.height = size.height;
+      canvas.style.imageRendering = '';
     }
-    const across = Math.max(1, Math.floor(size.width / width));
-    const down = Math.max(1, Math.floor(size.height / height));
     if (blocks.width !== width * across || blocks.height !== height * down) {
       blocks.width = width * across;
       blocks.height = height * down;
@@ -36,6 +43,19 @@ function sharpScreen(canvas, width, height) {
     context.imageSmoothingEnabled = !exact;
     context.imageSmoothingQuality = 'low';  // linear: each pixel from its two neighbours
     context.drawImage(blocks, 0, 0, size.width, size.height);
+  }
+
+  // Beyond kLargestShared device pixels the canvas holds the picture at whole multiples only,
+  // and the browser, scaling the canvas to its place, shares out the rest: sharing it here
+  // would cost more than a frame's time at a ratio of 3.
+  function drawBlocks(across, down) {
+    if (canvas.width !== width * across || canvas.height !== height * down) {
+      canvas.width = width * across;
+      canvas.height = height * down;
+      canvas.style.imageRendering = 'auto';
+    }
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, canvas.width, canvas.height);
   }
 
   // The canvas's size in device pixels, exact where the browser reports it.

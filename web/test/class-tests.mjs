@@ -18,28 +18,36 @@ function linePicture() {
   return Array.from(rgba);
 }
 
-// The widths in device pixels of the dark runs across the canvas along a row (or down a column)
-// between the picture's lines.
-const lineWidths = (page) => page.evaluate(() => {
-  const canvas = document.getElementById('screen');
-  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  const dark = (x, y) => data[4 * (y * canvas.width + x)] < 128;
-  const runs = (length, at) => {
-    const widths = [];
-    let run = 0;
-    for (let i = 0; i < length; ++i) {
-      if (at(i)) ++run;
-      else if (run) widths.push(run), run = 0;
-    }
-    if (run) widths.push(run);
-    return widths;
-  };
-  // Through the middle of picture row 11 and picture column 3, which cross no line.
-  const row = Math.floor(11.5 * canvas.height / 350);
-  const column = Math.floor(3.5 * canvas.width / 640);
-  return { size: [canvas.width, canvas.height], across: runs(canvas.width, (x) => dark(x, row)),
-    down: runs(canvas.height, (y) => dark(column, y)) };
-});
+// The widths in device pixels of the dark runs across the screen as the browser shows it (a
+// screenshot of the canvas's place) along a row and down a column between the picture's lines.
+async function lineWidths(page) {
+  const box = await page.$eval('#screen', (canvas) => canvas.getBoundingClientRect().toJSON());
+  const shot = await page.screenshot({ encoding: 'base64', clip: { x: box.x, y: box.y, width: box.width, height: box.height } });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    canvas.getContext('2d').drawImage(image, 0, 0);
+    const pixels = canvas.getContext('2d').getImageData(0, 0, image.width, image.height).data;
+    const dark = (x, y) => pixels[4 * (y * image.width + x)] < 128;
+    const runs = (length, at) => {
+      const widths = [];
+      let run = 0;
+      for (let i = 0; i < length; ++i) {
+        if (at(i)) ++run;
+        else if (run) widths.push(run), run = 0;
+      }
+      if (run) widths.push(run);
+      return widths;
+    };
+    // Through the middle of picture row 11 and picture column 3, which cross no line.
+    const row = Math.floor(11.5 * image.height / 350);
+    const column = Math.floor(3.5 * image.width / 640);
+    return { size: [image.width, image.height], across: runs(image.width, (x) => dark(x, row)),
+      down: runs(image.height, (y) => dark(column, y)) };
+  }, shot);
+}
 
 // The viewport set and the canvas sized for it; the picture is shown again, as the program
 // shows its next one, in case no event tells the page of a new pixel ratio.
