@@ -6,6 +6,7 @@
 #include <unistd.h>  // isatty: colours on a terminal only
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -70,15 +71,50 @@ void BM_ComputeMomentumLargestFilm(benchmark::State& state) {
 // and its first frame, then each further frame of a period.
 constexpr int kWignerGrid = 194;
 
-void BM_WignerFirstFrame(benchmark::State& state) {
+// Seconds that work takes once.
+double SecondsOf(const auto& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The first frame with the grid points' recurrences run together on threads (1: on the
+// calling thread alone); in the same iterations the preparation it replaces, one point's
+// recurrences after another, so that x_faster holds under any load (target: at most 15 ms on
+// one quiet core, from about 75 ms).
+void RunWignerFirstFrame(benchmark::State& state, int threads) {
   auto film = SqueezedFilm(80, 254, 255);
+  const std::span<const Complex> c(film->coefficients.data(), 81);
   std::vector<double> w(kWignerGrid * kWignerGrid);
+  FrameWorkers workers(threads);
+  double seconds = 0, oldSeconds = 0;
   for (auto _ : state) {
-    WignerMap map;
-    map.Prepare(std::span<const Complex>(film->coefficients.data(), 81), film->xmax, kWignerGrid);
-    map.Evaluate(0, w);
+    const double taken = SecondsOf([&] {
+      WignerMap map;
+      map.Prepare(c, film->xmax, kWignerGrid, &workers);
+      map.Evaluate(0, w);
+    });
+    state.SetIterationTime(taken);
+    seconds += taken;
+    oldSeconds += SecondsOf([&] {
+      WignerMap map;
+      map.PrepareOneByOne(c, film->xmax, kWignerGrid);
+      map.Evaluate(0, w);
+    });
     benchmark::DoNotOptimize(w.data());
   }
+  state.counters["threads"] = workers.Threads();
+  state.counters["x_faster"] = oldSeconds / seconds;
+  state.counters["old_ms"] = 1e3 * oldSeconds / static_cast<double>(state.iterations());
+  if (threads == 1) state.counters["target_ms"] = 15;
+}
+
+void BM_WignerFirstFrame(benchmark::State& state) {
+  RunWignerFirstFrame(state, 1);
+}
+
+void BM_WignerFirstFrameParallel(benchmark::State& state) {
+  RunWignerFirstFrame(state, ComputeThreadCount());
 }
 
 void BM_WignerNextFrame(benchmark::State& state) {
@@ -98,7 +134,8 @@ void BM_WignerNextFrame(benchmark::State& state) {
 BENCHMARK(BM_ComputeDefaultFilm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeLargestFilm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeMomentumLargestFilm)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WignerFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WignerFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WignerFirstFrameParallel)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WignerNextFrame)->Unit(benchmark::kMillisecond);
 // Wall time: the work is on other threads than the one measured.
 BENCHMARK(BM_ComputeLargestFilmParallel)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -220,11 +220,11 @@ const std::vector<double>& DensityViews::WignerValues(const Film& film, int fram
       const int last = std::min<int>(film.maxCoefficient, kMaxCoefficientIndex);
       std::vector<Complex> unit(frame <= last ? frame + 1 : 0);
       if (!unit.empty()) unit.back() = Complex(1, 0);
-      wigner_.Prepare(unit, film.xmax, map.height);
+      wigner_.Prepare(unit, film.xmax, map.height, film.workers.get());
     } else {
       const int n = std::min<int>(film.maxCoefficient, kMaxCoefficientIndex);
       wigner_.Prepare(std::span<const Complex>(film.coefficients.data(), n + 1), film.xmax,
-                      map.height);
+                      map.height, film.workers.get());
     }
     wignerKey_ = std::make_unique<Key>(key);
   }
