@@ -119,33 +119,47 @@ struct LaneGroup {
   void Set(int lane, double value) { v[lane / kWidth][lane % kWidth] = value; }
 };
 
-// One diagonal's sums Σ_n ρ_{n+d,n}·g_n for the lanes, from their g_0.
+// One diagonal's sums Σ_n ρ_{n+d,n}·g_n for the lanes, from their g_0: a stretch of the
+// recurrence alone (few registers, so that it runs at the processor's pace), then the terms of
+// that stretch, in the order of n.
 template <class V, int kCount>
 [[gnu::always_inline]] inline void DiagonalSums(const RadialInput& in, int d,
                                                 const LaneGroup<V, kCount>& y,
                                                 const LaneGroup<V, kCount>& g0,
                                                 LaneGroup<V, kCount>& sumRe,
                                                 LaneGroup<V, kCount>& sumIm) {
+  constexpr int kStretch = 32;
   const Diagonals& rho = in.rho;
   const Recurrence& rec = in.rec;
   const int base = d * (rho.last + 1);
-  LaneGroup<V, kCount> previous{}, g = g0;
+  const int steps = rho.last - d;
+  LaneGroup<V, kCount> previous{}, g = g0, chain[kStretch];
 #pragma GCC unroll 4
   for (int j = 0; j < kCount; ++j) {
     sumRe.v[j] = rho.re[base] * g.v[j];
     sumIm.v[j] = rho.im[base] * g.v[j];
   }
-  for (int n = 0; n + d < rho.last; ++n) {
-    const int i = base + n;
-    const double alpha = rec.alpha[i], a = rec.a[i], beta = rec.beta[i];
-    const double re = rho.re[i + 1], im = rho.im[i + 1];
+  for (int from = 0; from < steps; from += kStretch) {
+    const int count = std::min(kStretch, steps - from);
+    for (int k = 0; k < count; ++k) {
+      const int i = base + from + k;
+      const double alpha = rec.alpha[i], a = rec.a[i], beta = rec.beta[i];
 #pragma GCC unroll 4
-    for (int j = 0; j < kCount; ++j) {
-      const V next = (y.v[j] * alpha - a) * g.v[j] - beta * previous.v[j];
-      previous.v[j] = g.v[j];
-      g.v[j] = next;
-      sumRe.v[j] += re * next;
-      sumIm.v[j] += im * next;
+      for (int j = 0; j < kCount; ++j) {
+        const V next = (y.v[j] * alpha - a) * g.v[j] - beta * previous.v[j];
+        previous.v[j] = g.v[j];
+        g.v[j] = next;
+      }
+      chain[k] = g;
+    }
+    for (int k = 0; k < count; ++k) {
+      const int i = base + from + k + 1;
+      const double re = rho.re[i], im = rho.im[i];
+#pragma GCC unroll 4
+      for (int j = 0; j < kCount; ++j) {
+        sumRe.v[j] += re * chain[k].v[j];
+        sumIm.v[j] += im * chain[k].v[j];
+      }
     }
   }
 }
@@ -192,13 +206,13 @@ struct RadialKernel {
 
 void RadialParts128(const RadialInput& in, const OrbitRadius* radii, int count, double* outRe,
                     double* outIm) {
-  RadialGroup<Double2, 3>(in, radii, count, outRe, outIm);
+  RadialGroup<Double2, 4>(in, radii, count, outRe, outIm);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("avx")]] void RadialPartsAvx(const RadialInput& in, const OrbitRadius* radii,
                                            int count, double* outRe, double* outIm) {
-  RadialGroup<Double4, 3>(in, radii, count, outRe, outIm);
+  RadialGroup<Double4, 4>(in, radii, count, outRe, outIm);
 }
 #endif
 
@@ -206,9 +220,9 @@ void RadialParts128(const RadialInput& in, const OrbitRadius* radii, int count, 
 // vectors of two doubles, SSE2 or WebAssembly SIMD).
 RadialKernel ChooseRadialKernel() {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (__builtin_cpu_supports("avx")) return {RadialPartsAvx, LaneGroup<Double4, 3>::kLanes};
+  if (__builtin_cpu_supports("avx")) return {RadialPartsAvx, LaneGroup<Double4, 4>::kLanes};
 #endif
-  return {RadialParts128, LaneGroup<Double2, 3>::kLanes};
+  return {RadialParts128, LaneGroup<Double2, 4>::kLanes};
 }
 
 // The same for one orbit: the preparation as it was, kept to compare speed and values with.
@@ -244,7 +258,7 @@ void RadialPartsAlone(const RadialInput& in, const OrbitRadius& o, double* outRe
   }
 }
 
-// Orbits handed to a worker at a time: whole groups of 6 and of 12 lanes.
+// Orbits handed to a worker at a time: whole groups of 8 and of 16 lanes.
 constexpr int kOrbitsPerTask = 48;
 
 }  // namespace
