@@ -36,3 +36,9 @@ add_custom_command(TARGET filmview POST_BUILD
   VERBATIM)
 set_property(TARGET filmview APPEND PROPERTY LINK_DEPENDS
   ${web_dir}/filmview.html.in ${web_dir}/filmview-page.js)
+
+# The page's numerical kernels timed in node by `make web-bench`.
+add_executable(web_kernels ${PROJECT_SOURCE_DIR}/bench/web/kernels.cpp)
+target_link_libraries(web_kernels PRIVATE film numerics)
+set_target_properties(web_kernels PROPERTIES SUFFIX ".js")
+target_link_options(web_kernels PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH -sSINGLE_FILE)

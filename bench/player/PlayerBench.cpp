@@ -209,10 +209,10 @@ double SecondsOf(const auto& work) {
 }
 
 // The largest film's 255 screens encoded as changed rectangles at scale range(0), by giflib
-// (range(1) 0) or by the page's own LZW writer (1), timed; beside it, in the same run, the
-// whole frames through giflib that it replaces: x_faster and x_smaller are that code's time
-// and size over this one's; page_vs_giflib is the LZW writer's size over giflib's (at most
-// 1.5).
+// (range(1) 0) or by the page's own LZW writer (1), timed. Beside it, in the same run: for
+// giflib, the whole frames that it replaces (x_faster and x_smaller: that code's time and size
+// over this one's); for the page's writer, giflib with the same rectangles (page_vs_giflib:
+// size over giflib's, at most 1.5).
 void BM_GifLargestFilm(benchmark::State& state) {
   const EmptyDirectory dir;
   const Pages pages = LargestFilmPages(state);
@@ -228,19 +228,23 @@ void BM_GifLargestFilm(benchmark::State& state) {
     seconds += taken;
   }
   seconds /= static_cast<double>(state.iterations());
-  std::size_t oldBytes = 0;
-  const double oldSeconds =
-      SecondsOf([&] { oldBytes = EncodeWholeFrames(pages, scale, *MakeGifWriter()); });
+  std::size_t otherBytes = 0;
+  const double otherSeconds = SecondsOf([&] {
+    otherBytes = own ? EncodeChanges(pages, scale, *MakeGifWriter())
+                     : EncodeWholeFrames(pages, scale, *MakeGifWriter());
+  });
+  const double sizeRatio = static_cast<double>(otherBytes) / static_cast<double>(bytes);
   state.counters["MB"] = Megabytes(bytes);
-  state.counters["x_faster"] = oldSeconds / seconds;
-  state.counters["x_smaller"] = static_cast<double>(oldBytes) / static_cast<double>(bytes);
-  if (own)
-    state.counters["page_vs_giflib"] =
-        static_cast<double>(bytes) /
-        static_cast<double>(EncodeChanges(pages, scale, *MakeGifWriter()));
-  if (scale == 1) state.counters["target_x_smaller"] = 2;
-  if (own) state.counters["target_vs_giflib"] = 1.5;
-  if (bytes == 0 || oldBytes == 0) state.SkipWithError("an encoder failed");
+  if (own) {
+    state.counters["page_vs_giflib"] = 1 / sizeRatio;
+    state.counters["target_vs_giflib"] = 1.5;
+    state.counters["x_faster_than_giflib"] = otherSeconds / seconds;
+  } else {
+    state.counters["x_faster"] = otherSeconds / seconds;
+    state.counters["x_smaller"] = sizeRatio;
+    if (scale == 1) state.counters["target_x_smaller"] = 2;
+  }
+  if (bytes == 0 || otherBytes == 0) state.SkipWithError("an encoder failed");
 }
 BENCHMARK(BM_GifLargestFilm)
     ->ArgsProduct({{1, 4}, {0, 1}})

@@ -194,6 +194,34 @@ for (let i = 0; i < 3; ++i) {
   const keys = 'Q' + largestKeys.map((k) => k + '{Enter}').join('');
   spawnSync(filmview, ['--headless', '--film', 'squeeze1.osz', '--keys', keys], { cwd: largest });
   figures.push(compareFilms('largest film', await pageFile(page, 'big.osz'), fs.readFileSync(path.join(largest, 'big.osz'))));
+
+  note('The largest film as a GIF');
+  // The largest film's GIF export in the page against the native one of the same film.
+  for (const scale of [1, 4]) {
+    const exported = await page.evaluate((folder, size) => {
+      const texts = [folder + '/big.osz', '/tmp/big.gif'].map((text) => {
+        const length = lengthBytesUTF8(text) + 1;
+        const pointer = _malloc(length);
+        stringToUTF8(text, pointer, length);
+        return pointer;
+      });
+      const start = performance.now();
+      const code = Module._filmview_export(...texts, size);
+      const ms = performance.now() - start;
+      texts.forEach((pointer) => _free(pointer));
+      const bytes = code === 0 ? FS.stat('/tmp/big.gif').size : 0;
+      if (code === 0) FS.unlink('/tmp/big.gif');
+      return { ms, bytes };
+    }, await page.evaluate(() => filmviewPage.folder), scale);
+    const nativeGif = path.join(largest, `big${scale}.gif`);
+    const nativeStart = Date.now();
+    spawnSync(filmview, ['--export', nativeGif, '--scale', String(scale), '--film', 'big.osz'], { cwd: largest });
+    const nativeMs = Date.now() - nativeStart;
+    const nativeBytes = fs.existsSync(nativeGif) ? fs.statSync(nativeGif).size : 0;
+    figures.push(`largest film as a GIF at scale ${scale}: page ${Math.round(exported.ms)} ms, ` +
+      `${(exported.bytes / 1e6).toFixed(2)} MB; native ${nativeMs} ms, ${(nativeBytes / 1e6).toFixed(2)} MB; ` +
+      `page/native size ${(exported.bytes / nativeBytes).toFixed(3)} (target <= 1.5)`);
+  }
   await browser.close();
 }
 server.close();

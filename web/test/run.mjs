@@ -266,10 +266,15 @@ await test('the GIF and PNG downloads show what the native export shows', async 
     if (!fs.existsSync(target)) throw new Error('no download of squeeze1.' + kind);
     spawnSync(filmview, ['--export', 'native.' + kind, '--scale', '2', '--film', 'squeeze1.osz'], { cwd: dir });
     const type = 'image/' + kind;
-    const shown = await picturesOf(page, fs.readFileSync(target).toString('base64'), type);
-    const native = await picturesOf(page, fs.readFileSync(path.join(dir, 'native.' + kind)).toString('base64'), type);
+    const pageBytes = fs.readFileSync(target);
+    const nativeBytes = fs.readFileSync(path.join(dir, 'native.' + kind));
+    const shown = await picturesOf(page, pageBytes.toString('base64'), type);
+    const native = await picturesOf(page, nativeBytes.toString('base64'), type);
     if (shown.length !== native.length || shown.some((d, i) => d !== native[i]))
       throw new Error(`${kind}: ${shown.length} pictures, native ${native.length}, not the same`);
+    // The page compresses its animations with its own LZW writer, as well as giflib does.
+    if (kind === 'gif' && pageBytes.length > 1.5 * nativeBytes.length)
+      throw new Error(`gif: ${pageBytes.length} bytes, more than 1.5 times the native ${nativeBytes.length}`);
   }
 });
 

@@ -1,0 +1,60 @@
+// The page's numerical kernels in node, built as the page builds them (WebAssembly, 128-bit
+// SIMD where asked): the Wigner map's first frame of the largest state against the preparation
+// it replaces, and the largest film on one thread. The best of a few runs each, beside its
+// target; the ratio is taken in the same run.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <span>
+#include <vector>
+
+#include "film/FilmCompute.hpp"
+#include "film/FrameWorkers.hpp"
+#include "film/States.hpp"
+#include "film/WignerMap.hpp"
+#include "numerics/OscEigen.hpp"
+
+namespace {
+
+using namespace filmview;
+
+constexpr int kRuns = 5;
+constexpr int kWignerGrid = 194;  // the player's grid
+
+double BestMs(const auto& work) {
+  double best = 1e300;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const auto end = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  InitOscEigen();
+  Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, 6.0L, 80, 254, 255);
+  MakeSqueezedState(film);  // α = 1 + 1i, s = 0.5, θ = 0
+  const std::span<const Complex> c(film.coefficients.data(), 81);
+  std::vector<double> w(kWignerGrid * kWignerGrid);
+  WignerMap map, oldMap;
+  const double together = BestMs([&] {
+    map.Prepare(c, film.xmax, kWignerGrid);
+    map.Evaluate(0, w);
+  });
+  const double alone = BestMs([&] {
+    oldMap.PrepareOneByOne(c, film.xmax, kWignerGrid);
+    oldMap.Evaluate(0, w);
+  });
+  std::printf(
+      "node: Wigner first frame of the largest state: %.1f ms (target <= 15 on a quiet "
+      "core), one point after another %.1f ms, %.2f times as fast\n",
+      together, alone, alone / together);
+  film.workers = std::make_unique<FrameWorkers>(1);
+  const double compute = BestMs([&] { (void)Compute(film, false); });
+  std::printf("node: largest film (N 80, F 254, P 255) on one thread: %.0f ms\n", compute);
+  return 0;
+}
