@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>  // std::memcmp: the same bits
 #include <span>
 #include <vector>
 
@@ -39,7 +40,7 @@ int main() {
   Film film(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, 6.0L, 80, 254, 255);
   MakeSqueezedState(film);  // α = 1 + 1i, s = 0.5, θ = 0
   const std::span<const Complex> c(film.coefficients.data(), 81);
-  std::vector<double> w(kWignerGrid * kWignerGrid);
+  std::vector<double> w(kWignerGrid * kWignerGrid), oldW(w.size());
   WignerMap map, oldMap;
   const double together = BestMs([&] {
     map.Prepare(c, film.xmax, kWignerGrid);
@@ -47,12 +48,16 @@ int main() {
   });
   const double alone = BestMs([&] {
     oldMap.PrepareOneByOne(c, film.xmax, kWignerGrid);
-    oldMap.Evaluate(0, w);
+    oldMap.Evaluate(0, oldW);
   });
+  map.Evaluate(0, w);
+  int differ = 0;
+  for (std::size_t i = 0; i < w.size(); ++i)
+    differ += std::memcmp(&w[i], &oldW[i], sizeof(double)) != 0;
   std::printf(
       "node: Wigner first frame of the largest state: %.1f ms (target <= 15 on a quiet "
-      "core), one point after another %.1f ms, %.2f times as fast\n",
-      together, alone, alone / together);
+      "core), one point after another %.1f ms, %.2f times as fast; %d of %zu values differ\n",
+      together, alone, alone / together, differ, w.size());
   film.workers = std::make_unique<FrameWorkers>(1);
   const double compute = BestMs([&] { (void)Compute(film, false); });
   std::printf("node: largest film (N 80, F 254, P 255) on one thread: %.0f ms\n", compute);
