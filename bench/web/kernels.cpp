@@ -1,7 +1,7 @@
 // The page's numerical kernels in node, built as the page builds them (WebAssembly, 128-bit
 // SIMD where asked): the Wigner map's first frame of the largest state against the preparation
-// it replaces, and the largest film on one thread. The best of a few runs each, beside its
-// target; the ratio is taken in the same run.
+// it replaces, and the largest film on one thread in double-double against long double. The best of
+// a few runs each, beside its target; the ratio is taken in the same run.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -58,8 +58,25 @@ int main() {
       "node: Wigner first frame of the largest state: %.1f ms (target <= 15 on a quiet "
       "core), one point after another %.1f ms, %.2f times as fast; %d of %zu values differ\n",
       together, alone, alone / together, differ, w.size());
+  // The largest film in long double (113-bit software quad here) and in double-double, which
+  // the page computes in: at least 3 times as fast, with the same levels and shapes.
+  Film quad(kDensityRect, kCoefficientRect, kTimeRect, kPhaseRect, kTitleRect, 6.0L, 80, 254, 255);
+  MakeSqueezedState(quad);
   film.workers = std::make_unique<FrameWorkers>(1);
-  const double compute = BestMs([&] { (void)Compute(film, false); });
-  std::printf("node: largest film (N 80, F 254, P 255) on one thread: %.0f ms\n", compute);
+  quad.workers = std::make_unique<FrameWorkers>(1);
+  const double pairs =
+      BestMs([&] { (void)Compute(film, false, {}, FilmArithmetic::DoubleDouble); });
+  const double longDouble =
+      BestMs([&] { (void)Compute(quad, false, {}, FilmArithmetic::LongDouble); });
+  int levels = 0, shapes = 0;
+  for (int i = 0; i <= film.maxFrame; ++i) {
+    shapes += std::memcmp(&film.shapes[i], &quad.shapes[i], sizeof(FrameShape)) != 0;
+    for (int j = 0; j <= film.maxPoint; ++j)
+      levels += film.frames[i]->levels[j] != quad.frames[i]->levels[j];
+  }
+  std::printf(
+      "node: largest film (N 80, F 254, P 255) on one thread: double-double %.0f ms, long double "
+      "(quad) %.0f ms, %.2f times as fast (target >= 3); %d levels and %d shapes differ\n",
+      pairs, longDouble, longDouble / pairs, levels, shapes);
   return 0;
 }
