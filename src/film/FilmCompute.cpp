@@ -1,5 +1,6 @@
 #include "film/FilmCompute.hpp"
 
+#include <algorithm>  // std::min
 #include <cmath>
 #include <cstdint>
 
@@ -36,16 +37,33 @@ struct SplitCoefficients {
   long double Re(int k) const { return Joined(p.reHigh[k], p.reLow[k]); }
   long double Im(int k) const { return Joined(p.imHigh[k], p.imLow[k]); }
 };
-// The split of each part is its double-double form: high is the part rounded, low the rest.
-struct DoubleDoubleCoefficients {
-  const PhasedCoefficients& p;
-  DoubleDouble Re(int k) const { return {p.reHigh[k], p.reLow[k]}; }
-  DoubleDouble Im(int k) const { return {p.imHigh[k], p.imLow[k]}; }
+// In double-double two samples are summed side by side, one to each lane of a pair of doubles
+// (SSE2, or WebAssembly's SIMD in the page). The split of each value is its double-double form:
+// high is the value rounded, low the rest.
+using Double2 = double __attribute__((vector_size(2 * sizeof(double))));
+using DoubleDouble2 = DoubleDoubleOf<Double2>;
+
+struct SamplePair {
+  int first = 0;   // the sample in lane 0
+  int second = 0;  // the sample in lane 1, or first again
 };
-struct DoubleDoubleRow {
-  const double* high;  // the row's high parts
-  const double* low;   // the row's low parts
-  DoubleDouble operator[](int k) const { return {high[k], low[k]}; }
+struct DoubleDoublePairCoefficients {
+  const PhasedCoefficients& p;
+  DoubleDouble2 Re(int k) const {
+    return {Double2{p.reHigh[k], p.reHigh[k]}, Double2{p.reLow[k], p.reLow[k]}};
+  }
+  DoubleDouble2 Im(int k) const {
+    return {Double2{p.imHigh[k], p.imHigh[k]}, Double2{p.imLow[k], p.imLow[k]}};
+  }
+};
+struct DoubleDoublePairRow {
+  const double* high0;  // the first sample's high parts
+  const double* low0;
+  const double* high1;  // the second sample's
+  const double* low1;
+  DoubleDouble2 operator[](int k) const {
+    return {Double2{high0[k], high1[k]}, Double2{low0[k], low1[k]}};
+  }
 };
 
 // A whole number within the range of int as an int. The coprocessor stores it exactly in any
@@ -82,8 +100,10 @@ struct DensitySink {
     frame.densities[j] = static_cast<float>(rho);
     frame.levels[j] = PreviewLevel(rho);
   }
-  void operator()(int j, DoubleDouble re, DoubleDouble im) const {
-    (*this)(j, ToLongDouble(re), ToLongDouble(im));
+  void operator()(SamplePair j, DoubleDouble2 re, DoubleDouble2 im) const {
+    const auto lane = [](DoubleDouble2 v, int l) { return ToLongDouble({v.hi[l], v.lo[l]}); };
+    (*this)(j.first, lane(re, 0), lane(im, 0));
+    (*this)(j.second, lane(re, 1), lane(im, 1));
   }
 };
 
@@ -147,8 +167,8 @@ void SumMirrored(const Coefficients& a, Row phi, int n, const DensitySink& out, 
   out(mirror, re1, im1);
 }
 
-template <class Coefficients, class Row>
-void SumOne(const Coefficients& a, Row phi, int n, const DensitySink& out, int j) {
+template <class Coefficients, class Row, class Sample>
+void SumOne(const Coefficients& a, Row phi, int n, const DensitySink& out, Sample j) {
   using Real = decltype(a.Re(0));  // long double or DoubleDouble
   Real re = 0, im = 0;
   for (int k = 0; k <= n; ++k) {
@@ -286,6 +306,19 @@ void Phase(const Coefficients& c, int n, long double t, PhasedCoefficients& p) {
   p.inDoubleDoubleRange = inRange;
 }
 
+// Every sample of the frame in double-double, two side by side, each lane forming its own
+// products (the mirror images' sharing would save nothing here).
+void SumFrameInPairs(const PhasedCoefficients& p, const EigenSamples& e, int n, int points,
+                     const DensitySink& out) {
+  const DoubleDoublePairCoefficients a{p};
+  for (int j = 0; j <= points; j += 2) {
+    const int next = std::min(j + 1, points);
+    const DoubleDoublePairRow row{e.phiHigh[j].data(), e.phiLow[j].data(), e.phiHigh[next].data(),
+                                  e.phiLow[next].data()};
+    SumOne(a, row, n, out, SamplePair{j, next});
+  }
+}
+
 // The frame in double-double when asked and every value is in its range (a frame at a time:
 // the phases can take a part out of it), else in long double.
 void SumFrame(const Film& film, const PhasedCoefficients& p, int n, int points,
@@ -293,10 +326,7 @@ void SumFrame(const Film& film, const PhasedCoefficients& p, int n, int points,
   const EigenSamples& e = *film.eigenSamples;
   if (arithmetic == FilmArithmetic::DoubleDouble && e.inDoubleDoubleRange &&
       p.inDoubleDoubleRange) {
-    const auto rowAt = [&e](int j) {
-      return DoubleDoubleRow{e.phiHigh[j].data(), e.phiLow[j].data()};
-    };
-    SumFrame(DoubleDoubleCoefficients{p}, rowAt, e, n, points, out);
+    SumFrameInPairs(p, e, n, points, out);
   } else if (e.splitExact && p.splitExact) {
     const auto rowAt = [&e](int j) { return SplitRow{e.phiHigh[j].data(), e.phiLow[j].data()}; };
     SumFrame(SplitCoefficients{p}, rowAt, e, n, points, out);

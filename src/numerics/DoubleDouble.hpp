@@ -18,42 +18,50 @@ inline bool InDoubleDoubleRange(long double v) {
   return m == 0 || (m >= kDoubleDoubleSmallest && m <= kDoubleDoubleLargest);
 }
 
-struct DoubleDouble {
-  double hi = 0;  // the value rounded to double
-  double lo = 0;  // what hi leaves over
+/// A double-double of T: double, or a vector of doubles whose lanes are separate values.
+template <class T>
+struct DoubleDoubleOf {
+  T hi{};  // the value rounded to double
+  T lo{};  // what hi leaves over
 
-  constexpr DoubleDouble() = default;
-  constexpr DoubleDouble(double high, double low) : hi(high), lo(low) {}
-  constexpr DoubleDouble(int v) : hi(v) {}  // NOLINT: the sums start from 0
+  constexpr DoubleDoubleOf() = default;
+  constexpr DoubleDoubleOf(T high, T low) : hi(high), lo(low) {}
+  constexpr DoubleDoubleOf(int v) : hi(T{} + v) {}  // NOLINT: the sums start from 0
 };
+
+using DoubleDouble = DoubleDoubleOf<double>;
 
 namespace double_double_detail {
 
 // a + b exactly as s + e (Knuth's two-sum).
-inline DoubleDouble TwoSum(double a, double b) {
-  const double s = a + b;
-  const double bb = s - a;
+template <class T>
+DoubleDoubleOf<T> TwoSum(T a, T b) {
+  const T s = a + b;
+  const T bb = s - a;
   return {s, (a - (s - bb)) + (b - bb)};
 }
 
 // a + b exactly as s + e, for |a| ≥ |b| or a = 0.
-inline DoubleDouble QuickTwoSum(double a, double b) {
-  const double s = a + b;
+template <class T>
+DoubleDoubleOf<T> QuickTwoSum(T a, T b) {
+  const T s = a + b;
   return {s, b - (s - a)};
 }
 
 // a as high + low halves of 26 bits each (Veltkamp).
-inline DoubleDouble Split(double a) {
-  const double t = 134217729.0 * a;  // 2^27 + 1
-  const double high = t - (t - a);
+template <class T>
+DoubleDoubleOf<T> Split(T a) {
+  const T t = 134217729.0 * a;  // 2^27 + 1
+  const T high = t - (t - a);
   return {high, a - high};
 }
 
 // a · b exactly as p + e (Dekker), without a fused multiply-add so that every build agrees.
-inline DoubleDouble TwoProduct(double a, double b) {
-  const double p = a * b;
-  const DoubleDouble x = Split(a), y = Split(b);
-  const double e = ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
+template <class T>
+DoubleDoubleOf<T> TwoProduct(T a, T b) {
+  const T p = a * b;
+  const DoubleDoubleOf<T> x = Split(a), y = Split(b);
+  const T e = ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
   return {p, e};
 }
 
@@ -61,23 +69,27 @@ inline DoubleDouble TwoProduct(double a, double b) {
 
 // The low parts are added plainly: the error stays within about 2^−105 of the larger operand,
 // which is what a sum of products can use (its cancellations cost every arithmetic alike).
-inline DoubleDouble operator+(DoubleDouble a, DoubleDouble b) {
+template <class T>
+DoubleDoubleOf<T> operator+(DoubleDoubleOf<T> a, DoubleDoubleOf<T> b) {
   using namespace double_double_detail;
-  const DoubleDouble s = TwoSum(a.hi, b.hi);
+  const DoubleDoubleOf<T> s = TwoSum(a.hi, b.hi);
   return QuickTwoSum(s.hi, s.lo + (a.lo + b.lo));
 }
 
-inline DoubleDouble operator-(DoubleDouble a) {
+template <class T>
+DoubleDoubleOf<T> operator-(DoubleDoubleOf<T> a) {
   return {-a.hi, -a.lo};
 }
 
-inline DoubleDouble operator-(DoubleDouble a, DoubleDouble b) {
+template <class T>
+DoubleDoubleOf<T> operator-(DoubleDoubleOf<T> a, DoubleDoubleOf<T> b) {
   return a + -b;
 }
 
-inline DoubleDouble operator*(DoubleDouble a, DoubleDouble b) {
+template <class T>
+DoubleDoubleOf<T> operator*(DoubleDoubleOf<T> a, DoubleDoubleOf<T> b) {
   using namespace double_double_detail;
-  const DoubleDouble p = TwoProduct(a.hi, b.hi);
+  const DoubleDoubleOf<T> p = TwoProduct(a.hi, b.hi);
   return QuickTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
