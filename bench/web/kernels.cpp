@@ -1,12 +1,13 @@
 // The page's numerical kernels in node, built as the page builds them (WebAssembly, 128-bit
 // SIMD where asked): the Wigner map's first frame of the largest state against the preparation
-// it replaces, and the largest film on one thread in double-double against long double. The best of
-// a few runs each, beside its target; the ratio is taken in the same run.
+// it replaces, and the largest film on one thread in double-double against long double. The
+// best of a few runs each, by turns, beside its target; the ratio is taken in the same run.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>  // std::memcmp: the same bits
 #include <span>
+#include <utility>  // std::pair
 #include <vector>
 
 #include "film/FilmCompute.hpp"
@@ -19,16 +20,23 @@ namespace {
 
 using namespace filmview;
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 constexpr int kWignerGrid = 194;  // the player's grid
 
-double BestMs(const auto& work) {
-  double best = 1e300;
+double Ms(const auto& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// The best times of two pieces of work run by turns, so that a load that comes and goes
+// weighs on both alike.
+std::pair<double, double> BestByTurns(const auto& first, const auto& second) {
+  std::pair<double, double> best{1e300, 1e300};
   for (int i = 0; i < kRuns; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const auto end = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+    best.first = std::min(best.first, Ms(first));
+    best.second = std::min(best.second, Ms(second));
   }
   return best;
 }
@@ -42,14 +50,15 @@ int main() {
   const std::span<const Complex> c(film.coefficients.data(), 81);
   std::vector<double> w(kWignerGrid * kWignerGrid), oldW(w.size());
   WignerMap map, oldMap;
-  const double together = BestMs([&] {
-    map.Prepare(c, film.xmax, kWignerGrid);
-    map.Evaluate(0, w);
-  });
-  const double alone = BestMs([&] {
-    oldMap.PrepareOneByOne(c, film.xmax, kWignerGrid);
-    oldMap.Evaluate(0, oldW);
-  });
+  const auto [together, alone] = BestByTurns(
+      [&] {
+        map.Prepare(c, film.xmax, kWignerGrid);
+        map.Evaluate(0, w);
+      },
+      [&] {
+        oldMap.PrepareOneByOne(c, film.xmax, kWignerGrid);
+        oldMap.Evaluate(0, oldW);
+      });
   map.Evaluate(0, w);
   int differ = 0;
   for (std::size_t i = 0; i < w.size(); ++i)
@@ -64,10 +73,9 @@ int main() {
   MakeSqueezedState(quad);
   film.workers = std::make_unique<FrameWorkers>(1);
   quad.workers = std::make_unique<FrameWorkers>(1);
-  const double pairs =
-      BestMs([&] { (void)Compute(film, false, {}, FilmArithmetic::DoubleDouble); });
-  const double longDouble =
-      BestMs([&] { (void)Compute(quad, false, {}, FilmArithmetic::LongDouble); });
+  const auto [pairs, longDouble] =
+      BestByTurns([&] { (void)Compute(film, false, {}, FilmArithmetic::DoubleDouble); },
+                  [&] { (void)Compute(quad, false, {}, FilmArithmetic::LongDouble); });
   int levels = 0, shapes = 0;
   for (int i = 0; i <= film.maxFrame; ++i) {
     shapes += std::memcmp(&film.shapes[i], &quad.shapes[i], sizeof(FrameShape)) != 0;

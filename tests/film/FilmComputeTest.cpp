@@ -134,6 +134,8 @@ TEST_P(FilmVsDirect, DoubleDouble_SameLevelsAndShapes) {
   c.prepare(*pairs);
   ASSERT_EQ(Compute(*film, c.numberStates, {}, FilmArithmetic::LongDouble), ComputeStatus::Done);
   ASSERT_EQ(Compute(*pairs, c.numberStates, {}, FilmArithmetic::DoubleDouble), ComputeStatus::Done);
+  // Eigenfunctions beyond double's range are beyond double-double's too.
+  EXPECT_EQ(pairs->eigenSamples->inDoubleDoubleRange, c.fastEigenfunctions);
   EXPECT_EQ(pairs->extremePeakFrame, film->extremePeakFrame);
   EXPECT_EQ(pairs->extremeWidthFrame, film->extremeWidthFrame);
   int levels = 0, shapes = 0;
