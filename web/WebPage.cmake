@@ -22,7 +22,7 @@ set_target_properties(filmview PROPERTIES SUFFIX ".js")
 target_link_options(filmview PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=67108864
-  -sFORCE_FILESYSTEM -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,ENV -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_filmview_export
+  -sFORCE_FILESYSTEM -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,ENV -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_filmview_export,_filmview_time_largest_film
   -sENVIRONMENT=web -sSINGLE_FILE
   "SHELL:--embed-file ${seed_dir}@/seed")
 

@@ -195,6 +195,19 @@ for (let i = 0; i < 3; ++i) {
   spawnSync(filmview, ['--headless', '--film', 'squeeze1.osz', '--keys', keys], { cwd: largest });
   figures.push(compareFilms('largest film', await pageFile(page, 'big.osz'), fs.readFileSync(path.join(largest, 'big.osz'))));
 
+  note('The largest film in both arithmetics');
+  // The largest film computed in the page in double-double and in long double (quad), by turns.
+  const times = await page.evaluate(() => {
+    const best = { pairs: Infinity, quad: Infinity };
+    for (let i = 0; i < 3; ++i) {
+      best.pairs = Math.min(best.pairs, Module._filmview_time_largest_film(1));
+      best.quad = Math.min(best.quad, Module._filmview_time_largest_film(0));
+    }
+    return best;
+  });
+  figures.push(`largest film computed in the page on one thread: double-double ${Math.round(times.pairs)} ms, ` +
+    `long double (quad) ${Math.round(times.quad)} ms, ${(times.quad / times.pairs).toFixed(2)} times as fast (target >= 3)`);
+
   note('The largest film as a GIF');
   // The largest film's GIF export in the page against the native one of the same film.
   for (const scale of [1, 4]) {
