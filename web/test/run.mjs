@@ -398,12 +398,16 @@ await test('the GIF records the shown view as the native export does, the PNG is
     if (mismatch) throw new Error(`the PNG in the ${view} view is not the picture shown: ${mismatch}`);
     await page.click('#gif');
     await sleep(300);
-    const gif = (await downloaded('squeeze1.gif')).toString('base64');
+    const gifBytes = await downloaded('squeeze1.gif');
     spawnSync(filmview, ['--export', 'native.gif', '--scale', '2', '--view', view, '--film', 'squeeze1.osz'], { cwd: dir });
-    const shown = await picturesOf(page, gif, 'image/gif');
-    const native = await picturesOf(page, fs.readFileSync(path.join(dir, 'native.gif')).toString('base64'), 'image/gif');
+    const nativeBytes = fs.readFileSync(path.join(dir, 'native.gif'));
+    const shown = await picturesOf(page, gifBytes.toString('base64'), 'image/gif');
+    const native = await picturesOf(page, nativeBytes.toString('base64'), 'image/gif');
     if (shown.length !== native.length || shown.some((d, i) => d !== native[i]))
       throw new Error(`GIF in the ${view} view: ${shown.length} pictures, native ${native.length}, not the same`);
+    // The page compresses its animations with its own LZW writer, as well as giflib does.
+    if (gifBytes.length > 1.5 * nativeBytes.length)
+      throw new Error(`GIF in the ${view} view: ${gifBytes.length} bytes, more than 1.5 times the native ${nativeBytes.length}`);
   }
   await press(page, ['d', 'f']);  // the position view, playing
   await page.select('#scale', '1');
