@@ -18,12 +18,12 @@ set(keys_script ${CMAKE_CURRENT_BINARY_DIR}/filmview-keys.js)
 add_custom_command(
   OUTPUT ${keys_script}
   COMMAND keypage ${keys_script}
-  DEPENDS ${FILMVIEW_HOST_BUILD}/src/player/keypage
+  DEPENDS ${FILMVIEW_HOST_BUILD}/tools/keypage
   COMMENT "Writing the page's controls from the key table"
   VERBATIM)
 add_custom_target(web_keys DEPENDS ${keys_script})
 
-add_executable(filmview WebMain.cpp)
+add_executable(filmview ${web_dir}/WebMain.cpp)
 target_link_libraries(filmview PRIVATE player)
 add_dependencies(filmview web_seed web_keys)
 set_target_properties(filmview PROPERTIES SUFFIX ".js")

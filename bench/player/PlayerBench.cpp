@@ -15,8 +15,8 @@
 #include "film/FilmCompute.hpp"     // Compute
 #include "film/States.hpp"          // MakeSqueezedState
 #include "numerics/OscEigen.hpp"    // InitOscEigen
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
 #include "player/Filmview.hpp"  // RunFilmview
 #include "player/Player.hpp"
 

@@ -1,4 +1,4 @@
-#include "player/Export.hpp"
+#include "player/pictures/Export.hpp"
 
 #include <gif_lib.h>  // DGifOpenFileName, DGifSlurp: the animation read back
 #include <gtest/gtest.h>

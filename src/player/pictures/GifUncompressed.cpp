@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "player/Export.hpp"  // kExportWidth, kExportHeight, ScaledRow
-#include "player/GifEncoding.hpp"
+#include "player/pictures/Export.hpp"  // kExportWidth, kExportHeight, ScaledRow
+#include "player/pictures/GifEncoding.hpp"
 
 namespace filmview {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <new>  // std::bad_alloc
 
-#include "player/Export.hpp"  // kExportWidth, kExportHeight, ScaledRow
-#include "player/GifEncoding.hpp"
+#include "player/pictures/Export.hpp"  // kExportWidth, kExportHeight, ScaledRow
+#include "player/pictures/GifEncoding.hpp"
 
 namespace filmview {
 

@@ -10,7 +10,7 @@
 #include <emscripten.h>  // EMSCRIPTEN_KEEPALIVE
 #include <unistd.h>      // chdir
 
-#include "platform/WebPage.hpp"
+#include "platform/web/WebPage.hpp"
 #include "player/Filmview.hpp"
 
 namespace filmview {
