@@ -18,7 +18,7 @@ set(keys_script ${CMAKE_CURRENT_BINARY_DIR}/filmview-keys.js)
 add_custom_command(
   OUTPUT ${keys_script}
   COMMAND keypage ${keys_script}
-  DEPENDS ${FILMVIEW_HOST_BUILD}/src/player/keypage
+  DEPENDS ${FILMVIEW_HOST_BUILD}/tools/keypage
   COMMENT "Writing the page's controls from the key table"
   VERBATIM)
 add_custom_target(web_keys DEPENDS ${keys_script})
@@ -35,7 +35,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(web_icons DEPENDS ${icon_dir}/icon-192.png ${icon_dir}/icon-512.png)
 
-add_executable(filmview WebMain.cpp)
+add_executable(filmview ${web_dir}/WebMain.cpp)
 target_link_libraries(filmview PRIVATE player)
 add_dependencies(filmview web_seed web_keys web_icons)
 set_target_properties(filmview PROPERTIES SUFFIX ".js")

@@ -19,11 +19,11 @@
 #include "film/FilmCompute.hpp"     // Compute
 #include "film/States.hpp"          // MakeSqueezedState
 #include "numerics/OscEigen.hpp"    // InitOscEigen
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
-#include "player/Export.hpp"       // kExportWidth, SourceRow, ScaledRow
-#include "player/Filmview.hpp"     // RunFilmview
-#include "player/GifEncoding.hpp"  // EncodeGif, both writers
+#include "platform/headless/HeadlessBackend.hpp"
+#include "player/Filmview.hpp"  // RunFilmview
+#include "player/pictures/Export.hpp"       // kExportWidth, SourceRow, ScaledRow
+#include "player/pictures/GifEncoding.hpp"  // EncodeGif, both writers
 #include "player/Player.hpp"
 
 namespace filmview {

@@ -4,10 +4,10 @@
 #include <set>
 #include <utility>
 
-#include "language/Language.hpp"  // IsAvailableLanguage, LanguageChoices
-#include "player/Export.hpp"      // kLargestExportScale
-#include "player/KeyTable.hpp"    // UsageKeyLines
-#include "text/Case.hpp"          // EndsWithIgnoringCase: extensions in either case
+#include "language/Language.hpp"       // IsAvailableLanguage, LanguageChoices
+#include "player/KeyTable.hpp"         // UsageKeyLines
+#include "player/pictures/Export.hpp"  // kLargestExportScale
+#include "text/Case.hpp"               // EndsWithIgnoringCase: extensions in either case
 
 namespace filmview {
 

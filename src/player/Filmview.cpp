@@ -14,11 +14,11 @@
 #include "language/Language.hpp"     // LanguageScope: the language of this run
 #include "numerics/OscEigen.hpp"     // InitOscEigen
 #include "platform/Platform.hpp"
-#include "player/Export.hpp"  // GifRecorder, ExportPng
-#include "player/Info.hpp"    // RunInfo
+#include "player/Info.hpp"  // RunInfo
 #include "player/Player.hpp"
-#include "text/Case.hpp"      // EndsWithIgnoringCase: OUT.gif or OUT.GIF
-#include "text/CodePage.hpp"  // ShownUtf8: names from the shell with their controls shown
+#include "player/pictures/Export.hpp"  // GifRecorder, ExportPng
+#include "text/Case.hpp"               // EndsWithIgnoringCase: OUT.gif or OUT.GIF
+#include "text/CodePage.hpp"           // ShownUtf8: names from the shell with their controls shown
 
 namespace filmview {
 

@@ -19,13 +19,13 @@
 #include "platform/Backend.hpp"          // the window title
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
-#include "player/ComputationDialog.hpp"
 #include "player/FilmLink.hpp"  // the film as a page's link carries it
 #include "player/HelpText.hpp"
 #include "player/KeyTable.hpp"  // what each key of each mode does
-#include "player/Prompts.hpp"   // WaitForKey, the text screens' colours
-#include "text/Case.hpp"        // UpCase: command keys are read in upper case
-#include "text/CodePage.hpp"    // Cp437ToShownUtf8 for messages and the title
+#include "player/dialog/ComputationDialog.hpp"
+#include "player/dialog/Prompts.hpp"  // WaitForKey, the text screens' colours
+#include "text/Case.hpp"              // UpCase: command keys are read in upper case
+#include "text/CodePage.hpp"          // Cp437ToShownUtf8 for messages and the title
 
 namespace filmview {
 

@@ -1,4 +1,4 @@
-#include "player/Export.hpp"
+#include "player/pictures/Export.hpp"
 
 #include <gif_lib.h>  // DGifOpenFileName, DGifSlurp: the animation read back
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include "SanitizerReports.hpp"    // MarkSanitizerReports
 #include "ScratchDirectory.hpp"    // ScratchDirectory, ReadBytes, DirectoryNames
 #include "platform/Png.hpp"        // ReadPngRgb
-#include "player/GifEncoding.hpp"  // EncodeGif through either writer
+#include "player/pictures/GifEncoding.hpp"  // EncodeGif through either writer
 
 namespace filmview {
 

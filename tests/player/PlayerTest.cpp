@@ -30,10 +30,10 @@
 #include "film/States.hpp"
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "numerics/OscEigen.hpp"
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
-#include "platform/Png.hpp"        // ReadPng, for snapshots
-#include "player/DialogInput.hpp"  // OfferedReal
+#include "platform/Png.hpp"  // ReadPng, for snapshots
+#include "platform/headless/HeadlessBackend.hpp"
+#include "player/dialog/DialogInput.hpp"  // OfferedReal
 
 namespace filmview {
 

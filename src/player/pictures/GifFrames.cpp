@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "player/Export.hpp"  // kExportWidth, kExportHeight, SourceRow
-#include "player/GifEncoding.hpp"
+#include "player/pictures/Export.hpp"  // kExportWidth, kExportHeight, SourceRow
+#include "player/pictures/GifEncoding.hpp"
 
 namespace filmview {
 

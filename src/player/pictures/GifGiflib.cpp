@@ -6,7 +6,7 @@
 #include <new>  // std::bad_alloc
 
 #include "platform/Colour.hpp"  // kEgaPalette
-#include "player/GifEncoding.hpp"
+#include "player/pictures/GifEncoding.hpp"
 
 namespace filmview {
 

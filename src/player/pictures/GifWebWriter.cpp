@@ -1,5 +1,5 @@
 // The web page exports through the project's own LZW writer: it has no giflib.
-#include "player/GifEncoding.hpp"
+#include "player/pictures/GifEncoding.hpp"
 
 namespace filmview {
 

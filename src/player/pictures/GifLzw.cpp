@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/Colour.hpp"  // kEgaPalette
-#include "player/GifEncoding.hpp"
+#include "player/pictures/GifEncoding.hpp"
 
 namespace filmview {
 

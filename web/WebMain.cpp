@@ -16,9 +16,9 @@
 #include "film/FrameWorkers.hpp"
 #include "film/States.hpp"        // MakeSqueezedState
 #include "numerics/OscEigen.hpp"  // InitOscEigen
-#include "platform/WebBackend.hpp"  // WebShownPicture
-#include "platform/WebPage.hpp"
-#include "player/Export.hpp"  // ExportPng
+#include "platform/web/WebBackend.hpp"  // WebShownPicture
+#include "platform/web/WebPage.hpp"
+#include "player/pictures/Export.hpp"  // ExportPng
 #include "player/Filmview.hpp"
 
 namespace filmview {

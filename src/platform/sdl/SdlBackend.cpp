@@ -1,4 +1,4 @@
-#include "platform/SdlBackend.hpp"
+#include "platform/sdl/SdlBackend.hpp"
 
 #include <SDL.h>
 #include <pthread.h>  // pthread_sigmask: the watching thread takes no signals
@@ -17,7 +17,7 @@
 #include "platform/Keyboard.hpp"
 #include "platform/PictureScaler.hpp"
 #include "platform/WindowGeometry.hpp"
-#include "platform/WindowManager.hpp"
+#include "platform/sdl/WindowManager.hpp"
 
 namespace filmview {
 
