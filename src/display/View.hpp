@@ -22,7 +22,7 @@ class View {
  public:
   virtual ~View() = default;
 
-  /// The name --view gives the view: "position", "momentum", "wigner".
+  /// The name --view gives the view: "position", "momentum", "wigner", "reim", "phase".
   virtual std::string_view OptionName() const = 0;
 
   /// The word the title line shows for the view, CP437 in the screen's language; empty when the
@@ -49,7 +49,7 @@ std::vector<std::unique_ptr<View>> MakeViews();
 /// The view that --view calls name; nothing for a name no view has.
 std::optional<ViewIndex> FindView(std::string_view name);
 
-/// The views' --view names as a sentence lists them: "position, momentum or wigner".
+/// The views' --view names as a sentence lists them: "position, momentum, …, reim or phase".
 std::string ViewChoices();
 
 }  // namespace filmview

@@ -8,9 +8,12 @@
 #include "TestSurface.hpp"
 #include "TestWorkers.hpp"  // the test program's frame workers
 #include "display/MomentumView.hpp"
+#include "display/PhaseDrawing.hpp"  // the colour wheel
+#include "display/ReImDrawing.hpp"   // the curves' colours
 #include "display/WignerView.hpp"
 #include "film/FilmCompute.hpp"
 #include "film/States.hpp"
+#include "numerics/ComplexMath.hpp"  // kPi
 #include "numerics/OscEigen.hpp"
 
 namespace filmview {
@@ -31,12 +34,13 @@ std::unique_ptr<Film> SqueezedFilm() {
 
 constexpr ViewIndex kMomentum = 1, kWigner = 2;
 
-TEST(DensityViews, Cycle_PositionMomentumWigner) {
+TEST(DensityViews, Cycle_PositionMomentumWignerReImPhase) {
   DensityViews views(TestWorkers());
   const struct {
     std::string_view option;
     std::string titleWord;
-  } cycle[] = {{"position", ""}, {"momentum", "Impuls"}, {"wigner", "Wigner"}, {"position", ""}};
+  } cycle[] = {{"position", ""},  {"momentum", "Impuls"}, {"wigner", "Wigner"},
+               {"reim", "Re/Im"}, {"phase", "Phase"},     {"position", ""}};
   for (const auto& expected : cycle) {
     EXPECT_EQ(views.view().OptionName(), expected.option);
     EXPECT_EQ(views.view().TitleWord(), expected.titleWord);
@@ -44,7 +48,7 @@ TEST(DensityViews, Cycle_PositionMomentumWigner) {
     views.ShowNext();
   }
   EXPECT_EQ(FindView("Wigner"), std::nullopt);
-  EXPECT_EQ(ViewChoices(), "position, momentum or wigner");
+  EXPECT_EQ(ViewChoices(), "position, momentum, wigner, reim or phase");
 }
 
 TEST(DensityViews, WignerColours_DivergingBands) {
@@ -200,6 +204,51 @@ TEST(DensityViews, WignerOverlays_StayInsideTheMapForWideStates) {
       }
     }
     EXPECT_EQ(changed, 0);
+  }
+}
+
+// A number-state film's frame n is the eigenstate φ_n at t = 0, a real function with n nodes:
+// the Re/Im view's imaginary part stays on its zero line, and the phase view fills the density in
+// the colours of 0° and 180° only, changing from one to the other at each of the n nodes.
+TEST(DensityViews, NumberStates_RealEigenstateAndItsSign) {
+  InitOscEigen();
+  auto film = MakePlayerFilm();
+  ASSERT_EQ(Compute(*film, true, TestWorkers()), ComputeStatus::Done);
+  ASSERT_EQ(film->kind, Kind::NumberStates);
+  const Box below{35, 37, 451, 231};
+  for (const int n : {0, 1, 4, 9}) {
+    SCOPED_TRACE(n);
+    DensityViews views(TestWorkers());
+    Graphics g;
+    views.Show(*FindView("reim"));
+    film->currentFrame = static_cast<std::uint8_t>(n);
+    views.DrawCurrentFrame(g, *film, true);
+    EXPECT_GT(CountColour(g, below, kRealPartColour), 300);
+    // Im ψ = 0: its thick line lies on the zero line, row 133, and nowhere else.
+    EXPECT_GT(CountColour(g, {35, 132, 451, 134}, kImaginaryPartColour), 0);
+    EXPECT_EQ(CountColour(g, {35, 37, 451, 131}, kImaginaryPartColour), 0);
+    EXPECT_EQ(CountColour(g, {35, 135, 451, 231}, kImaginaryPartColour), 0);
+
+    views.Show(*FindView("phase"));
+    film->currentFrame = static_cast<std::uint8_t>(n);
+    views.DrawCurrentFrame(g, *film, true);
+    const std::uint8_t positive = PaletteIndex(PhaseColour(0));
+    const std::uint8_t negative = PaletteIndex(PhaseColour(kPi));
+    int signChanges = 0;
+    std::uint8_t last = 0;
+    const int row = below.y2 - 2;  // just above the axis, where every lobe is filled
+    for (int x = below.x1; x <= below.x2; ++x) {
+      const std::uint8_t c = g.PagePixels(0)[row * kScreenWidth + x];
+      if (c != positive && c != negative) continue;
+      if (last != 0 && c != last) ++signChanges;
+      last = c;
+    }
+    EXPECT_EQ(signChanges, n);
+    for (const Colour c : kPhaseWheel) {
+      if (c != PhaseColour(0) && c != PhaseColour(kPi)) {
+        EXPECT_EQ(CountColour(g, below, c), 0) << static_cast<int>(c);
+      }
+    }
   }
 }
 

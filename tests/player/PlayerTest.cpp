@@ -22,12 +22,15 @@
 #include "display/MessageStrip.hpp"  // the strip of messages over the picture
 #include "display/MomentumView.hpp"  // the momentum film the view draws from
 #include "display/PanelLayout.hpp"   // the areas of the film and the catalog
+#include "display/PhaseDrawing.hpp"  // DrawPhaseFrame, for the phase view's reference
+#include "display/ReImDrawing.hpp"   // DrawReImFrame, for the Re/Im view's reference
 #include "display/TitleLine.hpp"     // DrawTitleLine, for the reference title lines
 #include "files/Extended80.hpp"      // EncodeExtended, to damage a saved film
 #include "files/FilmFile.hpp"
 #include "film/FilmCompute.hpp"
 #include "film/MomentumFilm.hpp"  // TurnedCoefficient
 #include "film/States.hpp"
+#include "film/WaveFunction.hpp"     // ψ of the views' reference pictures
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "numerics/OscEigen.hpp"
 #include "platform/HeadlessBackend.hpp"
@@ -1344,6 +1347,33 @@ TEST_F(Session, KeyD_CyclesViewsPositionFramesKept) {
   EXPECT_EQ(player_->views().view().OptionName(), "wigner");
   const auto wigner = passFromFrame0();
   EXPECT_GT(std::count(wigner.begin(), wigner.end(), PaletteIndex(Colour::Magenta)), 50);
+
+  // The views of ψ draw frame 0 below the figures as their drawings do from ψ of frame 0.
+  WaveFunction wave;
+  WaveSamples psi0;
+  wave.Evaluate(film(), 0, psi0);
+  const auto expectBelowFigures = [&](const std::vector<std::uint8_t>& shown, auto draw) {
+    auto reference = std::make_unique<Graphics>();
+    draw(*reference);
+    const Page& page = reference->PagePixels(reference->ActivePage());
+    int differing = 0;
+    for (int y = curve.y1; y <= curve.y2 + 1; ++y) {
+      for (int x = curve.x1; x <= curve.x2 + 1; ++x) {
+        const int i = (y - film().densityRect.y1) * (curve.x2 - curve.x1 + 2) + (x - curve.x1);
+        differing += shown[i] != page[y * kScreenWidth + x];
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  };
+  access().HandleKey('D');
+  EXPECT_EQ(player_->views().view().OptionName(), "reim");
+  expectBelowFigures(passFromFrame0(), [&](Graphics& g) {
+    DrawReImFrame(g, curve, psi0, wave.FilmScale(film()), true);
+  });
+  access().HandleKey('D');
+  EXPECT_EQ(player_->views().view().OptionName(), "phase");
+  expectBelowFigures(passFromFrame0(),
+                     [&](Graphics& g) { DrawPhaseFrame(g, curve, *film().frames[0], psi0, true); });
 
   access().HandleKey('D');
   EXPECT_EQ(player_->views().view().OptionName(), "position");
