@@ -32,7 +32,7 @@ std::unique_ptr<Film> SqueezedFilm() {
   return film;
 }
 
-constexpr ViewIndex kMomentum = 1, kWigner = 2;
+constexpr ViewIndex kMomentum = 1, kWigner = 2, kReIm = 3, kPhase = 4;
 
 TEST(DensityViews, Cycle_PositionMomentumWignerReImPhase) {
   DensityViews views(TestWorkers());
@@ -143,15 +143,18 @@ TEST(DensityViews, NoNorm_EmptyPanelNoFigures) {
   film->coefficients[2] = Complex(NAN, 0);
   MomentumView momentum;
   EXPECT_EQ(momentum.MomentumFilm(*film, TestWorkers()), nullptr);
-  for (const ViewIndex view : {kMomentum, kWigner}) {
+  for (const ViewIndex view : {kMomentum, kWigner, kReIm, kPhase}) {
     Graphics g;
     FillPage(g, kGrey);
     DensityViews views(TestWorkers());
     views.Show(view);
     views.DrawCurrentFrame(g, *film, true);
     const Box filled = view == kWigner ? Box{37, 37, 302, 230} : kPanel;
+    // The Re/Im view keeps its zero line, the phase view the uncoloured outline of the empty
+    // frame on the axis: columns 35..450 of one row.
+    const int line = view == kReIm || view == kPhase ? 416 : 0;
     EXPECT_EQ(CountColour(g, filled, Colour::White),
-              (filled.x2 - filled.x1 + 1) * (filled.y2 - filled.y1 + 1))
+              (filled.x2 - filled.x1 + 1) * (filled.y2 - filled.y1 + 1) - line)
         << static_cast<int>(view);
   }
 }
