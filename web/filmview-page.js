@@ -243,20 +243,20 @@ const filmStore = (() => {
 
 const filmviewPage = (() => {
   const kWidth = 640, kHeight = 350;
-  const kCommandMark = 0xFF;
-  // CommandKey numbers of src/platform/Keyboard.hpp.
-  const kCommands = {
-    Enter: 0, Escape: 1, Backspace: 2, Tab: 3, ArrowUp: 4, ArrowDown: 5, ArrowLeft: 6,
-    ArrowRight: 7, Home: 8, End: 9, PageUp: 10, PageDown: 11, Insert: 12, Delete: 13,
-    F1: 14, F2: 15, F3: 16, F4: 17, F5: 18, F6: 19, F7: 20, F8: 21, F9: 22, F10: 23,
-  };
+  // The marks, command codes and controls come from the key table (filmviewKeys, made at
+  // build time).
+  const kCommandMark = filmviewKeys.commandMark, kPointerMark = filmviewKeys.pointerMark;
+  const kEntryMark = filmviewKeys.entryMark;
+  const kCommands = filmviewKeys.commands;
+  const kPointerActions = { pointerdown: 0, pointermove: 1, pointerup: 2 };
+  const kMove = kPointerActions.pointermove;
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const picture = context.createImageData(kWidth, kHeight);
   const encoder = new TextEncoder();
-  let queue = [];          // Uint8Arrays of typed keys, each whole
+  let queue = [];          // Uint8Arrays of typed keys and pointer events, each whole
   let keyWaiter = null;    // resolves the program's wait for a key
   let lineInput = false;   // the dialog asks for a line
   let running = false;     // a run of the program goes on
@@ -273,11 +273,30 @@ const filmviewPage = (() => {
     queue.push(bytes);
     if (keyWaiter) keyWaiter();
   }
+  const isPointer = (bytes) => bytes[0] === kPointerMark;
+  function waitingKeys() {
+    return queue.filter((bytes) => !isPointer(bytes)).length;
+  }
+  // A hammered keyboard cannot delay the next command for long: keys beyond the most that
+  // wait are dropped, Esc never.
+  // A key longer than the program takes at once (a huge paste) is refused.
+  function pushKey(bytes, always) {
+    if (bytes.length >= filmviewKeys.keyBytes) return false;
+    if (!always && waitingKeys() >= filmviewKeys.mostWaiting) return false;
+    pushBytes(bytes);
+    return true;
+  }
+  const commandBytes = (name) => [kCommandMark, kCommands[name]];
   function pushText(text) {
-    if (text) pushBytes(encoder.encode(text));
+    if (text) pushKey(encoder.encode(text), false);
   }
   function pushCommand(name) {
-    pushBytes(new Uint8Array([kCommandMark, kCommands[name]]));
+    pushKey(new Uint8Array(commandBytes(name)), name === 'Escape');
+  }
+  // Presses and releases always wait; a move replaces the move that still waits.
+  function pushPointer(action, x, y) {
+    if (action === kMove) queue = queue.filter((bytes) => !(isPointer(bytes) && bytes[1] === kMove));
+    pushBytes(new Uint8Array([kPointerMark, action, x & 0xFF, x >> 8, y & 0xFF, y >> 8]));
   }
 
   function onKeyDown(event) {
@@ -304,8 +323,13 @@ const filmviewPage = (() => {
     const now = $('line').value;
     let common = 0;
     while (common < now.length && common < lineValue.length && now[common] === lineValue[common]) ++common;
-    for (let i = [...lineValue.slice(common)].length; i > 0; --i) pushCommand('Backspace');
-    pushText(now.slice(common));
+    // One key however much changed: the characters erased, then those put in.
+    const erased = [...lineValue.slice(common)].flatMap(() => commandBytes('Backspace'));
+    const edit = new Uint8Array([...erased, ...encoder.encode(now.slice(common))]);
+    if (edit.length && !pushKey(edit, false)) {
+      $('line').value = lineValue;  // not taken: the field keeps what the program has
+      return;
+    }
     lineValue = now;
   }
   function onLineKey(event) {
@@ -348,11 +372,14 @@ const filmviewPage = (() => {
     pushText('L');
   }
 
+  // Each key is ended by its mark, so that the program queues it as one.
   function takeKeys(view) {
     let written = 0;
-    while (queue.length && written + queue[0].length <= view.length) {
-      view.set(queue[0], written);
-      written += queue.shift().length;
+    while (queue.length && written + queue[0].length + 1 <= view.length) {
+      const bytes = queue.shift();
+      view.set(bytes, written);
+      written += bytes.length;
+      if (!isPointer(bytes)) view[written++] = kEntryMark;
     }
     return written;
   }
@@ -620,14 +647,54 @@ const filmviewPage = (() => {
     download('filmview-films.zip', storedZip(files), 'application/zip');
   }
 
-  // A click on a row of the catalog (bottom right panel) loads that row's film.
-  function onCanvasClick(event) {
+  // The pointer on the canvas goes to the program as a point of the picture; the program
+  // decides what it means.
+  function onPointer(event) {
+    if (!running) return;
     const box = canvas.getBoundingClientRect();
-    const x = (event.clientX - box.left) * kWidth / box.width;
-    const y = (event.clientY - box.top) * kHeight / box.height;
-    const row = Math.floor((y - 290) / 10);
-    if (running && !lineInput && x >= 470 && row >= 0 && row <= 9) pushText(String(row));
-    canvas.focus({ preventScroll: true });
+    const x = Math.floor((event.clientX - box.left) * kWidth / box.width);
+    const y = Math.floor((event.clientY - box.top) * kHeight / box.height);
+    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+    pushPointer(kPointerActions[event.type], x, y);
+    if (event.type === 'pointerdown') canvas.focus({ preventScroll: true });
+  }
+
+  // One control for each key of each mode, in its group; only the shown mode's are offered.
+  // The list of keys below the page names the playback loop's.
+  function makeControls(language) {
+    const groups = new Map();
+    for (const control of filmviewKeys.controls) {
+      if (!groups.has(control.group)) {
+        const box = document.createElement('div');
+        box.className = 'keys';
+        box.dataset.group = control.group;
+        $('controls').append(box);
+        groups.set(control.group, box);
+      }
+      const button = document.createElement('button');
+      button.dataset.key = control.key;
+      button.dataset.mode = control.mode;
+      button.title = control.label[language] || control.label.de;
+      button.textContent = control.name;
+      groups.get(control.group).append(button);
+      if (control.mode !== 'player') continue;
+      const row = $('key-rows').insertRow();
+      row.insertCell().textContent = control.name;
+      row.insertCell().textContent = button.title;
+    }
+    showKeyMode('player');
+  }
+  let keyMode = 'player';  // the mode the program shows
+  function showKeyMode(mode) {
+    keyMode = mode;
+    for (const box of $('controls').children) {
+      let shown = false;
+      for (const button of box.children) {
+        button.hidden = button.dataset.mode !== mode;
+        shown = shown || !button.hidden;
+      }
+      box.hidden = !shown;
+    }
   }
 
   function snapshot() {
@@ -675,7 +742,8 @@ const filmviewPage = (() => {
     document.addEventListener('keydown', onKeyDown);
     $('line').addEventListener('input', onLineInput);
     $('line').addEventListener('keydown', onLineKey);
-    canvas.addEventListener('click', onCanvasClick);
+    for (const type of Object.keys(kPointerActions)) canvas.addEventListener(type, onPointer);
+    makeControls($('language').value);
     $('fullscreen').addEventListener('click', toggleFullScreen);
     $('again-button').addEventListener('click', () => startRun(''));
     for (const button of document.querySelectorAll('[data-key]')) {
@@ -712,7 +780,7 @@ const filmviewPage = (() => {
   }
 
   return {
-    showPicture, takeKeys, waitForKeys, setTitle, setBorder, toggleFullScreen, setLineInput,
+    showPicture, takeKeys, waitForKeys, setTitle, setBorder, toggleFullScreen, setLineInput, showKeyMode,
     mountStoredFolder, fillFolderAfterStartUp, waitForNextRun, takePendingRun, setUp, snapshot,
     saveShownFilm, bringFiles, bringIn, deleteFile, downloadFolder, exportShownFilm, setShownFilm,
     setAtPlayerScreen, answer, listFolder,
@@ -725,6 +793,8 @@ const filmviewPage = (() => {
     get firstFrameAt() { return firstFrameAt; },
     get pictures() { return pictures; },
     get lineRequests() { return lineRequests; },
+    get keyMode() { return keyMode; },
+    get waiting() { return queue.length; },
   };
 })();
 

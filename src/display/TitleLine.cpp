@@ -44,7 +44,11 @@ void DrawDensityAxes(Graphics& graphics, const Film& film) {
 
 void DrawDensityAxes(Graphics& graphics, const Film& film, std::string_view densityLabel,
                      std::string_view positionLabel) {
-  const PanelRect& r = film.densityRect;
+  DrawDensityAxes(graphics, film.densityRect, densityLabel, positionLabel);
+}
+
+void DrawDensityAxes(Graphics& graphics, PanelRect r, std::string_view densityLabel,
+                     std::string_view positionLabel) {
   const PanelRect panel = WithMargin(r, kDensityMargin);
   const int xm = (r.x1 + r.x2) / 2;  // x = 0 of the film
   graphics.SetColor(Colour::White);

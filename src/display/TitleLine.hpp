@@ -27,4 +27,9 @@ void DrawDensityAxes(Graphics& graphics, const Film& film);
 void DrawDensityAxes(Graphics& graphics, const Film& film, std::string_view densityLabel,
                      std::string_view positionLabel);
 
+/// The same axes around a density area r of another screen (the builder's), r being the area
+/// without the player's density margin.
+void DrawDensityAxes(Graphics& graphics, PanelRect r, std::string_view densityLabel,
+                     std::string_view positionLabel);
+
 }  // namespace filmview

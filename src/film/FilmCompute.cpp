@@ -1,5 +1,6 @@
 #include "film/FilmCompute.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -208,10 +209,10 @@ void MirrorRow(EigenSamples& e, int j, int m, int n) {
 // φ_k(x_j) for k = 0..n and j = 0..points into the film's storage, with their splits and the
 // samples that mirror each other. The grid is symmetric about 0 only where its rounding allows.
 // Each row is evaluated on its own, on any of the workers.
-void SampleEigenfunctions(Film& film, int n, int points, FrameWorkers& workers) {
-  EigenSamples& e = *film.eigenSamples;
+void SampleEigenfunctions(EigenSamples& e, long double xmax, int n, int points,
+                          FrameWorkers& workers) {
   std::array<long double, kMaxSampleIndex + 1> x{};
-  for (int j = 0; j <= points; ++j) x[j] = ((film.xmax * 2) * j) / points + -film.xmax;
+  for (int j = 0; j <= points; ++j) x[j] = ((xmax * 2) * j) / points + -xmax;
   const auto mirrors = [&](int j) { return points - j < j && x[points - j] == -x[j]; };
   std::array<bool, kMaxSampleIndex + 1> rowExact{};
   workers.Run(
@@ -261,9 +262,8 @@ void Phase(const Coefficients& c, int n, long double t, PhasedCoefficients& p) {
   p.splitExact = exact;
 }
 
-void SumFrame(const Film& film, const PhasedCoefficients& p, int n, int points,
+void SumFrame(const EigenSamples& e, const PhasedCoefficients& p, int n, int points,
               const DensitySink& out) {
-  const EigenSamples& e = *film.eigenSamples;
   if (e.splitExact && p.splitExact) {
     const auto rowAt = [&e](int j) { return SplitRow{e.phiHigh[j].data(), e.phiLow[j].data()}; };
     SumFrame(SplitCoefficients{p}, rowAt, e, n, points, out);
@@ -309,7 +309,7 @@ long double ComputeFrame(Film& film, bool numberStates, int i) {
     Phase(film.coefficients, n, t, phased);
   }
   FrameBuffer& frame = *film.frames[i];
-  SumFrame(film, phased, n, points, DensitySink{frame});
+  SumFrame(*film.eigenSamples, phased, n, points, DensitySink{frame});
 
   long double frameMax = 0;
   int peakIndex = 0;
@@ -378,7 +378,7 @@ ComputeStatus Compute(Film& film, bool numberStates, FrameWorkers& workers,
   if (domain != ComputeStatus::Done) return domain;
 
   if (!numberStates) Normalise(film);  // every number-state frame replaces the vector anyway
-  SampleEigenfunctions(film, film.maxCoefficient, film.maxPoint, workers);
+  SampleEigenfunctions(*film.eigenSamples, film.xmax, film.maxCoefficient, film.maxPoint, workers);
 
   // Each frame is computed on its own from the film's shared samples, so that every thread
   // count gives the same bits; the film's largest density is taken over the frames' in order.
@@ -396,6 +396,32 @@ ComputeStatus Compute(Film& film, bool numberStates, FrameWorkers& workers,
   FindExtremeFrames(film);
   ComputeStatistics(film);
   return ComputeStatus::Done;
+}
+
+StateDensity::StateDensity() = default;
+StateDensity::~StateDensity() = default;
+
+void StateDensity::SetGrid(long double xmax, std::uint16_t maxPoint, FrameWorkers& workers) {
+  xmax_ = xmax;
+  maxPoint_ = maxPoint;
+  SampleEigenfunctions(*samples_, xmax, kLastIndex, maxPoint, workers);
+}
+
+void StateDensity::Sample(std::span<const Complex> coefficients, long double t,
+                          FrameBuffer& frame) const {
+  const int n = std::min<int>(static_cast<int>(coefficients.size()) - 1, kLastIndex);
+  Coefficients c{};
+  long double sum = 0;
+  for (int k = 0; k <= n; ++k) sum = sum + coefficients[k].AbsSquared();
+  const long double f = sum > 0 && std::isfinite(sum) ? 1 / std::sqrt(sum) : 0;
+  for (int k = 0; k <= n; ++k) {
+    c[k].Assign(coefficients[k]);
+    c[k].Scale(f);
+  }
+  PhasedCoefficients phased;
+  Phase(c, std::max(n, 0), t, phased);
+  frame.maxPoint = static_cast<std::uint8_t>(maxPoint_);
+  SumFrame(*samples_, phased, std::max(n, 0), maxPoint_, DensitySink{frame});
 }
 
 const char* ComputeStatusText(ComputeStatus status) {

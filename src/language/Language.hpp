@@ -66,6 +66,10 @@ class LanguageScope {
 /// Returns the text of the German id (CP437) in the current language: the id itself in German
 /// and wherever the language's catalogue lacks it.
 std::string_view Tr(std::string_view id);
+/// Marks a text kept in a table for translation; Tr looks it up where it is shown.
+constexpr std::string_view N_(std::string_view id) {
+  return id;
+}
 
 /// Tr(id) with each "{0}" … "{9}" replaced by the argument of that index, so that a
 /// translation may put the parts in its own order; a number without an argument stays as it is.

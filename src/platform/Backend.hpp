@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/Graphics.hpp"  // Page
 #include "platform/Keyboard.hpp"  // Keyboard, which events go to; WhenScriptEnds
@@ -55,6 +56,9 @@ class Backend {
   /// Told when the player's screen, where a key is a command and Esc ends the run, is shown
   /// (true) and when it is left for the help, the white screen, a dialog or the run's end.
   virtual void SetAtPlayerScreen(bool /*shown*/) {}
+  /// Told which keys mean something now, by the name of the screen shown ("player", "help",
+  /// ...), so that a page can offer their controls.
+  virtual void ShowKeyMode(std::string_view /*mode*/) {}
 };
 
 }  // namespace filmview

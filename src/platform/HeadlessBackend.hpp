@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Backend.hpp"
 
@@ -22,8 +24,11 @@ class HeadlessBackend final : public Backend {
   void SetBorderColour(Colour colour) override { borderColour_ = colour; }
   Colour BorderColour() const override { return borderColour_; }
   void ToggleFullScreen() override {}
+  void ShowKeyMode(std::string_view mode) override { keyModes_.emplace_back(mode); }
 
   const std::string& Title() const { return title_; }
+  /// The modes of the keys a page would have been told of, in turn.
+  const std::vector<std::string>& KeyModes() const { return keyModes_; }
   /// How many presents waited for a retrace (page flips shown).
   int RetracePresents() const { return retracePresents_; }
 
@@ -31,6 +36,7 @@ class HeadlessBackend final : public Backend {
   std::string title_ = "filmview";       // what a window would carry as its title
   Colour borderColour_ = Colour::Black;  // the colour around the picture
   int retracePresents_ = 0;              // page flips presented
+  std::vector<std::string> keyModes_;    // ShowKeyMode's modes, in turn
 };
 
 }  // namespace filmview

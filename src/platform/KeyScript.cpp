@@ -1,7 +1,8 @@
 #include "platform/KeyScript.hpp"
 
 #include <array>
-#include <charconv>  // std::from_chars for {idle N} and {click X Y}
+#include <charconv>  // std::from_chars for {idle N} and the points of pointer steps
+#include <utility>
 
 #include "platform/Keyboard.hpp"  // CommandKeyCodes
 #include "text/CodePage.hpp"      // CharacterToCp437: each character is one key
@@ -42,12 +43,20 @@ std::string Hex(char32_t c) {
 
 using Steps = std::vector<ScriptStep>;
 
-// "X Y" of {click X Y}: a point of the 640×350 picture.
-Result<ScriptStep> ParseClick(std::string_view point) {
-  const auto failed = [point] {
-    return Result<ScriptStep>::Failed(
-        "key script: {click X Y} needs a point of the 640x350 screen (0..639 0..349), not \"" +
-        std::string(point) + "\"");
+PointerAction PointerActionOf(ScriptStep::Kind kind) {
+  if (kind == ScriptStep::Kind::Move) return PointerAction::Move;
+  return kind == ScriptStep::Kind::Release ? PointerAction::Release : PointerAction::Press;
+}
+
+// "X Y" of {click X Y}, {press X Y}, {move X Y} and {release X Y}: a point of the 640×350
+// picture.
+Result<ScriptStep> ParsePoint(ScriptStep::Kind kind, std::string_view word,
+                              std::string_view point) {
+  const auto failed = [word, point] {
+    return Result<ScriptStep>::Failed("key script: {" + std::string(word) +
+                                      " X Y} needs a point of the 640x350 screen (0..639 "
+                                      "0..349), not \"" +
+                                      std::string(point) + "\"");
   };
   int x = -1, y = -1;
   const char* end = point.data() + point.size();
@@ -56,7 +65,7 @@ Result<ScriptStep> ParseClick(std::string_view point) {
   auto [afterY, yError] = std::from_chars(afterX + 1, end, y);
   if (yError != std::errc{} || afterY != end) return failed();
   if (x < 0 || x > 639 || y < 0 || y > 349) return failed();
-  return ScriptStep{ScriptStep::Kind::Click, {}, 0, {}, x, y};
+  return ScriptStep{kind, {}, 0, {}, x, y};
 }
 
 // A token between braces: a named key, {idle N}, {shot FILE} or {click X Y}; refused when
@@ -77,7 +86,14 @@ Result<ScriptStep> ParseToken(std::string_view token) {
     return Result<ScriptStep>::Failed("key script: {idle N} needs a whole number of looks, not \"" +
                                       std::string(digits) + "\"");
   }
-  if (token.starts_with("click ")) return ParseClick(token.substr(6));
+  using Kind = ScriptStep::Kind;
+  for (const auto& [word, kind] : {std::pair{std::string_view("click"), Kind::Click},
+                                   std::pair{std::string_view("press"), Kind::Press},
+                                   std::pair{std::string_view("move"), Kind::Move},
+                                   std::pair{std::string_view("release"), Kind::Release}}) {
+    if (token.starts_with(word) && token.size() > word.size() && token[word.size()] == ' ')
+      return ParsePoint(kind, word, token.substr(word.size() + 1));
+  }
   if (token.starts_with("shot ") && token.size() > 5) {
     return ScriptStep{ScriptStep::Kind::Shot, {}, 0, std::string(token.substr(5))};
   }
@@ -152,7 +168,14 @@ ScriptLook KeyScript::Type() {
         ++next_;
         return look;
       case ScriptStep::Kind::Click:
-        look.click = ScriptClick{step.x, step.y};
+        look.pointer = {{PointerAction::Press, step.x, step.y},
+                        {PointerAction::Release, step.x, step.y}};
+        ++next_;
+        return look;
+      case ScriptStep::Kind::Press:
+      case ScriptStep::Kind::Move:
+      case ScriptStep::Kind::Release:
+        look.pointer = {{PointerActionOf(step.kind), step.x, step.y}};
         ++next_;
         return look;
     }

@@ -1,5 +1,6 @@
 #include "platform/Keyboard.hpp"
 
+#include <algorithm>
 #include <chrono>  // pacing of empty polls
 
 #include "platform/Backend.hpp"
@@ -65,22 +66,54 @@ void Keyboard::SetScript(KeyScript script) {
   script_ = std::move(script);
 }
 
-void Keyboard::PushText(std::string_view utf8) {
+std::string TypedTextCodes(std::string_view utf8) {
+  std::string codes;
   std::size_t at = 0;
   while (at < utf8.size()) {
     std::optional<char32_t> c = NextCharacter(utf8, at);
     if (!c) continue;
-    if (std::optional<std::uint8_t> code = CharacterToCp437(*c)) queue_.push_back(*code);
+    if (std::optional<std::uint8_t> code = CharacterToCp437(*c)) codes += static_cast<char>(*code);
   }
+  return codes;
 }
 
-void Keyboard::PushCommandKey(CommandKey key) {
-  for (char code : CommandKeyCodes(key)) queue_.push_back(static_cast<std::uint8_t>(code));
+void Keyboard::PushText(std::string_view utf8) {
+  PushKeyCodes(TypedTextCodes(utf8));
+}
+
+void Keyboard::PushKeyCodes(std::string codes) {
+  if (codes.empty()) return;
+  const bool esc = codes == std::string(1, static_cast<char>(keys::kEsc));
+  const auto waitingKeys = static_cast<std::size_t>(std::count_if(
+      queue_.begin(), queue_.end(), [](const Entry& entry) { return entry.IsKey(); }));
+  if (waitingKeys >= kMostWaitingKeys && !esc) return;
+  queue_.push_back({std::move(codes), {}});
+}
+
+void Keyboard::PushPointer(PointerEvent event) {
+  if (event.action == PointerAction::Move) {
+    std::erase_if(queue_, [](const Entry& entry) {
+      return !entry.IsKey() && entry.pointer.action == PointerAction::Move;
+    });
+  }
+  queue_.push_back({{}, event});
 }
 
 void Keyboard::PushClick(int x, int y) {
-  if (!clickKeys_) return;
-  for (char code : clickKeys_(x, y)) queue_.push_back(static_cast<std::uint8_t>(code));
+  PushPointer({PointerAction::Press, x, y});
+  PushPointer({PointerAction::Release, x, y});
+}
+
+std::size_t Keyboard::Waiting() const {
+  std::size_t waiting = 0;
+  for (const Entry& entry : queue_) {
+    if (entry.IsKey()) {
+      waiting += entry.codes.size();
+    } else if (entry.pointer.action != PointerAction::Move) {
+      ++waiting;
+    }
+  }
+  return waiting;
 }
 
 void Keyboard::ThrowIfQuit() const {
@@ -100,8 +133,9 @@ bool Keyboard::Look() {
         if (!snapshotWriter_ || !snapshotWriter_(file)) failedSnapshots_.push_back(file);
       }
       if (look.idled) return false;
-      for (char code : look.codes) queue_.push_back(static_cast<std::uint8_t>(code));
-      if (look.click) PushClick(look.click->x, look.click->y);
+      // A script's keys are not bounded: they arrive one at a time anyway.
+      if (!look.codes.empty()) queue_.push_back({look.codes, {}});
+      for (const PointerEvent& event : look.pointer) PushPointer(event);
     }
     bool scriptDone = !script_ || script_->Exhausted();
     if (queue_.empty() && scriptDone && whenScriptEnds_ == WhenScriptEnds::Quit) {
@@ -116,7 +150,25 @@ void Keyboard::SetLineInput(bool active) {
   if (backend_) backend_->SetLineInput(active);
 }
 
-bool Keyboard::KeyPressed() {
+void Keyboard::DropPointerAhead() {
+  if (queue_.empty() || queue_.front().IsKey()) return;
+  while (!queue_.empty() && !queue_.front().IsKey()) queue_.pop_front();
+  // The look found nothing it was asked for, so a scripted key may come at the next.
+  lastLookFoundNothing_ = queue_.empty();
+}
+
+std::optional<PointerEvent> Keyboard::PeekPointer() const {
+  if (queue_.empty() || queue_.front().IsKey()) return std::nullopt;
+  return queue_.front().pointer;
+}
+
+std::optional<PointerEvent> Keyboard::ReadPointer() {
+  std::optional<PointerEvent> event = PeekPointer();
+  if (event) queue_.pop_front();
+  return event;
+}
+
+Keyboard::Ahead Keyboard::Poll() {
   bool found = Look();
   if (!found && backend_) {
     // A program polling in a tight loop gets a millisecond's rest per empty poll (where there
@@ -125,15 +177,28 @@ bool Keyboard::KeyPressed() {
     if (now - lastEmptyPollTicks_ < 2) backend_->WaitForEvents(*this, 1);
     lastEmptyPollTicks_ = now;
   }
-  return found;
+  if (!found) return Ahead::Nothing;
+  return queue_.front().IsKey() ? Ahead::Key : Ahead::Pointer;
+}
+
+bool Keyboard::KeyPressed() {
+  if (Poll() == Ahead::Nothing) return false;
+  DropPointerAhead();
+  return !queue_.empty();
 }
 
 std::uint8_t Keyboard::ReadKey() {
-  while (!Look()) {
+  for (;;) {
+    if (Look()) {
+      DropPointerAhead();
+      if (!queue_.empty()) break;
+    }
     if (backend_) backend_->WaitForEvents(*this, 10);
   }
-  std::uint8_t code = queue_.front();
-  queue_.pop_front();
+  std::string& codes = queue_.front().codes;
+  const auto code = static_cast<std::uint8_t>(codes.front());
+  codes.erase(0, 1);
+  if (codes.empty()) queue_.pop_front();
   return code;
 }
 

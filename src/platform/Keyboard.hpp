@@ -1,7 +1,8 @@
 // The keyboard of the player: one queue of PC key codes, fed by the window, by a key
 // script, or both. Every KeyPressed, ReadKey and line input is a "look"; a key script
 // hands its keys over only at looks, the way a typist's keys arrive between two polls.
-// A click of the mouse types the key that its owner says the point clicked stands for.
+// The pointer's presses, moves and releases wait in the same queue as events of their own;
+// looks for a key pass over them. At most kMostWaitingKeys keys wait (Esc is always taken).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/KeyScript.hpp"
+#include "platform/PointerEvent.hpp"
 
 namespace filmview {
 
@@ -69,6 +71,13 @@ enum class CommandKey {
 
 /// The PC codes of a command key: one code, or 0 and the scan code.
 std::string CommandKeyCodes(CommandKey key);
+/// The CP437 codes of UTF-8 text typed; characters without one are left out.
+std::string TypedTextCodes(std::string_view utf8);
+
+/// The most keys (a character, a command key, or a line of text put in at once) that wait
+/// unread; a key beyond them is dropped, so that a hammered keyboard cannot delay the next
+/// command for long. Esc, pointer presses and releases, and a script's keys are never dropped.
+inline constexpr std::size_t kMostWaitingKeys = 64;
 
 /// Thrown at a look (or a delay) once the user closed the window, or when a headless run has
 /// no scripted key left; the session catches it and shuts down as after Esc, with exit code 0.
@@ -97,17 +106,6 @@ class Keyboard {
   void SetScript(KeyScript script);
   /// Called at every look and before every wait, so that what became visible is shown.
   void SetPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }
-  /// What a click at a point (x, y) of the 640×350 picture types from now on: the codes of
-  /// the key it stands for, none where it means nothing; owner names who set it. Without it
-  /// clicks type nothing.
-  void SetClickKeys(const void* owner, std::function<std::string(int x, int y)> clickKeys) {
-    clickOwner_ = owner;
-    clickKeys_ = std::move(clickKeys);
-  }
-  /// Clicks type nothing again, unless someone other than owner has set their keys since.
-  void ClearClickKeys(const void* owner) {
-    if (owner == clickOwner_) SetClickKeys(nullptr, {});
-  }
   /// Writes the snapshot of what is shown to a file; false when it could not be written.
   void SetSnapshotWriter(std::function<bool(const std::string&)> writer) {
     snapshotWriter_ = std::move(writer);
@@ -116,19 +114,34 @@ class Keyboard {
   /// A line of text is asked for (true) or has been typed (false); the back end is told.
   void SetLineInput(bool active);
 
-  /// True when a key waits; never blocks.
+  /// True when a key waits; never blocks. Pointer events waiting before it are dropped: where
+  /// a key is looked for, the pointer means nothing.
   bool KeyPressed();
-  /// The next key code, waiting (and keeping the window responsive) until there is one.
+  /// The next key code, waiting (and keeping the window responsive) until there is one;
+  /// pointer events before it are dropped.
   std::uint8_t ReadKey();
+  /// What waits first, after one look as KeyPressed makes it; never blocks.
+  enum class Ahead { Nothing, Key, Pointer };
+  Ahead Poll();
+  /// The pointer event that waits first, if one does, without a look: PeekPointer leaves it
+  /// waiting, ReadPointer takes it.
+  std::optional<PointerEvent> PeekPointer() const;
+  std::optional<PointerEvent> ReadPointer();
 
   /// Back ends: one typed character, as its CP437 code.
-  void PushKey(std::uint8_t code) { queue_.push_back(code); }
-  /// Back ends: UTF-8 text typed; characters without a CP437 code are dropped.
+  void PushKey(std::uint8_t code) { PushKeyCodes(std::string(1, static_cast<char>(code))); }
+  /// Back ends: UTF-8 text typed, one key however long; characters without a CP437 code are
+  /// dropped.
   void PushText(std::string_view utf8);
   /// Back ends: a command key, queued as its one or two codes together.
-  void PushCommandKey(CommandKey key);
-  /// Back ends: a click of the mouse at a point of the 640×350 picture, queued as the codes
-  /// SetClickKeys gives for it.
+  void PushCommandKey(CommandKey key) { PushKeyCodes(CommandKeyCodes(key)); }
+  /// Back ends: one key of several codes (a line edited at once), queued together; dropped as
+  /// a whole when kMostWaitingKeys wait.
+  void PushKeyCodes(std::string codes);
+  /// Back ends: the pointer at a point of the 640×350 picture. A move replaces the move that
+  /// is still waiting.
+  void PushPointer(PointerEvent event);
+  /// Back ends: a press and a release at one point.
   void PushClick(int x, int y);
   /// Back ends: the window was closed; the next look or delay throws QuitRequested.
   void RequestQuit() { quitRequested_ = true; }
@@ -137,23 +150,30 @@ class Keyboard {
   /// Throws QuitRequested once the window was closed; delays call it.
   void ThrowIfQuit() const;
 
-  /// Codes waiting in the queue (for tests and the demo).
-  std::size_t Waiting() const { return queue_.size(); }
+  /// Key codes, pointer presses and releases waiting in the queue: what ends a pause (a move
+  /// of the pointer does not).
+  std::size_t Waiting() const;
   /// Snapshots that could not be written so far, as their file names.
   const std::vector<std::string>& FailedSnapshots() const { return failedSnapshots_; }
 
  private:
+  // A key's codes, or a pointer event (codes empty).
+  struct Entry {
+    std::string codes;
+    PointerEvent pointer;
+    bool IsKey() const { return !codes.empty(); }
+  };
+
   bool Look();
+  void DropPointerAhead();
 
   Backend* backend_ = nullptr;                            // source of window events; null in tests
   WhenScriptEnds whenScriptEnds_ = WhenScriptEnds::Quit;  // after the script: end the run or wait
-  std::deque<std::uint8_t> queue_;                        // codes typed and not yet read
+  std::deque<Entry> queue_;                               // keys and pointer events not read
   std::optional<KeyScript> script_;                       // keys still to be typed by the script
   bool lastLookFoundNothing_ = true;  // a scripted key may arrive at the next look
   bool quitRequested_ = false;        // the window was closed
   std::function<void()> presenter_;   // shows what became visible since the last present
-  std::function<std::string(int, int)> clickKeys_;          // the key a click stands for
-  const void* clickOwner_ = nullptr;                        // who set clickKeys_
   std::function<bool(const std::string&)> snapshotWriter_;  // {shot FILE} writer
   std::vector<std::string> failedSnapshots_;  // {shot FILE} files that could not be written
   std::uint64_t lastEmptyPollTicks_ = 0;      // when KeyPressed last found nothing (ms)

@@ -249,16 +249,16 @@ class SdlBackend final : public Backend {
     return SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
   }
 
-  // A click at window coordinates, which on a high-density display are not the pixels the
-  // picture was placed in.
-  void Click(int x, int y, Keyboard& keyboard) {
+  // A pointer event at window coordinates, which on a high-density display are not the pixels
+  // the picture was placed in; outside the picture it is no event.
+  void Pointer(PointerAction action, int x, int y, Keyboard& keyboard) {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     if (windowWidth <= 0 || windowHeight <= 0 || !placed_) return;
     const int px = static_cast<int>(static_cast<long long>(x) * surfaceWidth_ / windowWidth);
     const int py = static_cast<int>(static_cast<long long>(y) * surfaceHeight_ / windowHeight);
     if (const std::optional<PicturePoint> point = PicturePointAt(scaler_.Place(), px, py))
-      keyboard.PushClick(point->x, point->y);
+      keyboard.PushPointer({action, point->x, point->y});
   }
 
   void Handle(const SDL_Event& event, Keyboard& keyboard) {
@@ -278,7 +278,15 @@ class SdlBackend final : public Backend {
         keyboard.PushText(event.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) Click(event.button.x, event.button.y, keyboard);
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          const PointerAction action =
+              event.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Press : PointerAction::Release;
+          Pointer(action, event.button.x, event.button.y, keyboard);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        Pointer(PointerAction::Move, event.motion.x, event.motion.y, keyboard);
         break;
       case SDL_KEYDOWN: {
         SDL_Keycode key = event.key.keysym.sym;

@@ -4,12 +4,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>  // std::exchange
 #include <vector>
 
 #include "platform/Colour.hpp"
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Keyboard.hpp"
+#include "platform/PageKeys.hpp"  // how the page sends keys and pointer events
 #include "platform/Platform.hpp"
 
 namespace filmview {
@@ -19,8 +22,8 @@ namespace {
 // The page script's side of the back end (web/filmview-page.js).
 EM_JS(void, PageShowPicture, (const std::uint8_t* rgba),
       { Module.filmviewPage.showPicture(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4)); });
-// Copies the keys typed since the last call into buffer: UTF-8 text, and each command key as
-// the byte 0xFF (which UTF-8 never uses) followed by its CommandKey number.
+// Copies the keys typed and the pointer events since the last call into buffer, as PageKeys.hpp
+// writes them.
 EM_JS(int, PageTakeKeys, (std::uint8_t * buffer, int capacity),
       { return Module.filmviewPage.takeKeys(HEAPU8.subarray(buffer, buffer + capacity)); });
 // Gives the browser its turn until a key arrives or timeoutMs have passed.
@@ -34,8 +37,9 @@ EM_JS(void, PageSetLineInput, (bool active), { Module.filmviewPage.setLineInput(
 EM_JS(void, PageSetShownFilm, (const char* diskName),
       { Module.filmviewPage.setShownFilm(UTF8ToString(diskName)); });
 EM_JS(void, PageSetAtPlayerScreen, (bool shown), { Module.filmviewPage.setAtPlayerScreen(shown); });
+EM_JS(void, PageShowKeyMode, (const char* mode),
+      { Module.filmviewPage.showKeyMode(UTF8ToString(mode)); });
 
-constexpr std::uint8_t kCommandMark = 0xFF;
 // Presents that wait for no retrace still give the browser its turn this often, so that a long
 // computation with a preview shows its progress.
 constexpr double kLongestWithoutPaintMs = 50;
@@ -105,6 +109,7 @@ class WebBackend final : public Backend {
   void SetLineInput(bool active) override { PageSetLineInput(active); }
   void SetShownFilm(const std::string& diskName) override { PageSetShownFilm(diskName.c_str()); }
   void SetAtPlayerScreen(bool shown) override { PageSetAtPlayerScreen(shown); }
+  void ShowKeyMode(std::string_view mode) override { PageShowKeyMode(std::string(mode).c_str()); }
 
  private:
   void Sleep(double ms) {
@@ -126,28 +131,55 @@ class WebBackend final : public Backend {
     pending_ = false;
   }
 
-  // Text goes to the keyboard as characters, each marked byte pair as its command key.
+  // Each key the page typed goes to the keyboard as one key of its codes (text as CP437, each
+  // marked command key as its codes), each marked pointer event as itself.
   static void Pass(std::string_view keys, Keyboard& keyboard) {
+    std::string codes;
     std::size_t at = 0;
     while (at < keys.size()) {
-      const std::size_t mark = keys.find(static_cast<char>(kCommandMark), at);
+      const std::size_t mark = keys.find_first_of(kMarks, at);
       const std::size_t end = mark == std::string_view::npos ? keys.size() : mark;
-      if (end > at) keyboard.PushText(keys.substr(at, end - at));
-      if (mark == std::string_view::npos || mark + 1 >= keys.size()) return;
-      const auto command = static_cast<std::uint8_t>(keys[mark + 1]);
-      if (command <= static_cast<std::uint8_t>(CommandKey::F10))
-        keyboard.PushCommandKey(static_cast<CommandKey>(command));
-      at = mark + 2;
+      codes += TypedTextCodes(keys.substr(at, end - at));
+      if (mark == std::string_view::npos) break;
+      const auto kind = static_cast<std::uint8_t>(keys[mark]);
+      if (kind == kEntryMark) {
+        keyboard.PushKeyCodes(std::exchange(codes, {}));
+        at = mark + 1;
+      } else if (kind == kCommandMark) {
+        at = mark + 2;
+        const auto command =
+            mark + 1 < keys.size() ? static_cast<std::uint8_t>(keys[mark + 1]) : 0xFF;
+        if (command <= static_cast<std::uint8_t>(CommandKey::F10))
+          codes += CommandKeyCodes(static_cast<CommandKey>(command));
+      } else {
+        at = PassPointer(keys, mark, keyboard);
+      }
     }
+    keyboard.PushKeyCodes(codes);
   }
+
+  static std::size_t PassPointer(std::string_view keys, std::size_t mark, Keyboard& keyboard) {
+    if (mark + kPointerBytes > keys.size()) return keys.size();
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(keys[mark + i]); };
+    const int action = byte(1);
+    const int x = byte(2) | byte(3) << 8;
+    const int y = byte(4) | byte(5) << 8;
+    if (action <= static_cast<int>(PointerAction::Release) && x < kScreenWidth && y < kScreenHeight)
+      keyboard.PushPointer({static_cast<PointerAction>(action), x, y});
+    return mark + kPointerBytes;
+  }
+
+  static constexpr char kMarks[] = {static_cast<char>(kCommandMark),
+                                    static_cast<char>(kPointerMark), static_cast<char>(kEntryMark),
+                                    0};
 
   Page latest_{};         // the picture last presented
   bool pending_ = false;  // latest_ is not on the canvas yet
   std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight * 4);
-  std::array<std::uint8_t, 256> keys_{};  // keys taken from the page at one pump
-  Colour borderColour_ = Colour::Black;   // colour around the picture
-  double lastRetraceMs_ = 0;              // when the last page flip was shown
-  double lastTurnMs_ = 0;                 // when the browser last had its turn
+  std::array<std::uint8_t, kPageKeyBytes> keys_{};  // keys taken from the page at one pump
+  Colour borderColour_ = Colour::Black;             // colour around the picture
+  double lastRetraceMs_ = 0;                        // when the last page flip was shown
+  double lastTurnMs_ = 0;                           // when the browser last had its turn
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "language/Language.hpp"  // IsAvailableLanguage, LanguageChoices
 #include "player/Export.hpp"      // kLargestExportScale
+#include "player/KeyTable.hpp"    // UsageKeyLines
 #include "text/Case.hpp"          // EndsWithIgnoringCase: extensions in either case
 
 namespace filmview {
@@ -144,7 +145,8 @@ std::string UsageText() {
          "  --headless         run without a window\n"
          "  --keys SCRIPT      type these keys first: {Esc} {Enter} {Backspace} {Tab} {Up}\n"
          "                     {Down} {Left} {Right} {{ {idle N} {shot FILE.png}\n"
-         "                     {click X Y} (a point of the 640x350 screen)\n"
+         "                     {click X Y} {press X Y} {move X Y} {release X Y}\n"
+         "                     (a point of the 640x350 screen)\n"
          "  --export OUT.gif   record one period of the first film as a looping animation\n"
          "  --export OUT.png   write the screen once the first frame is shown\n"
          "  --frame-ms N       frame time of the animation in milliseconds (at least 20)\n"
@@ -160,21 +162,8 @@ std::string UsageText() {
          "  -h, --help         show this text\n"
          "  --version          show the version\n"
          "\n"
-         "Keys (the help screen, H, lists them in the screen's language):\n"
-         "  B                  single step: each key shows the next frame, - goes back\n"
-         "  F                  play the film\n"
-         "  A, Z               overlay all or some frames; < > how many, ( ) from where\n"
-         "  Q, K, N            compute a squeezed, a coherent or the number-state film\n"
-         "                     (Enter keeps the offered value, Esc leaves the dialog)\n"
-         "  L                  read the list of film files again\n"
-         "  0-9, mouse click   load the film of that catalog row\n"
-         "  Up, Down           catalog one page up or down\n"
-         "  / and *            faster and slower; Backspace: as fast as possible\n"
-         "  C                  also the real and imaginary parts of the coefficients\n"
-         "  D                  density panel: position, momentum or Wigner function\n"
-         "  H, W               help screen, white screen (any key returns)\n"
-         "  F11, Alt+Enter     full screen and back\n"
-         "  Esc                quit\n";
+         "Keys (the help screen, H, lists them in the screen's language):\n" +
+         UsageKeyLines();
 }
 
 }  // namespace filmview

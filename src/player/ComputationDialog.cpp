@@ -7,10 +7,12 @@
 #include "film/States.hpp"           // MakeCoherentState, MakeSqueezedState, NormSquared
 #include "language/Language.hpp"     // Tr: the texts in the chosen language
 #include "numerics/ComplexMath.hpp"  // SinH, CosH
+#include "platform/Backend.hpp"      // ShowKeyMode
 #include "platform/Keyboard.hpp"
 #include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
 #include "player/DialogInput.hpp"
+#include "player/KeyTable.hpp"  // the question's keys
 #include "player/Prompts.hpp"
 #include "player/StartUpValues.hpp"  // kFirstWidth, the width a film falls back on
 #include "text/Case.hpp"             // UpCase: "j" answers as "J"
@@ -216,6 +218,7 @@ std::string_view ComputationDialog::NameRefusal(const std::string& typed) {
 }
 
 ComputationDialog::Overwrite ComputationDialog::ConfirmOverwrite(const std::string& name) {
+  screen_.backend().ShowKeyMode(KeyModeName(KeyMode::Question));
   TextConsole& console = screen_.console();
   console.TextColor(kQuestionColour);
   console.WriteLine(
@@ -231,6 +234,7 @@ ComputationDialog::Overwrite ComputationDialog::ConfirmOverwrite(const std::stri
     } while (keyboard.KeyPressed());
     // J(a) and Y(es) both answer yes, whichever language asks.
   } while (kept != 'J' && kept != 'Y' && kept != 'N' && kept != keys::kEsc);
+  screen_.backend().ShowKeyMode(KeyModeName(KeyMode::Dialog));
   if (kept == keys::kEsc) return Overwrite::Left;
   return kept == 'N' ? Overwrite::No : Overwrite::Yes;
 }

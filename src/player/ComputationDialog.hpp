@@ -53,9 +53,15 @@ class ComputationDialog {
   std::optional<DialogAnswers> Ask(StateKind kind, const DialogAnswers& offered,
                                    std::uint16_t lastFrame);
 
- private:
   enum class Overwrite { Yes, No, Left };  // the answer to the overwrite question
 
+  /// The line saying why a typed name is asked for again, or empty when it is taken; the
+  /// builder's question for a name keeps the same rules.
+  static std::string_view NameRefusal(const std::string& typed);
+  /// Asks whether the existing file name may be replaced: "J", "N", or Esc to leave the dialog.
+  Overwrite ConfirmOverwrite(const std::string& name);
+
+ private:
   PromptEnd AskStateParameters(DialogAnswers& answers);
   PromptEnd AskDimensions(DialogAnswers& answers, std::uint16_t lastFrame);
   PromptEnd AskCoefficientCount(DialogAnswers& answers);
@@ -63,10 +69,6 @@ class ComputationDialog {
   /// the number that holds enough offered.
   PromptEnd WarnOfMissingNorm(DialogAnswers& answers);
   PromptEnd AskFileName(DialogAnswers& answers);
-  /// The line saying why a typed name is asked for again, or empty when it is taken.
-  static std::string_view NameRefusal(const std::string& typed);
-  /// Asks whether the existing file name may be replaced: "J", "N", or Esc to leave the dialog.
-  Overwrite ConfirmOverwrite(const std::string& name);
 
   Screen& screen_;  // its console shows the dialog, its keyboard gives the answers
 };

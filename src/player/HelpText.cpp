@@ -4,6 +4,7 @@
 
 #include "files/NumberFormat.hpp"  // FormatFixed, FormatInteger
 #include "language/Language.hpp"   // Tr: the help screen in the chosen language
+#include "player/KeyTable.hpp"     // the help screen's own keys
 
 namespace filmview {
 
@@ -26,9 +27,8 @@ std::vector<std::string> HelpLines(const StateRecord& film) {
       Tr("\x1B so schnell wie m\x94glich"),
       Tr("H Hilfe"),
       Tr("W Bildschirm wei\xE1"),
-      Tr("D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion"),
-      Tr("F11, Alt+Enter Vollbild ein/aus   Mausklick auf Listenzeile l\x84"
-         "dt ihren Film"),
+  };
+  const std::initializer_list<std::string_view> notes = {
       "",
       Tr("Falls Datei QUORVEL.INI existiert werden daraus die Namen der Anfangs zu"),
       Tr("ladenden Filme gelesen. Falls Parameter angegeben, werden aus der als"),
@@ -36,6 +36,11 @@ std::vector<std::string> HelpLines(const StateRecord& film) {
       "",
   };
   std::vector<std::string> lines(texts.begin(), texts.end());
+  // The help screen's own keys: the way to the second page, and the way back.
+  for (const KeyRow& row : KeyTable()) {
+    if (row.mode == KeyMode::Help && !row.help.empty()) lines.emplace_back(Tr(row.help));
+  }
+  lines.insert(lines.end(), notes.begin(), notes.end());
   lines.push_back(Tr("aktueller Film: {0}", {film.fileName}));
   lines.push_back(Tr("xmax: {0}   Bilder: {1}   Punkte: {2}   Koeffizienten: {3}",
                      {FormatFixed(film.xmax, 3, 2), FormatInteger(film.maxFrame),

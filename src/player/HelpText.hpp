@@ -9,7 +9,9 @@
 
 namespace filmview {
 
-/// Returns the 23 lines of the help screen for the film shown now.
+/// Returns the 25 lines of the help screen's first page for the film shown now: the 23 lines
+/// of the key commands, the start-up list file, the argument and the film, with the two lines
+/// of the help screen's own keys after the commands.
 std::vector<std::string> HelpLines(const StateRecord& film);
 
 }  // namespace filmview

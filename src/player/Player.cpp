@@ -20,9 +20,10 @@
 #include "platform/TextConsole.hpp"
 #include "player/ComputationDialog.hpp"
 #include "player/HelpText.hpp"
-#include "player/Prompts.hpp"  // WaitForKey, the text screens' colours
-#include "text/Case.hpp"       // UpCase: command keys are read in upper case
-#include "text/CodePage.hpp"   // Cp437ToShownUtf8 for messages and the title
+#include "player/KeyTable.hpp"  // what each key of each mode does
+#include "player/Prompts.hpp"   // WaitForKey, the text screens' colours
+#include "text/Case.hpp"        // UpCase: command keys are read in upper case
+#include "text/CodePage.hpp"    // Cp437ToShownUtf8 for messages and the title
 
 namespace filmview {
 
@@ -74,21 +75,21 @@ Player::Player(Screen& screen, Film& film, FrameWorkers& workers, FilmCatalog& c
       workers_(workers),
       catalog_(catalog),
       messages_(messages),
-      views_(workers) {
-  screen_.keyboard().SetClickKeys(this, [this](int x, int y) { return KeyOfClick(x, y); });
-}
+      views_(workers) {}
 
-Player::~Player() {
-  screen_.keyboard().ClearClickKeys(this);
-}
+Player::~Player() = default;
 
-std::string Player::KeyOfClick(int x, int y) const {
-  if (!catalogShown_ || !screen_.InGraphics()) return {};
+std::optional<int> Player::RowPressed(const PointerEvent& event) const {
+  if (event.action != PointerAction::Press || !catalogShown_ || !screen_.InGraphics()) return {};
   // Rows under the message strip cannot be seen.
-  if (stripLines_ > 0 && y >= MessageStripTop(stripLines_)) return {};
-  const std::optional<int> row = CatalogRowAt(catalog_, x, y);
+  if (stripLines_ > 0 && event.y >= MessageStripTop(stripLines_)) return {};
+  const std::optional<int> row = CatalogRowAt(catalog_, event.x, event.y);
   if (!row || *row > 9) return {};
-  return std::string(1, static_cast<char>('0' + *row));
+  return row;
+}
+
+void Player::ShowKeyMode(KeyMode mode) {
+  screen_.backend().ShowKeyMode(KeyModeName(mode));
 }
 
 void Player::StartUp(const std::optional<std::string>& coefficientFile) {
@@ -172,10 +173,12 @@ void Player::ComputeDefaultFilm() {
 bool Player::RunComputationDialog(StateKind kind) {
   if (kind != Kind::Coherent && kind != Kind::Squeezed && kind != Kind::NumberStates) return false;
   screen_.CloseGraph();
+  ShowKeyMode(KeyMode::Dialog);
   DialogAnswers offered = OfferedAnswers(film_);
   offered.fileHoldsFilm = filmFile_ && IdentifyFile(film_.fileName) == filmFile_;
   const std::optional<DialogAnswers> answers =
       ComputationDialog(screen_).Ask(kind, offered, film_.maxBuffer);
+  ShowKeyMode(KeyMode::Player);
   screen_.InitScreen();
   screen_.ClearBothPages();
   catalogShown_ = false;
@@ -236,20 +239,31 @@ bool Player::Pass() {
   ShowByMode();
   if (state_.frameDelay > 1) screen_.Delay(state_.frameDelay);
   Keyboard& keyboard = screen_.keyboard();
-  if (!keyboard.KeyPressed()) return true;
-  std::uint8_t key = UpCase(keyboard.ReadKey());
+  const Keyboard::Ahead ahead = keyboard.Poll();
+  if (ahead == Keyboard::Ahead::Nothing) return true;
+  if (ahead == Keyboard::Ahead::Pointer) return HandlePointer(keyboard);
+  std::string codes(1, static_cast<char>(UpCase(keyboard.ReadKey())));
   // Only a leading 0 opens an extended key; two ordinary keys typed quickly are two commands.
-  const bool extended = key == keys::kExtended;
-  if (extended) key = UpCase(keyboard.ReadKey());
-  state_.lastKey = key;
+  if (codes[0] == static_cast<char>(keys::kExtended))
+    codes += static_cast<char>(UpCase(keyboard.ReadKey()));
+  return CarryOut(codes);
+}
+
+// A press on a catalog row loads its film as the row's digit does. The events that mean nothing
+// are passed over, and so are those that came with the press, so that a click costs one pass.
+bool Player::HandlePointer(Keyboard& keyboard) {
+  std::optional<int> row;
+  while (!row && keyboard.PeekPointer()) row = RowPressed(*keyboard.ReadPointer());
+  const bool goOn = !row || CarryOut(std::string(1, static_cast<char>('0' + *row)));
+  while (keyboard.PeekPointer() && !RowPressed(*keyboard.PeekPointer())) keyboard.ReadPointer();
+  return goOn;
+}
+
+bool Player::CarryOut(const std::string& codes) {
+  state_.lastKey = static_cast<std::uint8_t>(codes.back());
   message_.clear();
   ClearMessageStrip();
-  bool goOn = true;
-  if (extended) {
-    HandleExtendedKey(key);
-  } else {
-    goOn = HandleKey(key);
-  }
+  const bool goOn = HandleKey(codes);
   UpdateTitle();
   if (goOn) ShowMessageStrip();
   return goOn;
@@ -265,7 +279,9 @@ void Player::ShowByMode() {
     case PlayMode::SingleStep:
       views_.DrawPlayedFrame(graphics, film_);
       screen_.FlipPages();
-      WaitForKey(screen_);
+      // A press that loads a film ends the wait as its digit would; others mean nothing.
+      WaitForKeyOrPointer(
+          screen_, [this](const PointerEvent& event) { return RowPressed(event).has_value(); });
       break;
     case PlayMode::AllOverlaid:
     case PlayMode::SomeOverlaid:
@@ -278,81 +294,94 @@ void Player::DiscardWaitingKeys() {
   while (keyboard.KeyPressed()) keyboard.ReadKey();
 }
 
-bool Player::HandleKey(std::uint8_t key) {
-  switch (key) {
-    case '-':
+bool Player::HandleKey(const std::string& codes) {
+  const KeyRow* row = FindKey(KeyMode::Player, codes);
+  if (!row) return true;
+  switch (row->command) {
+    case Command::StepBack:
       film_.currentFrame = StepBack(film_.currentFrame, film_.maxFrame);
       break;
-    case 'A':
+    case Command::OverlayAll:
       SetModeUnlessNumberStates(PlayMode::AllOverlaid);
       DrawOverlay();
       break;
-    case 'Z':
-      SetModeUnlessNumberStates(PlayMode::SomeOverlaid);
-      DrawOverlay();
+    case Command::OverlaySome:
+      ChangeOverlay(0, 0);
       break;
-    case '<':
-    case '>':
-    case '(':
-    case ')':
-      SetModeUnlessNumberStates(PlayMode::SomeOverlaid);
-      if (key == '<' && state_.overlayCount > 1) --state_.overlayCount;
-      if (key == '>' && state_.overlayCount < 255) ++state_.overlayCount;
-      if (key == '(' && state_.overlayStart > 0) --state_.overlayStart;
-      if (key == ')' && state_.overlayStart < 255) ++state_.overlayStart;
-      DrawOverlay();
+    case Command::FewerOverlaid:
+      ChangeOverlay(state_.overlayCount > 1 ? -1 : 0, 0);
       break;
-    case 'B':
+    case Command::MoreOverlaid:
+      ChangeOverlay(state_.overlayCount < 255 ? 1 : 0, 0);
+      break;
+    case Command::EarlierStart:
+      ChangeOverlay(0, state_.overlayStart > 0 ? -1 : 0);
+      break;
+    case Command::LaterStart:
+      ChangeOverlay(0, state_.overlayStart < 255 ? 1 : 0);
+      break;
+    case Command::SingleStep:
       SetModeUnlessNumberStates(PlayMode::SingleStep);
       break;
-    case 'F':
+    case Command::Play:
       SetModeUnlessNumberStates(PlayMode::Play);
       break;
-    case 'H':
+    case Command::Help:
       ShowHelp();
       break;
-    case 'K':
+    case Command::ComputeCoherent:
       ComputeDialogKey(Kind::Coherent);
       break;
-    case 'Q':
+    case Command::ComputeSqueezed:
       ComputeDialogKey(Kind::Squeezed);
       break;
-    case 'N':
+    case Command::ComputeNumberStates:
       ComputeDialogKey(Kind::NumberStates);
       break;
-    case 'L':
+    case Command::NewFileList:
       NewFileList();
       break;
-    case 'C':
+    case Command::ShowReIm:
       ToggleReIm();
       break;
-    case 'D':
+    case Command::CycleView:
       CycleView();
       break;
-    case 'W':
+    case Command::WhiteScreen:
       WhiteScreen();
       break;
-    case '*':
+    case Command::Slower:
       state_.frameDelay = SlowerDelay(state_.frameDelay);
       break;
-    case '/':
+    case Command::Faster:
       state_.frameDelay = FasterDelay(state_.frameDelay);
       break;
-    case kBackspaceKey:
+    case Command::Fastest:
       state_.frameDelay = 1;
       break;
-    case kEscKey:
+    case Command::ListUp:
+      ScrollPage(screen_, catalog_, -1);
+      break;
+    case Command::ListDown:
+      ScrollPage(screen_, catalog_, +1);
+      break;
+    case Command::LoadEntry:
+      LoadFromCatalog(static_cast<std::uint8_t>(row->argument));
+      break;
+    case Command::Quit:
       return false;
-    default:
-      if (key >= '0' && key <= '9') LoadFromCatalog(static_cast<std::uint8_t>(key - '0'));
+    default:  // keys that only end a wait (+), or that the back end takes (full screen)
       break;
   }
   return true;
 }
 
-void Player::HandleExtendedKey(std::uint8_t scanCode) {
-  if (scanCode == kUpScanCode) ScrollPage(screen_, catalog_, -1);
-  if (scanCode == kDownScanCode) ScrollPage(screen_, catalog_, +1);
+// The overlay keys choose "some frames" and move its count or its start within 1..255, 0..255.
+void Player::ChangeOverlay(int countStep, int startStep) {
+  SetModeUnlessNumberStates(PlayMode::SomeOverlaid);
+  state_.overlayCount = static_cast<std::uint8_t>(state_.overlayCount + countStep);
+  state_.overlayStart = static_cast<std::uint8_t>(state_.overlayStart + startStep);
+  DrawOverlay();
 }
 
 void Player::SetModeUnlessNumberStates(PlayMode mode) {
@@ -424,8 +453,10 @@ void Player::WhiteScreen() {
   graphics.SetFillStyle(Colour::White);
   graphics.Bar(0, 0, graphics.GetMaxX(), graphics.GetMaxY());
   screen_.FlipPages();
+  ShowKeyMode(KeyMode::White);
   WaitForKey(screen_);
   DiscardWaitingKeys();
+  ShowKeyMode(KeyMode::Player);
   RedrawPanels();
   ChooseModeForNewFilm(2 * film_.maxFrame + 1);
 }
@@ -482,12 +513,35 @@ void Player::DrawOverlay() {
 void Player::ShowHelp() {
   const AwayFromPlayerScreen away(screen_.backend());
   screen_.CloseGraph();
+  ShowKeyMode(KeyMode::Help);
+  WriteHelpPage(HelpLines(film_));
+  // The one key of the first page that is no way back leads to the second page.
+  Keyboard& keyboard = screen_.keyboard();
+  WaitForKey(screen_);
+  std::string codes(1, static_cast<char>(keyboard.ReadKey()));
+  if (codes[0] == static_cast<char>(keys::kExtended))
+    codes += static_cast<char>(keyboard.ReadKey());
+  const KeyRow* row = FindKey(KeyMode::Help, codes);
+  if (row && row->command == Command::MoreHelp) {
+    DiscardWaitingKeys();
+    ShowKeyMode(KeyMode::MoreHelp);
+    WriteHelpPage(MoreHelpLines());
+    WaitForKey(screen_);
+  }
+  DiscardWaitingKeys();
+  ShowKeyMode(KeyMode::Player);
+  screen_.InitScreen();
+  screen_.ClearBothPages();
+  RedrawPanels();
+  DrawOverlay();
+}
+
+void Player::WriteHelpPage(const std::vector<std::string>& lines) {
   TextConsole& console = screen_.console();
   console.TextBackground(kTextScreenBackground);
   console.TextColor(kHeadingColour);
   console.ClrScr();
-  // The lines fill every row; the last one ends without a line break, which would scroll.
-  const std::vector<std::string> lines = HelpLines(film_);
+  // A line that fills the last row ends without a line break, which would scroll.
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i + 1 < lines.size()) {
       console.WriteLine(lines[i]);
@@ -495,12 +549,6 @@ void Player::ShowHelp() {
       console.Write(lines[i]);
     }
   }
-  WaitForKey(screen_);
-  DiscardWaitingKeys();
-  screen_.InitScreen();
-  screen_.ClearBothPages();
-  RedrawPanels();
-  DrawOverlay();
 }
 
 void Player::Report(const std::vector<std::string>& cp437Lines) {

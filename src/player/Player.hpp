@@ -15,7 +15,9 @@
 #include "files/NewFilm.hpp"  // ExistingFilm
 #include "film/Film.hpp"
 #include "film/FrameWorkers.hpp"  // the program's threads, lent for every computation
+#include "platform/PointerEvent.hpp"
 #include "platform/Screen.hpp"
+#include "player/KeyTable.hpp"  // KeyMode
 #include "player/PlayerState.hpp"
 #include "player/StartUpValues.hpp"  // the values the owner creates the film with
 
@@ -25,8 +27,8 @@ class Player {
  public:
   /// The player draws on screen, shows film, computes films and views on workers and lists
   /// catalog; all four outlive it. Messages for the user go to messages (UTF-8 lines) and to
-  /// the window title. A click on a catalog row of the screen loads its film as the row's digit
-  /// does.
+  /// the window title. A press of the pointer on a catalog row of the screen loads its film as
+  /// the row's digit does.
   Player(Screen& screen, Film& film, FrameWorkers& workers, FilmCatalog& catalog,
          std::ostream& messages);
   ~Player();
@@ -76,16 +78,24 @@ class Player {
   /// One pass: shows the film by the play mode, pauses, and carries out a waiting key command.
   /// Returns false after Esc.
   bool Pass();
-  /// Carries out the command of an ordinary (upper-cased) key; false for Esc.
-  bool HandleKey(std::uint8_t key);
-  /// Carries out the command of an extended key's second code: catalog up and down.
-  void HandleExtendedKey(std::uint8_t scanCode);
+  /// Carries out the command of a key (upper-cased; 0 and the scan code for an extended key)
+  /// as a command of the loop: the title and the message strip follow it; false for Esc.
+  bool CarryOut(const std::string& codes);
+  /// Carries out what the pointer events waiting first mean; false after Esc.
+  bool HandlePointer(Keyboard& keyboard);
+  /// The command itself, as the key table has it for the playback loop; false for Esc.
+  bool HandleKey(const std::string& codes);
+  void ChangeOverlay(int countStep, int startStep);
   /// Draws every static panel on both pages and returns to the double-buffer state.
   void RedrawPanels();
   /// Piles up the frames of the overlay modes on the shown page; nothing in the other modes.
   void DrawOverlay();
-  /// The text screen with the key commands; any key returns to the screen as it was.
+  /// The text screen with the key commands; its one key to the second page shows the keys
+  /// beyond the first page's, any other key returns to the screen as it was.
   void ShowHelp();
+  void WriteHelpPage(const std::vector<std::string>& lines);
+  /// Tells the back end which keys mean something now.
+  void ShowKeyMode(KeyMode mode);
   /// Asks for a new state's parameters and the film's file name, computes and saves the film;
   /// false, changing nothing, when Esc left the dialog or the kind is none of coherent,
   /// squeezed and number states.
@@ -116,9 +126,9 @@ class Player {
   void ClearMessageStrip();
   template <class Draw>
   void DrawOnEachPage(Draw draw);
-  /// The key a click at (x, y) of the picture stands for: the digit of the catalog row there
-  /// while the catalog is shown, nothing elsewhere.
-  std::string KeyOfClick(int x, int y) const;
+  /// The catalog row (0 to 9) a press of the pointer falls on while the catalog is shown;
+  /// nothing for every other event and place.
+  std::optional<int> RowPressed(const PointerEvent& event) const;
 
   Screen& screen_;          // both pages, the console and the keyboard
   Film& film_;              // the one film, overwritten by every load and computation

@@ -86,4 +86,19 @@ void WaitForKey(Screen& screen) {
   while (!keyboard.KeyPressed()) screen.backend().WaitForEvents(keyboard, kEventWaitMs);
 }
 
+void WaitForKeyOrPointer(Screen& screen, const std::function<bool(const PointerEvent&)>& matters) {
+  Keyboard& keyboard = screen.keyboard();
+  for (;;) {
+    const Keyboard::Ahead ahead = keyboard.Poll();
+    if (ahead == Keyboard::Ahead::Key) return;
+    if (ahead == Keyboard::Ahead::Nothing) {
+      screen.backend().WaitForEvents(keyboard, kEventWaitMs);
+    } else if (matters(*keyboard.PeekPointer())) {
+      return;
+    } else {
+      keyboard.ReadPointer();
+    }
+  }
+}
+
 }  // namespace filmview

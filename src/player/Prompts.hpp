@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/Colour.hpp"
+#include "platform/PointerEvent.hpp"
 
 namespace filmview {
 
@@ -59,5 +60,8 @@ PromptEnd AskDegrees(TextConsole& console, Keyboard& keyboard, std::string_view 
 
 /// Waits, keeping the window responsive, until a key is pressed; the key is left waiting.
 void WaitForKey(Screen& screen);
+/// Waits as WaitForKey does, or until a pointer event that matters waits (it is left waiting);
+/// the pointer events that do not matter are dropped.
+void WaitForKeyOrPointer(Screen& screen, const std::function<bool(const PointerEvent&)>& matters);
 
 }  // namespace filmview

@@ -62,7 +62,8 @@ void SkipBetweenLiterals(const std::string& text, std::size_t& at) {
   }
 }
 
-// Every id looked up with a literal, Tr("...") or Tr("..." "..."), in the sources.
+// Every id looked up with a literal, Tr("...") or Tr("..." "..."), in the sources, or marked in
+// a table with N_("...") to be looked up where it is shown.
 std::set<std::string> IdsOfSources() {
   std::set<std::string> ids;
   for (const auto& file : fs::recursive_directory_iterator(fs::path(FILMVIEW_SOURCE_DIR) / "src")) {
@@ -72,17 +73,19 @@ std::set<std::string> IdsOfSources() {
     std::stringstream content;
     content << in.rdbuf();
     const std::string text = content.str();
-    for (std::size_t at = text.find("Tr("); at != std::string::npos; at = text.find("Tr(", at)) {
-      const bool call = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) ||
-                                     text[at - 1] == '_');
-      at += 3;
-      std::string id;
-      SkipBetweenLiterals(text, at);
-      while (at < text.size() && text[at] == '"') {
-        id += ReadLiteral(text, at);
+    for (const std::string_view mark : {"Tr(", "N_("}) {
+      for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+        const bool call = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) ||
+                                       text[at - 1] == '_');
+        at += mark.size();
+        std::string id;
         SkipBetweenLiterals(text, at);
+        while (at < text.size() && text[at] == '"') {
+          id += ReadLiteral(text, at);
+          SkipBetweenLiterals(text, at);
+        }
+        if (call && !id.empty()) ids.insert(id);
       }
-      if (call && !id.empty()) ids.insert(id);
     }
   }
   return ids;

@@ -18,8 +18,8 @@ ScriptStep Idle(int looks) {
 ScriptStep Shot(std::string file) {
   return {Kind::Shot, {}, 0, std::move(file)};
 }
-ScriptStep Click(int x, int y) {
-  return {Kind::Click, {}, 0, {}, x, y};
+ScriptStep Click(int x, int y, Kind kind = Kind::Click) {
+  return {kind, {}, 0, {}, x, y};
 }
 
 struct ParseCase {
@@ -50,6 +50,8 @@ TEST(KeyScriptParse, CharsAndTokens_BecomeSteps) {
       {"{shot out/a b.png}{Esc}", {Shot("out/a b.png"), Key("\x1B")}},
       {"{click 520 305}1{click 0 0}{click 639 349}",
        {Click(520, 305), Key("1"), Click(0, 0), Click(639, 349)}},
+      {"{press 1 2}{move 639 349}{release 0 0}",
+       {Click(1, 2, Kind::Press), Click(639, 349, Kind::Move), Click(0, 0, Kind::Release)}},
   };
   for (const ParseCase& c : cases) {
     auto parsed = ParseKeyScript(c.script);
@@ -82,6 +84,10 @@ TEST(KeyScriptParse, KeylessText_Refused) {
       {"{click 5 5 5}", "5 5 5"},
       {"{click 5  5}", "click"},
       {"{click x y}", "x y"},
+      {"{press 640 0}", "{press X Y}"},
+      {"{move 5}", "{move X Y}"},
+      {"{release}", "{release}"},
+      {"{pressed 1 2}", "{pressed 1 2}"},
       {"abc{Enter", "without"},
       {"\xC3", "UTF-8"},          // cut-off sequence
       {"\xC3\x28", "UTF-8"},      // bad continuation byte

@@ -3,15 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace filmview {
 
 namespace {
 
-// Runs looks on a keyboard fed by script: 'p' is KeyPressed, 'r' is ReadKey. The trace
-// shows "p1"/"p0", "r<code>", "S:<file>" for each snapshot written and "Q" for the end. A click
-// left of x = 100 types "c", elsewhere nothing.
+// Runs looks on a keyboard fed by script: 'p' is KeyPressed, 'r' is ReadKey, 'P' is ReadPointer.
+// The trace shows "p1"/"p0", "r<code>", "P<p|m|r><x>,<y>" or "P-", "S:<file>" for each snapshot
+// written and "Q" for the end.
+std::string PointerTrace(const std::optional<PointerEvent>& event) {
+  if (!event) return "P-";
+  const char* actions = "pmr";
+  return std::string("P") + actions[static_cast<int>(event->action)] + std::to_string(event->x) +
+         "," + std::to_string(event->y);
+}
+
 std::string Trace(const char* script, const char* looks,
                   WhenScriptEnds whenScriptEnds = WhenScriptEnds::Quit) {
   Keyboard keyboard(nullptr, whenScriptEnds);
@@ -20,7 +28,6 @@ std::string Trace(const char* script, const char* looks,
   keyboard.SetScript(KeyScript(parsed ? *parsed : std::vector<ScriptStep>{}));
   std::string trace;
   auto add = [&trace](const std::string& item) { trace += (trace.empty() ? "" : " ") + item; };
-  keyboard.SetClickKeys(nullptr, [](int x, int) { return std::string(x < 100 ? "c" : ""); });
   keyboard.SetSnapshotWriter([&add](const std::string& file) {
     add("S:" + file);
     return true;
@@ -29,6 +36,10 @@ std::string Trace(const char* script, const char* looks,
     for (const char* look = looks; *look; ++look) {
       if (*look == 'p') add(keyboard.KeyPressed() ? "p1" : "p0");
       if (*look == 'r') add("r" + std::to_string(keyboard.ReadKey()));
+      if (*look == 'P') {
+        keyboard.Poll();
+        add(PointerTrace(keyboard.ReadPointer()));
+      }
     }
   } catch (const QuitRequested&) {
     add("Q");
@@ -62,8 +73,11 @@ TEST(KeyboardTypist, EmptyLook_NextKeyArrives) {
       {"a final shot is written before the end", "a{shot e.png}", "prpp", "p1 r97 p0 S:e.png Q"},
       {"a leading shot is written at the first look", "{shot f.png}{idle 1}", "pp", "S:f.png p0 Q"},
       {"braces", "{{", "r", "r123"},
-      {"a click types the key it stands for", "{click 5 5}a", "prpr", "p1 r99 p0 r97"},
-      {"a click on nothing finds nothing", "{click 500 5}a", "pp", "p0 p1"},
+      {"a click is a press and a release", "{click 5 6}a", "PPPpr", "Pp5,6 Pr5,6 P- p1 r97"},
+      {"pointer steps one per look", "{press 1 2}{move 3 4}{release 5 6}", "PPPPPPP",
+       "Pp1,2 P- Pm3,4 P- Pr5,6 P- Q"},
+      {"a look for a key passes over the pointer", "{press 1 2}a", "ppr", "p0 p1 r97"},
+      {"a pointer look leaves a key waiting", "a", "Ppr", "P- p1 r97"},
   };
   for (const TypistCase& c : cases) {
     EXPECT_EQ(Trace(c.script, c.looks), c.trace) << c.what;
@@ -91,26 +105,55 @@ TEST(KeyboardQueue, WindowClosed_NextLookEnds) {
   EXPECT_THROW(keyboard.ThrowIfQuit(), QuitRequested);
 }
 
-TEST(KeyboardQueue, WindowClick_TypesOwnersKey) {
+TEST(KeyboardQueue, Pointer_MovesCoalescedPressesKept) {
   Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
-  keyboard.PushClick(10, 20);
-  EXPECT_EQ(keyboard.Waiting(), 0u) << "no owner: a click types nothing";
-  keyboard.SetClickKeys(nullptr, [](int x, int y) { return std::to_string(x + y); });
+  keyboard.PushPointer({PointerAction::Move, 1, 1});
+  keyboard.PushPointer({PointerAction::Press, 2, 2});
   keyboard.PushKey('k');
-  keyboard.PushClick(10, 20);
+  keyboard.PushPointer({PointerAction::Move, 3, 3});
+  keyboard.PushPointer({PointerAction::Move, 4, 4});
+  keyboard.PushClick(5, 5);
+  std::string trace;
+  for (int i = 0; i < 5; ++i) trace += PointerTrace(keyboard.ReadPointer()) + " ";
+  EXPECT_EQ(trace, "Pp2,2 P- P- P- P- ") << "the key waits before the rest";
   EXPECT_EQ(keyboard.ReadKey(), 'k');
-  EXPECT_EQ(keyboard.ReadKey(), '3');
-  EXPECT_EQ(keyboard.ReadKey(), '0');
-  // An owner that goes after the next one has taken over leaves the next one's keys.
-  int first = 0, next = 0;
-  keyboard.SetClickKeys(&first, [](int, int) { return std::string("1"); });
-  keyboard.SetClickKeys(&next, [](int, int) { return std::string("2"); });
-  keyboard.ClearClickKeys(&first);
-  keyboard.PushClick(0, 0);
-  EXPECT_EQ(keyboard.ReadKey(), '2');
-  keyboard.ClearClickKeys(&next);
-  keyboard.PushClick(0, 0);
-  EXPECT_EQ(keyboard.Waiting(), 0u);
+  trace.clear();
+  for (int i = 0; i < 4; ++i) trace += PointerTrace(keyboard.ReadPointer()) + " ";
+  EXPECT_EQ(trace, "Pm4,4 Pp5,5 Pr5,5 P- ") << "only the latest move waits";
+  keyboard.PushPointer({PointerAction::Move, 6, 6});
+  EXPECT_EQ(keyboard.Waiting(), 0u) << "a move does not end a pause";
+  keyboard.PushPointer({PointerAction::Press, 6, 6});
+  EXPECT_EQ(keyboard.Waiting(), 1u);
+}
+
+// A hammered keyboard: keys beyond the bound are dropped, Esc and the pointer's presses and
+// releases never; a line put in at once is one key, and a script is not bounded.
+TEST(KeyboardQueue, ManyKeys_BoundedButEscAndPressesKept) {
+  Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
+  keyboard.PushText("12345678");  // one entry of eight codes
+  for (int i = 0; i < 200; ++i) keyboard.PushKey('a');
+  keyboard.PushCommandKey(CommandKey::Up);
+  keyboard.PushText("line");
+  keyboard.PushCommandKey(CommandKey::Esc);
+  keyboard.PushClick(7, 8);
+  std::string codes;
+  while (keyboard.KeyPressed()) codes += static_cast<char>(keyboard.ReadKey());
+  EXPECT_EQ(codes, "12345678" + std::string(kMostWaitingKeys - 1, 'a') + "\x1B");
+  // A full queue still takes the pointer's press and release, and drops the next key.
+  Keyboard again(nullptr, WhenScriptEnds::Quit);
+  for (std::size_t i = 0; i < kMostWaitingKeys; ++i) again.PushKey('a');
+  again.PushClick(7, 8);
+  again.PushKey('b');
+  EXPECT_EQ(again.Waiting(), kMostWaitingKeys + 2);
+  std::string script(500, 'x');
+  Keyboard scripted(nullptr, WhenScriptEnds::Quit);
+  scripted.SetScript(KeyScript(*ParseKeyScript(script)));
+  std::string typed;
+  try {
+    for (;;) typed += static_cast<char>(scripted.ReadKey());
+  } catch (const QuitRequested&) {
+  }
+  EXPECT_EQ(typed, script);
 }
 
 TEST(KeyboardQueue, RealKey_BeforeScriptKey) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -158,39 +159,56 @@ SDL_Window* OpenWindow() {
   return nullptr;
 }
 
-void PushClick(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+void PushButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
   SDL_Event event{};
-  event.type = SDL_MOUSEBUTTONDOWN;
+  event.type = type;
   event.button.button = button;
-  event.button.state = SDL_PRESSED;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
   event.button.x = x;
   event.button.y = y;
   ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
-TEST_F(SdlWindow, Clicks_ReachKeyboardAsPicturePoints) {
+void PushMotion(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// The pointer events that wait, with the keys that wait between them left out.
+std::vector<PointerEvent> DrainPointer(Keyboard& keyboard) {
+  std::vector<PointerEvent> events;
+  for (Keyboard::Ahead ahead; (ahead = keyboard.Poll()) != Keyboard::Ahead::Nothing;) {
+    if (ahead == Keyboard::Ahead::Pointer) {
+      events.push_back(*keyboard.ReadPointer());
+    } else {
+      keyboard.ReadKey();
+    }
+  }
+  return events;
+}
+
+TEST_F(SdlWindow, Pointer_ReachesKeyboardAsPicturePoints) {
   platform_->screen().FlipPages();  // a picture on the window
   SDL_Window* window = OpenWindow();
   ASSERT_NE(window, nullptr);
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  std::vector<std::pair<int, int>> clicked;
   Keyboard& keyboard = platform_->keyboard();
-  keyboard.SetClickKeys(nullptr, [&clicked](int x, int y) {
-    clicked.emplace_back(x, y);
-    return std::string(x > 320 ? "r" : "");
-  });
-  PushClick(width / 2, height / 2);
-  PushClick(width - 1, height - 1);
-  PushClick(width / 2, height / 2, SDL_BUTTON_RIGHT);  // only the left button clicks
-  EXPECT_EQ(DrainCodes(keyboard), "r") << "the key the owner gave for the point";
-  ASSERT_EQ(clicked.size(), 2u);
-  EXPECT_NEAR(clicked[0].first, 320, 1);
-  EXPECT_NEAR(clicked[0].second, 175, 1);
-  EXPECT_EQ(clicked[1], std::make_pair(639, 349)) << width << "x" << height;
-  keyboard.ClearClickKeys(nullptr);
-  PushClick(width / 2, height / 2);
-  EXPECT_EQ(DrainCodes(keyboard), "") << "no owner, no key";
+  PushButton(SDL_MOUSEBUTTONDOWN, width / 2, height / 2);
+  PushMotion(width / 4, height / 4);
+  PushMotion(width - 1, height - 1);  // the move before it is still waiting: it replaces it
+  PushButton(SDL_MOUSEBUTTONUP, width - 1, height - 1);
+  PushButton(SDL_MOUSEBUTTONDOWN, width / 2, height / 2, SDL_BUTTON_RIGHT);  // left button only
+  const std::vector<PointerEvent> events = DrainPointer(keyboard);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].action, PointerAction::Press);
+  EXPECT_NEAR(events[0].x, 320, 1);
+  EXPECT_NEAR(events[0].y, 175, 1);
+  EXPECT_EQ(events[1], (PointerEvent{PointerAction::Move, 639, 349})) << width << "x" << height;
+  EXPECT_EQ(events[2], (PointerEvent{PointerAction::Release, 639, 349}));
 }
 
 TEST_F(SdlWindow, LineInput_ReadsTypedText) {

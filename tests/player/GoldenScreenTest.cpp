@@ -110,8 +110,8 @@ TEST(GoldenScreen, HelpAndDialog_TextScreens) {
   ScratchDirectory dir("golden");
   RunHeadless(
       "H{shot help.png}{Esc}{idle 2}Q{shot dialog-first.png}2{Enter}{shot dialog-typed.png}"
-      "{Esc}");
-  ExpectGolden({"help.png", "dialog-first.png", "dialog-typed.png"});
+      "{Esc}{idle 2}H{PgDn}{shot help-more.png}{Esc}");
+  ExpectGolden({"help.png", "dialog-first.png", "dialog-typed.png", "help-more.png"});
 }
 
 // The same screens in English; "1,5" is no number there and is asked for again, and the

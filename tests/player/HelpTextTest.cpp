@@ -36,10 +36,10 @@ TEST_F(HelpText, Lines_KeyCommandsInCp437) {
       {13, "\x1B so schnell wie m\x94glich"},
       {11, "/ schneller * langsamer"},
       {15, "W Bildschirm wei\xE1"},
-      {16, "D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion"},
+      {16, "Bild\x19 weitere Tasten"},
       {17,
-       "F11, Alt+Enter Vollbild ein/aus   Mausklick auf Listenzeile l\x84"
-       "dt ihren Film"},
+       "jede andere Taste zur\x81"
+       "ck"},
       {18, ""},
       {22, ""},
       {23, "aktueller Film: squeeze1.osz"},
@@ -67,7 +67,8 @@ TEST_F(HelpText, EveryLanguage_25RowsOf80Columns) {
     for (const auto& line : lines)
       EXPECT_LT(line.size(), static_cast<std::size_t>(kConsoleColumns)) << line;
     if (german.empty()) german = lines;
-    for (std::size_t i = 2; i <= 17; ++i) EXPECT_EQ(lines[i].substr(0, 2), german[i].substr(0, 2));
+    // The command keys; the page key is written as the keyboards of each language label it.
+    for (std::size_t i = 2; i <= 15; ++i) EXPECT_EQ(lines[i].substr(0, 2), german[i].substr(0, 2));
   }
   const LanguageScope english("en");
   EXPECT_EQ(HelpLines(film)[3], "F play the film");

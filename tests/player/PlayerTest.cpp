@@ -872,12 +872,11 @@ TEST_F(Session, Help_ShowsCommandsAndFilm) {
   EXPECT_EQ(console.RowText(9), "\x18 Liste hoch");
   EXPECT_EQ(console.RowText(10), "\x19 Liste runter");
   EXPECT_EQ(console.RowText(13), "\x1B so schnell wie m\x94glich");
-  EXPECT_EQ(console.RowText(16),
-            "D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion");
+  EXPECT_EQ(console.RowText(16), "Bild\x19 weitere Tasten");
   EXPECT_EQ(console.RowText(11), "/ schneller * langsamer");
   EXPECT_EQ(console.RowText(17),
-            "F11, Alt+Enter Vollbild ein/aus   Mausklick auf Listenzeile l\x84"
-            "dt ihren Film");
+            "jede andere Taste zur\x81"
+            "ck");
   EXPECT_EQ(console.RowText(21),
             "Parameter angegebenen Datei Koeffizienten geladen und Berechnung durchgefuehrt.");
   EXPECT_EQ(console.RowText(23), "aktueller Film: squeeze1.osz");
@@ -888,6 +887,47 @@ TEST_F(Session, Help_ShowsCommandsAndFilm) {
   EXPECT_EQ(console.Cell(79, 24).background, Colour::Blue);
   EXPECT_TRUE(screen().InGraphics());
   EXPECT_EQ(state().playMode, PlayMode::Play) << "the x that ended the help is no command";
+}
+
+// The second page lists the keys beyond the first page's, from the key table; the key that
+// leads there is only read, and any key returns from either page.
+TEST_F(Session, HelpSecondPage_MoreKeysThenBack) {
+  StartUp();
+  Run("H{PgDn}{idle 3}x");
+  const TextConsole& console = platform_.console();
+  std::string rows;
+  for (int row = 0; row < 25; ++row) rows += console.RowText(row) + "\n";
+  EXPECT_EQ(console.RowText(0), "Weitere Tasten");
+  for (const char* line : {"D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion",
+                           "F11, Alt+Enter Vollbild ein/aus", "0-9 Film dieser Listenzeile laden",
+                           "Mausklick auf Listenzeile l\x84"
+                           "dt ihren Film",
+                           "Esc Ende",
+                           "Jede Taste kehrt zur\x81"
+                           "ck"})
+    EXPECT_NE(rows.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << rows;
+  EXPECT_TRUE(screen().InGraphics());
+  EXPECT_EQ(state().playMode, PlayMode::Play) << "neither PgDn nor x was a command";
+  EXPECT_EQ(state().lastKey, 'H');
+  // Any other key leaves the first page, an extended one with both its codes.
+  for (const char* script : {"H{PgUp}{idle 3}", "H{Down}{idle 3}", "HD{idle 3}"}) {
+    SCOPED_TRACE(script);
+    StartUp();
+    Run(script);
+    EXPECT_EQ(console.RowText(0), "Simulation des harmonischen Oszillators");
+    EXPECT_TRUE(screen().InGraphics());
+    EXPECT_EQ(player_->views().view().OptionName(), "position")
+        << "the D that left the help is no command";
+  }
+}
+
+// The back end is told which keys mean something: a page offers their controls.
+TEST_F(Session, Screens_TellTheirKeyMode) {
+  StartUp();
+  Run("H{PgDn}{idle 1}xH{idle 1}xW{idle 1}xK{Esc}{idle 1}");
+  const std::vector<std::string> expected = {"help",  "morehelp", "player", "help",  "player",
+                                             "white", "player",   "dialog", "player"};
+  EXPECT_EQ(backend().KeyModes(), expected);
 }
 
 TEST_F(Session, LeavingHelp_SameOverlayAgain) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # filmview in its real window on a virtual X display: it starts with the default film named in
-# its title, plays, steps, shows the help screen, leaves it with Esc and ends with Esc and exit
-# code 0. Usage: WindowSession.sh FILMVIEW
+# its title, plays, steps, shows the help screen, leaves it with Esc, loads films by a click and
+# by a press on their catalog rows (a click on the help screen loads none), and ends with Esc and
+# exit code 0. Usage: WindowSession.sh FILMVIEW
 set -euo pipefail
 filmview=$1
 work=$(mktemp -d /tmp/filmview-window-XXXXXX)
@@ -77,6 +78,24 @@ for _ in $(seq 50); do [[ "$(window_title)" == "filmview — squeeze1.osz" ]] &&
 [[ "$(window_title)" == "filmview — squeeze1.osz" ]] ||
   { echo "a click on the catalog row did not load squeeze1.osz: '$(window_title)'"; exit 1; }
 alive "after the click"
+# On the help screen a click means nothing: the first row (fenster.osz) is not loaded. Events
+# keep their order, so the click reaches the help screen however slowly H is taken.
+first_row_y=$(( (HEIGHT - ph) / 2 + 295 * ph / 350 ))
+type_key h
+xdotool mousemove --window "$window" "$click_x" "$first_row_y" click 1
+type_key Escape
+for _ in $(seq 10); do
+  [[ "$(window_title)" == "filmview — squeeze1.osz" ]] ||
+    { echo "a click on the help screen loaded '$(window_title)'"; exit 1; }
+  sleep 0.1
+done
+# A press, a move away and a release: the press on the first row loads its film.
+xdotool mousemove --window "$window" "$click_x" "$first_row_y" mousedown 1 \
+  mousemove --window "$window" 10 10 mouseup 1
+for _ in $(seq 50); do [[ "$(window_title)" == "filmview — fenster.osz" ]] && break; sleep 0.1; done
+[[ "$(window_title)" == "filmview — fenster.osz" ]] ||
+  { echo "a press on the first row did not load fenster.osz: '$(window_title)'"; exit 1; }
+alive "after the press"
 type_key Escape                             # ends the program
 
 status=0

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "player/Player.hpp"
 
@@ -13,7 +14,9 @@ class PlayerTestAccess {
  public:
   explicit PlayerTestAccess(Player& player) : player_(player) {}
 
-  bool HandleKey(std::uint8_t key) { return player_.HandleKey(key); }
+  bool HandleKey(std::uint8_t key) {
+    return player_.HandleKey(std::string(1, static_cast<char>(key)));
+  }
   bool Pass() { return player_.Pass(); }
   void RedrawPanels() { player_.RedrawPanels(); }
   void ComputeDefaultFilm() { player_.ComputeDefaultFilm(); }

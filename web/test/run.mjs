@@ -147,6 +147,108 @@ await test('the help screen, Esc and a new run', async () => {
   await waitForTitle(page, '.osz');
 });
 
+// A tap at a point of the 640×350 picture, wherever the canvas is on the page.
+async function tap(page, x, y) {
+  const box = await page.$eval('#screen', (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  await page.mouse.click(box.left + (x + 0.5) * box.width / 640, box.top + (y + 0.5) * box.height / 350);
+  await sleep(300);
+}
+const shownPicture = async (page) => pixelsOf(page, await page.evaluate(() => filmviewSnapshot()));
+const catalogRowY = (row) => 295 + 10 * row;  // the catalog's six rows, 10 pixels each from y 290
+
+await test('the controls follow the mode the program shows, and every command has one', async () => {
+  const shown = (mode) => page.$$eval(`#controls button[data-mode="${mode}"]`,
+    (buttons) => buttons.filter((button) => button.offsetParent !== null).length);
+  for (const key of ['B', '-', '+', 'D', 'C', 'W', 'H', '0', '9', 'ArrowUp', 'Backspace', 'Escape', 'PageDown', 'Enter', 'J', 'N'])
+    if (!(await page.$(`#controls button[data-key="${key}"]`))) throw new Error(`no control for ${key}`);
+  if (await shown('player') < 20 || await shown('help') !== 0) throw new Error('the player\'s controls are not the ones shown');
+  await press(page, ['h']);
+  await page.waitForFunction(() => filmviewPage.keyMode === 'help');
+  if (await shown('player') !== 0 || await shown('help') !== 2) throw new Error('the help screen\'s controls are not the ones shown');
+  await page.click('#controls button[data-mode="help"][data-key="PageDown"]');
+  await page.waitForFunction(() => filmviewPage.keyMode === 'morehelp');
+  await sleep(300);
+  const dir = await nativeFolder(page, 'morehelp');
+  spawnSync(filmview, ['--headless', '--film', '2squ.osz', '--keys', 'H{PgDn}{shot more.png}'], { cwd: dir });
+  if (await shownPicture(page) !== await pixelsOf(page, pngUrl(path.join(dir, 'more.png'))))
+    throw new Error('the help screen\'s second page differs from the native one');
+  await page.click('#controls button[data-mode="morehelp"]');
+  await page.waitForFunction(() => filmviewPage.keyMode === 'player');
+  await page.click('#controls button[data-key="D"]');  // the momentum view, then back to position
+  await sleep(300);
+  await press(page, ['d', 'd', 'f']);
+});
+
+await test('a tap on a catalog row loads its film; on an empty row or the help screen it does nothing', async () => {
+  // Two films fewer, so that the catalog has empty rows on the screen.
+  await page.evaluate(() => ['2squ2.osz', 'squkoh2.osz'].forEach((n) => FS.unlink(filmviewPage.folder + '/' + n)));
+  await press(page, ['l']);
+  await loadFilm(page, 'squeeze1.osz');
+  const films = (await pageFiles(page)).filter((n) => n.toLowerCase().endsWith('.osz'))
+    .sort((a, b) => a.toLowerCase().localeCompare(b.toLowerCase()));
+  if (films.length > 5) throw new Error('no empty row on the screen');
+  await tap(page, 520, catalogRowY(films.indexOf('2squ.osz')));
+  await waitForTitle(page, '2squ.osz', 5000);
+  await press(page, ['b']);  // single step: a key would show the next frame
+  await sleep(300);
+  const still = await shownPicture(page);
+  await tap(page, 520, catalogRowY(films.length));
+  if (await shownPicture(page) !== still) throw new Error('a tap on an empty row changed the picture');
+  await press(page, ['h']);
+  await sleep(300);
+  const help = await shownPicture(page);
+  await tap(page, 520, catalogRowY(films.indexOf('squkoh.osz')));
+  await tap(page, 100, 100);
+  if (await shownPicture(page) !== help || await page.evaluate(() => filmviewPage.keyMode) !== 'help')
+    throw new Error('a tap on the help screen left it');
+  await press(page, ['Escape']);
+  await sleep(300);
+  if ((await page.title()).includes('squkoh.osz')) throw new Error('a tap on the help screen loaded a film');
+  await press(page, ['f']);
+});
+
+await test('a hammered keyboard leaves at most 64 keys waiting; Esc and presses are still taken', async () => {
+  const [hammered, withEsc, withPress] = await page.evaluate(() => {
+    const key = (name) => document.dispatchEvent(new KeyboardEvent('keydown', { key: name, cancelable: true }));
+    for (let i = 0; i < 2000; ++i) key('x');
+    const hammered = filmviewPage.waiting;
+    key('Escape');
+    const withEsc = filmviewPage.waiting;
+    const box = document.querySelector('#screen').getBoundingClientRect();
+    document.querySelector('#screen').dispatchEvent(new PointerEvent('pointerdown', { clientX: box.left + 1, clientY: box.top + 1 }));
+    return [hammered, withEsc, filmviewPage.waiting];
+  });
+  if (hammered > 64 || withEsc !== hammered + 1 || withPress !== withEsc + 1)
+    throw new Error(`waiting: ${hammered} after 2000 keys, ${withEsc} after Esc, ${withPress} after a press`);
+  await page.waitForSelector('#again:not([hidden])', { timeout: 10000 });  // Esc ended the run
+  await page.click('#again-button');
+  await waitForTitle(page, '.osz');
+  // A line pasted into the dialog's field, and the field emptied again, are one key each.
+  const asked = await page.evaluate(() => filmviewPage.lineRequests);
+  await press(page, ['k']);
+  await page.waitForFunction((n) => filmviewPage.lineRequests > n, { timeout: 5000 }, asked);
+  const edits = await page.evaluate(() => {
+    const line = document.querySelector('#line');
+    const before = filmviewPage.waiting;
+    line.value = '1'.repeat(100);
+    line.dispatchEvent(new Event('input'));
+    const pasted = filmviewPage.waiting;
+    line.value = '';
+    line.dispatchEvent(new Event('input'));
+    const emptied = filmviewPage.waiting;
+    line.value = '2'.repeat(1000);  // more than the program takes at once: refused, not stuck
+    line.dispatchEvent(new Event('input'));
+    return [pasted - before, emptied - pasted, filmviewPage.waiting - emptied, line.value.length];
+  });
+  if (edits.join() !== '1,1,0,0') throw new Error(`the field's edits took ${edits.slice(0, 3)} keys, the field holds ${edits[3]}`);
+  await page.focus('#line');
+  await press(page, ['Escape']);
+  await page.waitForFunction(() => filmviewPage.keyMode === 'player', { timeout: 5000 });
+});
+
 await test('Q with Enter at every prompt computes and saves the film, C shows the parts', async () => {
   await loadFilm(page, 'squeeze1.osz');
   const modified = () => page.evaluate(() => FS.stat(filmviewPage.folder + '/squeeze1.osz').mtime.getTime());

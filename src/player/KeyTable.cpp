@@ -1,0 +1,210 @@
+#include "player/KeyTable.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "language/Language.hpp"  // Tr: help lines in the chosen language
+#include "platform/Keyboard.hpp"  // the PC codes of the command keys
+
+namespace filmview {
+
+namespace {
+
+std::string Code(char c) {
+  return std::string(1, c);
+}
+
+std::string Codes(CommandKey key) {
+  return CommandKeyCodes(key);
+}
+
+using M = KeyMode;
+using C = Command;
+using G = ControlGroup;
+
+// CP437 in the help texts: \x81 ü, \x84 ä, \x94 ö, \xE1 ß, \x19 the down arrow.
+std::vector<KeyRow> MakeTable() {
+  std::vector<KeyRow> rows = {
+      {M::Player, C::SingleStep, 0, Code('B'), "B", "B", N_("Bild f\x81r Bild"), G::Play, "", "B",
+       "single step: each key shows the next frame, - goes back"},
+      {M::Player, C::StepBack, 0, Code('-'), "-", "\xE2\x88\x92",
+       N_("ein Bild zur\x81"
+          "ck"),
+       G::Play, "", "", ""},
+      {M::Player, C::StepOn, 0, Code('+'), "+", "+", N_("ein Bild weiter"), G::Play, "", "", ""},
+      {M::Player, C::Play, 0, Code('F'), "F", "F", N_("Film abspielen"), G::Play, "", "F",
+       "play the film"},
+      {M::Player, C::OverlayAll, 0, Code('A'), "A", "A", N_("alle Zwischenbilder"), G::Overlay, "",
+       "A, Z", "overlay all or some frames; < > how many, ( ) from where"},
+      {M::Player, C::OverlaySome, 0, Code('Z'), "Z", "Z", N_("einige Zwischenbilder"), G::Overlay,
+       "", "", ""},
+      {M::Player, C::FewerOverlaid, 0, Code('<'), "<", "<", N_("weniger Zwischenbilder"),
+       G::Overlay, "", "", ""},
+      {M::Player, C::MoreOverlaid, 0, Code('>'), ">", ">", N_("mehr Zwischenbilder"), G::Overlay,
+       "", "", ""},
+      {M::Player, C::EarlierStart, 0, Code('('), "(", "(", N_("fr\x81herer Anfang"), G::Overlay, "",
+       "", ""},
+      {M::Player, C::LaterStart, 0, Code(')'), ")", ")", N_("sp\x84terer Anfang"), G::Overlay, "",
+       "", ""},
+      {M::Player, C::ComputeSqueezed, 0, Code('Q'), "Q", "Q", N_("gequetschter Zustand"),
+       G::Compute, "", "Q, K, N",
+       "compute a squeezed, a coherent or the number-state film\n"
+       "(Enter keeps the offered value, Esc leaves the dialog)"},
+      {M::Player, C::ComputeCoherent, 0, Code('K'), "K", "K", N_("koh\x84renter Zustand"),
+       G::Compute, "", "", ""},
+      {M::Player, C::ComputeNumberStates, 0, Code('N'), "N", "N", N_("Energieeigenzust\x84nde"),
+       G::Compute, "", "", ""},
+      {M::Player, C::NewFileList, 0, Code('L'), "L", "L", N_("neue Dateiliste"), G::List, "", "L",
+       "read the list of film files again"},
+      {M::Player, C::ListUp, 0, Codes(CommandKey::Up), "ArrowUp", "\xE2\x86\x91", N_("Liste hoch"),
+       G::List, "", "Up, Down", "catalog one page up or down"},
+      {M::Player, C::ListDown, 0, Codes(CommandKey::Down), "ArrowDown", "\xE2\x86\x93",
+       N_("Liste runter"), G::List, "", "", ""},
+      {M::Player, C::Faster, 0, Code('/'), "/", "/", N_("schneller"), G::Speed, "", "/ and *",
+       "faster and slower; Backspace: as fast as possible"},
+      {M::Player, C::Slower, 0, Code('*'), "*", "*", N_("langsamer"), G::Speed, "", "", ""},
+      {M::Player, C::Fastest, 0, Codes(CommandKey::Backspace), "Backspace", "\xE2\x86\x90",
+       N_("so schnell wie m\x94glich"), G::Speed, "", "", ""},
+      {M::Player, C::ShowReIm, 0, Code('C'), "C", "C", N_("Real- und Imagin\x84rteil"), G::Screen,
+       "", "C", "also the real and imaginary parts of the coefficients"},
+      {M::Player, C::CycleView, 0, Code('D'), "D", "D", N_("Darstellung wechseln"), G::Screen,
+       N_("D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion"), "D",
+       "density panel: position, momentum or Wigner function"},
+      {M::Player, C::Help, 0, Code('H'), "H", "H", N_("Hilfe"), G::Screen, "", "H, W",
+       "help screen, white screen (any key returns)"},
+      {M::Player, C::WhiteScreen, 0, Code('W'), "W", "W", N_("Bildschirm wei\xE1"), G::Screen, "",
+       "", ""},
+      {M::Player, C::FullScreen, 0, "", "F11", "F11", N_("Vollbild ein/aus"), G::Screen,
+       N_("F11, Alt+Enter Vollbild ein/aus"), "F11, Alt+Enter", "full screen and back"},
+  };
+  for (int row = 0; row <= 9; ++row) {
+    rows.push_back(
+        {M::Player, C::LoadEntry, row, Code(static_cast<char>('0' + row)),
+         std::string(1, static_cast<char>('0' + row)), "", N_("Film dieser Listenzeile laden"),
+         G::Rows, row == 0 ? N_("0-9 Film dieser Listenzeile laden") : "",
+         row == 0 ? "0-9, mouse click" : "", row == 0 ? "load the film of that catalog row" : ""});
+  }
+  // The digits' names are their keys.
+  static const std::array<std::string_view, 10> kDigits = {"0", "1", "2", "3", "4",
+                                                           "5", "6", "7", "8", "9"};
+  for (KeyRow& row : rows) {
+    if (row.command == C::LoadEntry) row.name = kDigits[static_cast<std::size_t>(row.argument)];
+  }
+  const std::vector<KeyRow> rest = {
+      // A press on a catalog row loads its entry: the pointer's use, not a key of its own.
+      {M::Player, C::LoadEntry, -1, "", "", "", "", G::Rows,
+       N_("Mausklick auf Listenzeile l\x84"
+          "dt ihren Film"),
+       "", ""},
+      {M::Player, C::Quit, 0, Codes(CommandKey::Esc), "Escape", "Esc", N_("Ende"), G::Screen,
+       N_("Esc Ende"), "Esc", "quit"},
+      {M::Help, C::MoreHelp, 0, Codes(CommandKey::PgDn), "PageDown", "Bild\xE2\x86\x93",
+       N_("weitere Tasten"), G::Screen, N_("Bild\x19 weitere Tasten"), "PgDn",
+       "on the help screen: the keys beyond its first page"},
+      {M::Help, C::Return, 0, "", "Escape", "Esc",
+       N_("zur\x81"
+          "ck"),
+       G::Screen,
+       N_("jede andere Taste zur\x81"
+          "ck"),
+       "", ""},
+      {M::MoreHelp, C::Return, 0, "", "Escape", "Esc",
+       N_("zur\x81"
+          "ck"),
+       G::Screen,
+       N_("Jede Taste kehrt zur\x81"
+          "ck"),
+       "", ""},
+      {M::White, C::Return, 0, "", "Escape", "Esc",
+       N_("zur\x81"
+          "ck"),
+       G::Screen, "", "", ""},
+      {M::Dialog, C::TakeLine, 0, Codes(CommandKey::Enter), "Enter", "\xE2\x8F\x8E",
+       N_("\x81"
+          "bernehmen"),
+       G::Answer, "", "", ""},
+      {M::Dialog, C::EraseCharacter, 0, Codes(CommandKey::Backspace), "Backspace", "\xE2\x86\x90",
+       N_("Zeichen l\x94schen"), G::Answer, "", "", ""},
+      {M::Dialog, C::LeaveDialog, 0, Codes(CommandKey::Esc), "Escape", "Esc",
+       N_("Dialog verlassen"), G::Answer, "", "", ""},
+      {M::Question, C::Yes, 0, Code('J'), "J", "J", N_("Ja"), G::Answer, "", "", ""},
+      {M::Question, C::No, 0, Code('N'), "N", "N", N_("Nein"), G::Answer, "", "", ""},
+      {M::Question, C::LeaveDialog, 0, Codes(CommandKey::Esc), "Escape", "Esc",
+       N_("Dialog verlassen"), G::Answer, "", "", ""},
+  };
+  rows.insert(rows.end(), rest.begin(), rest.end());
+  return rows;
+}
+
+}  // namespace
+
+std::string_view KeyModeName(KeyMode mode) {
+  switch (mode) {
+    case KeyMode::Player:
+      return "player";
+    case KeyMode::Help:
+      return "help";
+    case KeyMode::MoreHelp:
+      return "morehelp";
+    case KeyMode::White:
+      return "white";
+    case KeyMode::Dialog:
+      return "dialog";
+    case KeyMode::Question:
+      return "question";
+  }
+  return "player";
+}
+
+std::string_view ControlGroupName(ControlGroup group) {
+  static constexpr std::array<std::string_view, 8> kNames = {"play", "overlay", "speed",  "compute",
+                                                             "list", "rows",    "screen", "answer"};
+  return kNames[static_cast<std::size_t>(group)];
+}
+
+const std::vector<KeyRow>& KeyTable() {
+  static const std::vector<KeyRow> table = MakeTable();
+  return table;
+}
+
+const KeyRow* FindKey(KeyMode mode, std::string_view codes) {
+  const auto& table = KeyTable();
+  const auto found = std::find_if(table.begin(), table.end(), [&](const KeyRow& row) {
+    return row.mode == mode && !row.codes.empty() && row.codes == codes;
+  });
+  return found == table.end() ? nullptr : &*found;
+}
+
+std::vector<std::string> MoreHelpLines() {
+  std::vector<std::string> lines = {std::string(Tr("Weitere Tasten")), ""};
+  for (const KeyRow& row : KeyTable()) {
+    if (row.mode == KeyMode::Player && !row.help.empty()) lines.emplace_back(Tr(row.help));
+  }
+  lines.emplace_back("");
+  for (const KeyRow& row : KeyTable()) {
+    if (row.mode == KeyMode::MoreHelp && !row.help.empty()) lines.emplace_back(Tr(row.help));
+  }
+  return lines;
+}
+
+std::string UsageKeyLines() {
+  constexpr std::size_t kColumn = 19;
+  std::string text;
+  for (const KeyRow& row : KeyTable()) {
+    if (row.usageKeys.empty()) continue;
+    std::string_view usage = row.usage;
+    std::string keys(row.usageKeys);
+    for (;;) {
+      const std::size_t end = usage.find('\n');
+      text += "  " + keys + std::string(kColumn - std::min(kColumn - 1, keys.size()), ' ');
+      text += usage.substr(0, end);
+      text += '\n';
+      if (end == std::string_view::npos) break;
+      usage.remove_prefix(end + 1);
+      keys.clear();
+    }
+  }
+  return text;
+}
+
+}  // namespace filmview
