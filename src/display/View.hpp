@@ -13,6 +13,7 @@
 
 #include "film/Film.hpp"
 #include "film/FrameWorkers.hpp"  // the threads a view may compute on
+#include "film/Traces.hpp"        // PhasePoint: the classical twin
 
 namespace filmview {
 
@@ -37,6 +38,10 @@ class View {
   /// computes for it is computed on workers and kept until the film changes.
   virtual void DrawFrame(Graphics& graphics, const Film& film, FrameWorkers& workers,
                          bool clear) = 0;
+
+  /// Draws the film's classical twin at the frame drawn last: a marker below the position axis
+  /// at its place, unless the view's axes put the particle elsewhere.
+  virtual void DrawTwin(Graphics& graphics, const Film& film, PhasePoint twin);
 };
 
 /// A view's place in the view table; the table's first view, position, is the default.

@@ -7,6 +7,7 @@
 
 #include "display/PanelLayout.hpp"  // the density panel's margin
 #include "display/ShapePanels.hpp"  // the phase panel's pointer and ellipse
+#include "display/TwinMarks.hpp"    // DrawTwinDot
 #include "files/NumberFormat.hpp"   // FormatFixed
 #include "language/Language.hpp"    // Tr: the texts in the chosen language
 #include "platform/Graphics.hpp"
@@ -185,6 +186,13 @@ void WignerView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers&, 
                         {map.left, map.top, map.left + map.width - 1, map.top + map.height - 1});
   if (clear && ShowsPanel(film.kind, film.showPhasePanel)) DrawPhaseSketch(graphics, film, map);
   if (m.valid) DrawMean(graphics, film, map, m, clear);
+}
+
+// The twin over the map: a dot at its place in the phase plane, held inside the map.
+void WignerView::DrawTwin(Graphics& graphics, const Film& film, PhasePoint twin) {
+  const WignerLayout map = MakeWignerLayout(film);
+  DrawTwinDot(graphics, MapPlane(film, map),
+              {map.left, map.top, map.left + map.width - 1, map.top + map.height - 1}, twin);
 }
 
 void WignerView::DrawAxes(Graphics& graphics, const Film& film) {

@@ -31,6 +31,7 @@ class WignerView final : public View {
   std::string TitleWord() const override;
   void DrawAxes(Graphics& graphics, const Film& film) override;
   void DrawFrame(Graphics& graphics, const Film& film, FrameWorkers& workers, bool clear) override;
+  void DrawTwin(Graphics& graphics, const Film& film, PhasePoint twin) override;
 
   /// The Wigner function of film's frame at every grid point of the map, row 0 at p = −xmax.
   const std::vector<double>& WignerValues(const Film& film, int frame);

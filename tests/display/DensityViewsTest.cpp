@@ -10,9 +10,13 @@
 #include "display/MomentumView.hpp"
 #include "display/PhaseDrawing.hpp"  // the colour wheel
 #include "display/ReImDrawing.hpp"   // the curves' colours
+#include "display/ShapePanels.hpp"   // the specified time and phase panels
+#include "display/TracePanel.hpp"    // the traces' colours
+#include "display/TwinMarks.hpp"     // the twin's colour and column
 #include "display/WignerView.hpp"
 #include "film/FilmCompute.hpp"
 #include "film/States.hpp"
+#include "film/Traces.hpp"           // ClassicalTwin
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "numerics/OscEigen.hpp"
 
@@ -253,6 +257,91 @@ TEST(DensityViews, NumberStates_RealEigenstateAndItsSign) {
       }
     }
   }
+}
+
+// The classical twin, off at start, in every view: a marker below the axis at x_cl (p_cl in
+// the momentum view), and over the Wigner map a dot at (⟨x⟩, ⟨p⟩) held inside it. A frame
+// drawn anew takes the last frame's marker away; an overlay's frames pile them up.
+TEST(DensityViews, Twin_MarkerOrDotInEveryView) {
+  const auto film = SqueezedFilm();
+  const Box map{37, 37, 302, 230};
+  for (ViewIndex view = 0; view < MakeViews().size(); ++view) {
+    DensityViews views(TestWorkers());
+    views.Show(view);
+    const std::string name(views.view().OptionName());
+    SCOPED_TRACE(name);
+    Graphics g;
+    FillPage(g, kGrey);
+    film->currentFrame = 4;
+    views.DrawCurrentFrame(g, *film, true);
+    EXPECT_TRUE(BoundingBox(g, kTwinColour).Empty()) << "off at start";
+
+    views.ShowTwin(true);
+    film->currentFrame = 2;
+    views.DrawCurrentFrame(g, *film, true);
+    film->currentFrame = 4;
+    views.DrawCurrentFrame(g, *film, true);
+    const PhasePoint twin = ClassicalTwin(*film, 4);
+    const Box drawn = BoundingBox(g, kTwinColour);
+    if (view == kWigner) {
+      const WignerLayout layout = MakeWignerLayout(*film);
+      const long double xmax = film->xmax;
+      const long double x = layout.left + (twin.x + xmax) / (2 * xmax) * layout.width;
+      const long double y = layout.top + (xmax - twin.p) / (2 * xmax) * layout.height;
+      EXPECT_NEAR((drawn.x1 + drawn.x2) / 2.0, x, 1.5);
+      EXPECT_NEAR((drawn.y1 + drawn.y2) / 2.0, y, 1.5);
+      EXPECT_LE(drawn.x2 - drawn.x1, 6) << "one dot";
+      EXPECT_TRUE(drawn.x1 >= map.x1 && drawn.x2 <= map.x2 && drawn.y1 >= map.y1 &&
+                  drawn.y2 <= map.y2);
+    } else {
+      int column = 0;
+      ASSERT_TRUE(
+          TwinColumn(film->densityRect, film->xmax, view == kMomentum ? twin.p : twin.x, column));
+      EXPECT_EQ(drawn, (Box{column - 5, 230 + 6, column + 5, 230 + 11})) << "one marker";
+    }
+    // An overlay's later frames add their marks.
+    film->currentFrame = 6;
+    views.DrawCurrentFrame(g, *film, false);
+    EXPECT_GT(BoundingBox(g, kTwinColour).x2 - BoundingBox(g, kTwinColour).x1, drawn.x2 - drawn.x1);
+  }
+}
+
+// The side panels as the switches have them: the specified time and phase panels, or the
+// traces in the time panel's rectangle (films with time only) and the twin's dot over the
+// phase panel (where the film shows it).
+TEST(DensityViews, SidePanels_TracesAndTwinWhereTheFilmHasThem) {
+  const auto film = SqueezedFilm();
+  film->currentFrame = 4;
+  const Box time{460, 20, 639, 145};
+  const Box phase{470, 150, 639, 280};
+  const auto sidePanels = [](const Film& f, bool traces, bool twin) {
+    auto g = std::make_unique<Graphics>();
+    FillPage(*g, kGrey);
+    DensityViews views(TestWorkers());
+    views.ShowTraces(traces);
+    views.ShowTwin(twin);
+    views.DrawSidePanels(*g, f);
+    return g;
+  };
+  const auto specified = [](const Film& f) {
+    auto g = std::make_unique<Graphics>();
+    FillPage(*g, kGrey);
+    DrawTimePanel(*g, f);
+    DrawPhasePanel(*g, f);
+    return g;
+  };
+  EXPECT_EQ(sidePanels(*film, false, false)->PagePixels(0), specified(*film)->PagePixels(0));
+  const auto both = sidePanels(*film, true, true);
+  EXPECT_GT(CountColour(*both, time, kTracePColour), 50);
+  EXPECT_GT(CountColour(*both, time, kTraceProductColour), 50);
+  EXPECT_GT(CountColour(*both, phase, kTwinColour), 10);
+  EXPECT_EQ(CountColour(*both, {0, 0, 459, 349}, kTwinColour), 0);
+
+  InitOscEigen();
+  auto numbers = MakePlayerFilm();
+  ASSERT_EQ(Compute(*numbers, true, TestWorkers()), ComputeStatus::Done);
+  EXPECT_EQ(sidePanels(*numbers, true, true)->PagePixels(0), specified(*numbers)->PagePixels(0))
+      << "a number-state film has neither traces nor a phase panel";
 }
 
 TEST(DensityViews, WignerAxes_LegendOfEveryBand) {

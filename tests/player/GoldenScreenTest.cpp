@@ -137,6 +137,15 @@ TEST(GoldenScreen, Views_MomentumWignerReImPhase) {
                 "en-view-wigner.png"});
 }
 
+// T: the traces of ⟨x⟩, ⟨p⟩ and Δx·Δp in the time panel's rectangle, its cursor and time
+// following the frame; P: the classical twin below the axis and over the phase panel.
+TEST(GoldenScreen, TracesAndTwin) {
+  ScratchDirectory dir("golden");
+  RunHeadless("T{shot traces.png}PDDDD{shot traces-twin-phase.png}{Esc}");
+  RunHeadless("T{shot en-traces.png}{Esc}", {}, "en");
+  ExpectGolden({"traces.png", "traces-twin-phase.png", "en-traces.png"});
+}
+
 TEST(GoldenScreen, NumberStates_SingleStep) {
   ScratchDirectory dir("golden");
   MakeNumberStateFilm();

@@ -25,6 +25,8 @@
 #include "display/PhaseDrawing.hpp"  // DrawPhaseFrame, for the phase view's reference
 #include "display/ReImDrawing.hpp"   // DrawReImFrame, for the Re/Im view's reference
 #include "display/TitleLine.hpp"     // DrawTitleLine, for the reference title lines
+#include "display/TracePanel.hpp"    // the traces' colour, the message of a film without time
+#include "display/TwinMarks.hpp"     // the twin's colour
 #include "files/Extended80.hpp"      // EncodeExtended, to damage a saved film
 #include "files/FilmFile.hpp"
 #include "film/FilmCompute.hpp"
@@ -37,6 +39,7 @@
 #include "platform/Platform.hpp"
 #include "platform/Png.hpp"        // ReadPng, for snapshots
 #include "player/DialogInput.hpp"  // OfferedReal
+#include "text/CodePage.hpp"       // Cp437ToShownUtf8, as the messages are written
 
 namespace filmview {
 
@@ -898,13 +901,17 @@ TEST_F(Session, HelpSecondPage_MoreKeysThenBack) {
   std::string rows;
   for (int row = 0; row < 25; ++row) rows += console.RowText(row) + "\n";
   EXPECT_EQ(console.RowText(0), "Weitere Tasten");
-  for (const char* line : {"D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion",
-                           "F11, Alt+Enter Vollbild ein/aus", "0-9 Film dieser Listenzeile laden",
-                           "Mausklick auf Listenzeile l\x84"
-                           "dt ihren Film",
-                           "Esc Ende",
-                           "Jede Taste kehrt zur\x81"
-                           "ck"})
+  for (const char* line :
+       {"D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion, Re/Im, Phase",
+        "T Zeitfeld: Verlauf von <x>, <p> und \xEBx\xFA\xEBp \x81"
+        "ber eine Periode ein/aus",
+        "P klassisches Teilchen neben dem Zustand ein/aus", "F11, Alt+Enter Vollbild ein/aus",
+        "0-9 Film dieser Listenzeile laden",
+        "Mausklick auf Listenzeile l\x84"
+        "dt ihren Film",
+        "Esc Ende",
+        "Jede Taste kehrt zur\x81"
+        "ck"})
     EXPECT_NE(rows.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << rows;
   EXPECT_TRUE(screen().InGraphics());
   EXPECT_EQ(state().playMode, PlayMode::Play) << "neither PgDn nor x was a command";
@@ -1420,6 +1427,57 @@ TEST_F(Session, KeyD_CyclesViewsPositionFramesKept) {
   EXPECT_EQ(passFromFrame0(), position);
   EXPECT_EQ(titleInk(), 0);
   for (int i = 0; i <= film().maxFrame; ++i) EXPECT_EQ(film().frames[i]->levels, levels[i]) << i;
+}
+
+// T switches the time panel's rectangle to the traces and back, P the classical twin; both are
+// off at start and stay over films. A number-state film has no time: T says so and changes
+// nothing.
+TEST_F(Session, KeysTAndP_TracesAndTwinSwitched) {
+  StartUp();
+  WriteFilm("n.osz", Kind::NumberStates, 15);
+  const auto shownPixels = [&](const PanelRect& r, Colour colour) {
+    int n = 0;
+    for (int y = r.y1; y <= r.y2; ++y)
+      for (int x = r.x1; x <= r.x2; ++x)
+        n += shownPage()[y * kScreenWidth + x] == PaletteIndex(colour);
+    return n;
+  };
+  const PanelRect screenRect{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  const auto pass = [&] {
+    Type("{idle 1}");
+    access().Pass();
+  };
+  EXPECT_FALSE(player_->views().tracesShown());
+  EXPECT_FALSE(player_->views().twinShown());
+  pass();
+  EXPECT_EQ(shownPixels(film().timeRect, kTracePColour), 0);
+  EXPECT_EQ(shownPixels(screenRect, kTwinColour), 0);
+
+  access().HandleKey('T');
+  access().HandleKey('P');
+  pass();
+  EXPECT_GT(shownPixels(film().timeRect, kTracePColour), 50);
+  const PanelRect belowAxis{
+      film().densityRect.x1, static_cast<std::int16_t>(film().densityRect.y2 + 6),
+      film().densityRect.x2, static_cast<std::int16_t>(film().densityRect.y2 + 11)};
+  EXPECT_EQ(shownPixels(belowAxis, kTwinColour), 36) << "the marker, a triangle of 6 rows";
+  EXPECT_GT(shownPixels(film().phaseRect, kTwinColour), 10) << "the dot";
+
+  ASSERT_TRUE(LoadFilm(film(), "n.osz").ok());
+  messages_.str("");
+  access().HandleKey('T');
+  EXPECT_TRUE(player_->views().tracesShown()) << "unchanged";
+  EXPECT_NE(messages_.str().find(Cp437ToShownUtf8(NoTracesMessage())), std::string::npos)
+      << messages_.str();
+
+  ASSERT_TRUE(LoadFilm(film(), "squeeze1.osz").ok());
+  access().HandleKey('T');
+  access().HandleKey('P');
+  pass();
+  EXPECT_FALSE(player_->views().tracesShown());
+  EXPECT_FALSE(player_->views().twinShown());
+  EXPECT_EQ(shownPixels(film().timeRect, kTracePColour), 0);
+  EXPECT_EQ(shownPixels(screenRect, kTwinColour), 0);
 }
 
 // The momentum view computes its film on the threads the player was lent, as every film of the
