@@ -29,8 +29,7 @@ void View::DrawTwin(Graphics& graphics, const Film& film, PhasePoint twin) {
 
 void DensityViews::DrawCurrentFrame(Graphics& graphics, Film& film, bool clear) {
   if (film.currentFrame > film.maxFrame) film.currentFrame = 0;
-  // The twin's marker lies below the axis, where only the axes clear it.
-  if (twin_ && clear) view().DrawAxes(graphics, film);
+  if (twin_ && clear) view().EraseTwin(graphics, film);
   view().DrawFrame(graphics, film, workers_, clear);
   if (twin_) view().DrawTwin(graphics, film, ClassicalTwin(film, film.currentFrame));
   SkipFrame(film);

@@ -42,6 +42,10 @@ class View {
   /// Draws the film's classical twin at the frame drawn last: a marker below the position axis
   /// at its place, unless the view's axes put the particle elsewhere.
   virtual void DrawTwin(Graphics& graphics, const Film& film, PhasePoint twin);
+
+  /// Takes the twin's last mark away before a frame is drawn anew: the marker below the axis
+  /// goes with the axes drawn again, unless the view's frames cover the mark themselves.
+  virtual void EraseTwin(Graphics& graphics, const Film& film) { DrawAxes(graphics, film); }
 };
 
 /// A view's place in the view table; the table's first view, position, is the default.

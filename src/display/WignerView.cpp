@@ -149,7 +149,8 @@ std::string WignerView::TitleWord() const {
   return std::string(Tr("Wigner"));
 }
 
-const std::vector<double>& WignerView::WignerValues(const Film& film, int frame) {
+const std::vector<double>& WignerView::WignerValues(const Film& film, int frame,
+                                                    FrameWorkers& workers) {
   const bool numberStates = film.kind == Kind::NumberStates;
   const FilmKey key = FilmKey::Of(film, numberStates ? frame : -1);
   const WignerLayout map = MakeWignerLayout(film);
@@ -169,17 +170,18 @@ const std::vector<double>& WignerView::WignerValues(const Film& film, int frame)
   }
   values_.resize(static_cast<std::size_t>(map.height) * map.height);
   const double t = numberStates ? 0.0 : static_cast<double>(kTwoPi) / (film.maxFrame + 1) * frame;
-  wigner_.Evaluate(t, values_);
+  wigner_.Evaluate(t, values_, workers);
   return values_;
 }
 
-void WignerView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers&, bool clear) {
+void WignerView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers& workers,
+                           bool clear) {
   const int frame = film.currentFrame;
   const WignerLayout map = MakeWignerLayout(film);
   const Moments m = FrameMoments(film, frame);
   if (clear) {
     DrawFigures(graphics, film, m);
-    DrawMapPixels(graphics, map, WignerValues(film, frame));
+    DrawMapPixels(graphics, map, WignerValues(film, frame, workers));
   }
   // What is drawn over the map stays inside it, however wide the state.
   const ClipScope onMap(graphics,
