@@ -2,6 +2,7 @@
 
 #include "display/DensityPanel.hpp"  // Draw
 #include "display/TitleLine.hpp"     // DrawDensityAxes
+#include "display/TwinMarks.hpp"     // DrawTwinMarker
 #include "film/MomentumFilm.hpp"     // ComputeMomentumFilm
 #include "language/Language.hpp"     // Tr: the texts in the chosen language
 #include "platform/Graphics.hpp"
@@ -48,6 +49,11 @@ void MomentumView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers&
     graphics.SetLineStyle(LineThickness::Thick);
     graphics.Line(column, rect.y2 - 8, column, rect.y2);
   }
+}
+
+// The twin's momentum on the momentum axis.
+void MomentumView::DrawTwin(Graphics& graphics, const Film& film, PhasePoint twin) {
+  if (twin.valid) DrawTwinMarker(graphics, film.densityRect, film.xmax, twin.p);
 }
 
 std::unique_ptr<View> MakeMomentumView() {

@@ -13,6 +13,7 @@
 
 #include "film/Film.hpp"
 #include "film/FrameWorkers.hpp"  // the threads a view may compute on
+#include "film/Traces.hpp"        // PhasePoint: the classical twin
 
 namespace filmview {
 
@@ -22,7 +23,7 @@ class View {
  public:
   virtual ~View() = default;
 
-  /// The name --view gives the view: "position", "momentum", "wigner".
+  /// The name --view gives the view: "position", "momentum", "wigner", "reim", "phase".
   virtual std::string_view OptionName() const = 0;
 
   /// The word the title line shows for the view, CP437 in the screen's language; empty when the
@@ -37,6 +38,14 @@ class View {
   /// computes for it is computed on workers and kept until the film changes.
   virtual void DrawFrame(Graphics& graphics, const Film& film, FrameWorkers& workers,
                          bool clear) = 0;
+
+  /// Draws the film's classical twin at the frame drawn last: a marker below the position axis
+  /// at its place, unless the view's axes put the particle elsewhere.
+  virtual void DrawTwin(Graphics& graphics, const Film& film, PhasePoint twin);
+
+  /// Takes the twin's last mark away before a frame is drawn anew: the marker below the axis
+  /// goes with the axes drawn again, unless the view's frames cover the mark themselves.
+  virtual void EraseTwin(Graphics& graphics, const Film& film) { DrawAxes(graphics, film); }
 };
 
 /// A view's place in the view table; the table's first view, position, is the default.
@@ -49,7 +58,7 @@ std::vector<std::unique_ptr<View>> MakeViews();
 /// The view that --view calls name; nothing for a name no view has.
 std::optional<ViewIndex> FindView(std::string_view name);
 
-/// The views' --view names as a sentence lists them: "position, momentum or wigner".
+/// The views' --view names as a sentence lists them: "position, momentum, …, reim or phase".
 std::string ViewChoices();
 
 }  // namespace filmview

@@ -330,18 +330,46 @@ void WignerMap::PrepareRadialParts(std::span<const Complex> coefficients, long d
   }
 }
 
-void WignerMap::Evaluate(double t, std::span<double> out) const {
-  const int m = size_;
-  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(m) * m, 0.0);
-  if (stride_ == 0) return;
-  std::vector<double> eRe(stride_), eIm(stride_);  // e^{−idt}
+void WignerMap::Phases(double t, std::vector<double>& eRe, std::vector<double>& eIm) const {
+  eRe.resize(stride_);
+  eIm.resize(stride_);
   for (int d = 0; d < stride_; ++d) {
     eRe[d] = std::cos(d * t);
     eIm[d] = -std::sin(d * t);
   }
+}
+
+void WignerMap::Evaluate(double t, std::span<double> out) const {
+  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(size_) * size_, 0.0);
+  if (stride_ == 0) return;
+  std::vector<double> eRe, eIm;
+  Phases(t, eRe, eIm);
+  EvaluateOrbits(0, orbits_.size(), eRe, eIm, out);
+}
+
+void WignerMap::Evaluate(double t, std::span<double> out, FrameWorkers& workers) const {
+  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(size_) * size_, 0.0);
+  if (stride_ == 0) return;
+  std::vector<double> eRe, eIm;
+  Phases(t, eRe, eIm);
+  // A few parts per thread, so that a thread held up elsewhere delays little.
+  const std::size_t parts = static_cast<std::size_t>(4 * workers.Threads());
+  const std::size_t each = (orbits_.size() + parts - 1) / parts;
+  workers.Run(
+      static_cast<int>(parts) - 1,
+      [&](int i) {
+        const std::size_t first = std::min(orbits_.size(), i * each);
+        EvaluateOrbits(first, std::min(orbits_.size(), first + each), eRe, eIm, out);
+      },
+      [](int) {});
+}
+
+void WignerMap::EvaluateOrbits(std::size_t first, std::size_t last, const std::vector<double>& eRe,
+                               const std::vector<double>& eIm, std::span<double> out) const {
+  const int m = size_;
   const auto index = [m](int odd) { return (odd + m - 1) / 2; };
   const auto put = [&](int x, int p, double value) { out[index(p) * m + index(x)] = value; };
-  for (std::size_t k = 0; k < orbits_.size(); ++k) {
+  for (std::size_t k = first; k < last; ++k) {
     const Orbit& o = orbits_[k];
     const double* rRe = &radialRe_[k * stride_];
     const double* rIm = &radialIm_[k * stride_];

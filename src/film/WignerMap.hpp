@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "film/Film.hpp"
+#include "film/FrameWorkers.hpp"
 
 namespace filmview {
 
@@ -30,6 +31,9 @@ class WignerMap {
   /// W at time t at every grid point: out[row · size + column] for x = Coordinate(column) and
   /// p = Coordinate(row); out holds at least size² values.
   void Evaluate(double t, std::span<double> out) const;
+  /// The same, the grid's points shared out over workers' threads (each point is written by
+  /// one thread), so that playback's own thread keeps a share only.
+  void Evaluate(double t, std::span<double> out, FrameWorkers& workers) const;
 
   int size() const { return size_; }
   /// The coordinate of grid index i, the same on both axes.
@@ -55,6 +59,12 @@ class WignerMap {
   std::vector<Orbit> orbits_;
   std::vector<double> radialRe_;  // R_d of orbit k at [k · stride_ + d]
   std::vector<double> radialIm_;
+
+  // e^{−idt} for d = 0..stride_ − 1.
+  void Phases(double t, std::vector<double>& eRe, std::vector<double>& eIm) const;
+  // W at the images of orbits [first, last).
+  void EvaluateOrbits(std::size_t first, std::size_t last, const std::vector<double>& eRe,
+                      const std::vector<double>& eIm, std::span<double> out) const;
 };
 
 }  // namespace filmview

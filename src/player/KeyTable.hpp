@@ -49,6 +49,8 @@ enum class Command {
   Help,
   WhiteScreen,
   CycleView,
+  ShowTraces,  // the time panel's rectangle: the specified panel or the traces
+  ShowTwin,    // the classical particle beside the state
   LoadEntry,   // argument: the catalog row
   FullScreen,  // the back ends' own key
   Quit,

@@ -10,6 +10,7 @@
 #include "display/PanelText.hpp"         // TitleStateText, StatisticsText
 #include "display/ShapePanels.hpp"       // DrawTimePanel, DrawPhasePanel
 #include "display/TitleLine.hpp"         // the title lines, DrawDensityAxes
+#include "display/TracePanel.hpp"        // NoTracesMessage
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
 #include "files/FileSystem.hpp"          // FileExists, IdentifyFile
 #include "files/FilmFile.hpp"            // LoadFilm
@@ -350,7 +351,15 @@ bool Player::HandleKey(const std::string& codes) {
       ToggleReIm();
       break;
     case Command::CycleView:
-      CycleView();
+      views_.ShowNext();
+      RedrawShownFrame();
+      break;
+    case Command::ShowTraces:
+      ToggleTraces();
+      break;
+    case Command::ShowTwin:
+      views_.ShowTwin(!views_.twinShown());
+      RedrawShownFrame();
       break;
     case Command::WhiteScreen:
       WhiteScreen();
@@ -434,8 +443,17 @@ void Player::SetView(ViewIndex index) {
   RedrawPanels();
 }
 
-void Player::CycleView() {
-  views_.ShowNext();
+void Player::ToggleTraces() {
+  // A number-state film's frames are different states at t = 0: they have no traces.
+  if (!HasTime(film_.kind)) {
+    Report({NoTracesMessage()});
+    return;
+  }
+  views_.ShowTraces(!views_.tracesShown());
+  RedrawShownFrame();
+}
+
+void Player::RedrawShownFrame() {
   RedrawPanels();
   // Single-step mode draws a frame after every key: the frame shown last, in the new view.
   if (state_.playMode == PlayMode::SingleStep) {
@@ -479,8 +497,7 @@ void Player::ComputeDialogKey(StateKind kind) {
 }
 
 void Player::DrawStaticPanels(Graphics& graphics) {
-  DrawTimePanel(graphics, film_);
-  DrawPhasePanel(graphics, film_);
+  views_.DrawSidePanels(graphics, film_);
   DrawCoefficientPanel(graphics, film_);
   views_.DrawTitle(graphics, film_);
   views_.DrawAxes(graphics, film_);

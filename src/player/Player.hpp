@@ -114,7 +114,10 @@ class Player {
   void ChooseModeForNewFilm(int framesDrawn);
   void SetModeUnlessNumberStates(PlayMode mode);
   void ToggleReIm();
-  void CycleView();
+  void ToggleTraces();
+  /// Redraws every panel and then the frame shown, as the mode shows it: single step draws the
+  /// frame shown last again (in a new view, with the traces or the twin switched).
+  void RedrawShownFrame();
   void NewFileList();
   void WhiteScreen();
   void ComputeDialogKey(StateKind kind);

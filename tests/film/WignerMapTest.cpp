@@ -5,9 +5,11 @@
 #include <bit>  // std::bit_cast
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
+#include "TestWorkers.hpp"  // the test program's frame workers
 #include "film/FrameWorkers.hpp"
 #include "film/States.hpp"
 
@@ -197,6 +199,28 @@ TEST(WignerMap, NoNormOrNoWidth_GivesZeros) {
     std::vector<double> w(64, 7.0);
     map.Evaluate(0, w);
     EXPECT_TRUE(std::all_of(w.begin(), w.end(), [](double v) { return v == 0; }));
+  }
+}
+
+// Shared out over threads, every point is the value the one thread computes, bit for bit, and
+// every point is written: for grids the threads split unevenly, and for an empty state.
+TEST(WignerMap, OnWorkers_SameValuesAsOneThread) {
+  const struct {
+    const char* name;
+    Vector c;
+    int size;
+  } cases[] = {{"wide", WideVector(), kSize}, {"cat", CatVector(), 38}, {"empty", Vector{}, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WignerMap map;
+    map.Prepare(c.c, kWidth, c.size);
+    for (const double t : {0.0, 1.3}) {
+      std::vector<double> one(static_cast<std::size_t>(c.size) * c.size);
+      std::vector<double> shared(one.size(), NAN);
+      map.Evaluate(t, one);
+      map.Evaluate(t, shared, TestWorkers());
+      EXPECT_EQ(0, std::memcmp(one.data(), shared.data(), one.size() * sizeof(double)));
+    }
   }
 }
 

@@ -73,7 +73,8 @@ TEST(CommandLine, Views_ReadForExport) {
   EXPECT_EQ(ParseCommandLine({"--export", "a.png"})->view, kFirstView);
   for (const auto& [name, view] :
        {std::pair{"position", ViewIndex{0}}, std::pair{"momentum", ViewIndex{1}},
-        std::pair{"wigner", ViewIndex{2}}}) {
+        std::pair{"wigner", ViewIndex{2}}, std::pair{"reim", ViewIndex{3}},
+        std::pair{"phase", ViewIndex{4}}}) {
     const auto line = ParseCommandLine({"--export", "a.gif", "--view", name});
     ASSERT_TRUE(line) << line.message();
     EXPECT_EQ(line->view, view) << name;
@@ -84,7 +85,7 @@ TEST(CommandLine, Views_ReadForExport) {
 TEST(CommandLine, EveryView_NamedInUsageAndRefusal) {
   const auto refused = ParseCommandLine({"--export", "a.png", "--view", "none"});
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.message(), "--view is position, momentum or wigner, not none");
+  EXPECT_EQ(refused.message(), "--view is position, momentum, wigner, reim or phase, not none");
   for (const auto& view : MakeViews()) {
     EXPECT_NE(UsageText().find(view->OptionName()), std::string::npos) << view->OptionName();
     EXPECT_NE(refused.message().find(view->OptionName()), std::string::npos);

@@ -127,18 +127,33 @@ TEST(GoldenScreen, English_FilmHelpAndDialog) {
 
 // The views beside the position density: the key D cycles them on the default film, and the
 // title line names each; the Wigner view once more in English, for its legend's texts.
-TEST(GoldenScreen, Views_MomentumAndWigner) {
+TEST(GoldenScreen, Views_MomentumWignerReImPhase) {
   ScratchDirectory dir("golden");
-  RunHeadless("D{shot view-momentum.png}D{shot view-wigner.png}{Esc}");
+  RunHeadless(
+      "D{shot view-momentum.png}D{shot view-wigner.png}D{shot view-reim.png}"
+      "D{shot view-phase.png}{Esc}");
   RunHeadless("DD{shot en-view-wigner.png}{Esc}", {}, "en");
-  ExpectGolden({"view-momentum.png", "view-wigner.png", "en-view-wigner.png"});
+  ExpectGolden({"view-momentum.png", "view-wigner.png", "view-reim.png", "view-phase.png",
+                "en-view-wigner.png"});
+}
+
+// T: the traces of ⟨x⟩, ⟨p⟩ and Δx·Δp in the time panel's rectangle, its cursor and time
+// following the frame; P: the classical twin below the axis and over the phase panel.
+TEST(GoldenScreen, TracesAndTwin) {
+  ScratchDirectory dir("golden");
+  RunHeadless("T{shot traces.png}PDDDD{shot traces-twin-phase.png}{Esc}");
+  RunHeadless("T{shot en-traces.png}{Esc}", {}, "en");
+  ExpectGolden({"traces.png", "traces-twin-phase.png", "en-traces.png"});
 }
 
 TEST(GoldenScreen, NumberStates_SingleStep) {
   ScratchDirectory dir("golden");
   MakeNumberStateFilm();
   RunHeadless("{shot number-step-0.png} {shot number-step-1.png}{Esc}");
-  ExpectGolden({"number-step-0.png", "number-step-1.png"});
+  // Eigenstate 3 as ψ itself, a real function, and by its sign; D shows the same frame again.
+  RunHeadless("   DDD{shot number-reim-3.png}D{shot number-phase-3.png}{Esc}");
+  ExpectGolden(
+      {"number-step-0.png", "number-step-1.png", "number-reim-3.png", "number-phase-3.png"});
 }
 
 TEST(GoldenScreen, Catalog_SecondPage) {
