@@ -56,6 +56,7 @@ void DrawClock(Graphics& graphics, const StateBuilder& builder, int slot) {
   const bool held = builder.held() == level;
   graphics.SetFillStyle(held ? kHeldFace : level == builder.selected() ? kChosenFace : kFace);
   FillDisc(graphics, centre, kClockRadius);
+  graphics.SetFillStyle(Colour::White);  // the fill the other screens expect
   graphics.SetLineStyle(LineThickness::Normal);
   graphics.SetColor(Colour::Black);
   DrawRim(graphics, centre, kClockRadius);

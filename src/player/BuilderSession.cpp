@@ -2,8 +2,10 @@
 
 #include "display/BuilderScreen.hpp"  // DrawBuilderScreen
 #include "language/Language.hpp"      // Tr: the texts in the chosen language
+#include "platform/Backend.hpp"       // ShowKeyMode
 #include "platform/Screen.hpp"
 #include "player/BuilderFilm.hpp"
+#include "player/KeyTable.hpp"  // KeyModeName
 
 namespace filmview {
 
@@ -94,7 +96,9 @@ void BuilderSession::Release(int x, int y) {
 template <class Ask>
 auto BuilderSession::OnTextScreen(Ask ask) {
   screen_.CloseGraph();
+  screen_.backend().ShowKeyMode(KeyModeName(KeyMode::Dialog));
   auto answer = ask();
+  screen_.backend().ShowKeyMode(KeyModeName(KeyMode::Builder));
   screen_.InitScreen();
   screen_.ClearBothPages();
   return answer;
@@ -136,7 +140,8 @@ BuilderOutcome BuilderSession::Keep() {
   const CoefficientLoad kept =
       KeepBuiltState(film_, builder_, answers->title, answers->name, workers_);
   messages_ = kept.messages;
-  if (kept.computed) return BuilderOutcome::Kept;
+  // A film the disk refused is shown as a played one: in no file.
+  if (kept.computed) return kept.saved ? BuilderOutcome::Kept : BuilderOutcome::Played;
   Redraw();
   return BuilderOutcome::Stay;
 }
