@@ -85,7 +85,7 @@ std::vector<KeyRow> BuilderRows() {
       BuilderKey(B::Keep, Code('S'), "S", "S", N_("behalten"), G::Play),
       BuilderKey(B::Leave, Codes(CommandKey::Esc), "Escape", "Esc",
                  N_("zur\x81"
-                    "ck ohne \x84nderung"),
+                    "ck ohne \x8Enderung"),
                  G::Screen),
   };
 }
