@@ -18,7 +18,7 @@ BuilderSession::BuilderSession(Screen& screen, Film& film, FrameWorkers& workers
 
 void BuilderSession::Redraw() {
   screen_.DrawOnHiddenPage();
-  DrawBuilderScreen(screen_.graphics(), builder_);
+  DrawBuilderScreen(screen_.graphics(), builder_, messages_);
   screen_.FlipPagesUnpaced();
 }
 
@@ -78,7 +78,9 @@ BuilderOutcome BuilderSession::Command(BuilderCommand command) {
 }
 
 void BuilderSession::Press(int x, int y) {
-  if (builder_.Press(x, y)) Redraw();
+  if (!builder_.Press(x, y)) return;
+  messages_.clear();
+  Redraw();
 }
 
 void BuilderSession::Move(int x, int y) {

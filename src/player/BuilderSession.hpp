@@ -43,7 +43,8 @@ class BuilderSession {
   void Redraw();
 
   const StateBuilder& builder() const { return builder_; }
-  /// CP437 lines for the player to report, from the last command; cleared by the next one.
+  /// CP437 lines for the player to report, from the last command, shown over the footer;
+  /// cleared by the next command or press on a clock.
   const std::vector<std::string>& messages() const { return messages_; }
 
  private:

@@ -524,15 +524,10 @@ BuilderOutcome Player::BuilderStep(BuilderSession& session) {
 }
 
 void Player::ReportOnBuilder(const std::vector<std::string>& lines) {
+  // The builder screen shows them itself; the title and the message stream get them here.
   message_.clear();
   actionMessages_.clear();
   Report(lines);
-  if (lines.empty() || !screen_.InGraphics()) return;
-  // On the page just drawn; the next command draws the whole screen again.
-  screen_.DrawOnShownPage();
-  DrawMessageStrip(screen_.graphics(), MessageStripLines(lines));
-  screen_.PresentShown();
-  screen_.DrawOnHiddenPage();
 }
 
 void Player::DrawStaticPanels(Graphics& graphics) {

@@ -102,7 +102,7 @@ class Player {
   void BuildState();
   /// Waits for a key or the pointer on the builder screen and hands it to session.
   BuilderOutcome BuilderStep(BuilderSession& session);
-  /// Reports the lines of one builder command, on a strip over the builder screen too.
+  /// Reports the lines of one builder command, in place of those before.
   void ReportOnBuilder(const std::vector<std::string>& lines);
   /// Tells the back end which keys mean something now.
   void ShowKeyMode(KeyMode mode);
