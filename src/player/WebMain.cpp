@@ -10,7 +10,9 @@
 #include <emscripten.h>  // EMSCRIPTEN_KEEPALIVE
 #include <unistd.h>      // chdir
 
+#include "platform/WebBackend.hpp"  // WebShownPicture
 #include "platform/WebPage.hpp"
+#include "player/Export.hpp"  // ExportPng
 #include "player/Filmview.hpp"
 
 namespace filmview {
@@ -29,13 +31,26 @@ bool FolderIsEmpty() {
 
 }  // namespace filmview
 
-/// The page's picture downloads: writes the GIF or PNG of the film file into out, scale times
-/// the export size, as `filmview --export OUT --scale N --film FILM` does, and returns its exit
-/// code. Called by the page while the run waits for the browser, on a headless platform of its
-/// own that never waits.
-extern "C" EMSCRIPTEN_KEEPALIVE int filmview_export(const char* film, const char* out, int scale) {
-  return filmview::RunFilmview({"--export", out, "--scale", std::to_string(scale), "--film", film},
-                               std::cout, std::cerr);
+/// The page's film download as a GIF: writes the film file's GIF in the view (as --view names
+/// it) into out, scale times the export size, as `filmview --export OUT --scale N --view VIEW
+/// --film FILM` does, and returns its exit code. Called by the page while the run waits for the
+/// browser, on a headless platform of its own that never waits.
+extern "C" EMSCRIPTEN_KEEPALIVE int filmview_export(const char* film, const char* out,
+                                                    const char* view, int scale) {
+  return filmview::RunFilmview(
+      {"--export", out, "--scale", std::to_string(scale), "--view", view, "--film", film},
+      std::cout, std::cerr);
+}
+
+/// The page's picture download: the picture on the canvas (its view, mode and frame) as a PNG,
+/// scale times the export size, as --export writes it; 1 when no picture is shown or it cannot
+/// be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int filmview_export_shown(const char* out, int scale) {
+  const filmview::Page* shown = filmview::WebShownPicture();
+  if (!shown) return 1;
+  const filmview::Status written = filmview::ExportPng(out, *shown, scale);
+  if (!written) std::cerr << "filmview: " << written.message() << '\n';
+  return written ? 0 : 1;
 }
 
 using namespace filmview;
