@@ -100,9 +100,9 @@ auto BuilderSession::OnTextScreen(Ask ask) {
   screen_.CloseGraph();
   screen_.backend().ShowKeyMode(KeyModeName(KeyMode::Dialog));
   auto answer = ask();
-  screen_.backend().ShowKeyMode(KeyModeName(KeyMode::Builder));
   screen_.InitScreen();
   screen_.ClearBothPages();
+  screen_.backend().ShowKeyMode(KeyModeName(KeyMode::Builder));
   return answer;
 }
 

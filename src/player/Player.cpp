@@ -490,10 +490,10 @@ void Player::ComputeDialogKey(StateKind kind) {
 void Player::BuildState() {
   const AwayFromPlayerScreen away(screen_.backend());
   catalogShown_ = false;
-  ShowKeyMode(KeyMode::Builder);
   BuilderOutcome outcome = BuilderOutcome::Stay;
   {
     BuilderSession session(screen_, film_, workers_);
+    ShowKeyMode(KeyMode::Builder);  // once its screen is shown
     while (outcome == BuilderOutcome::Stay) outcome = BuilderStep(session);
   }
   ShowKeyMode(KeyMode::Player);
