@@ -248,7 +248,7 @@ const filmviewPage = (() => {
   const kCommandMark = filmviewKeys.commandMark, kPointerMark = filmviewKeys.pointerMark;
   const kEntryMark = filmviewKeys.entryMark;
   const kCommands = filmviewKeys.commands;
-  const kPointerActions = { pointerdown: 0, pointermove: 1, pointerup: 2 };
+  const kPointerActions = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 2 };
   const kMove = kPointerActions.pointermove;
 
   const $ = (id) => document.getElementById(id);
@@ -760,15 +760,27 @@ const filmviewPage = (() => {
   }
 
   // The pointer on the canvas goes to the program as a point of the picture; the program
-  // decides what it means.
+  // decides what it means. A press holds the pointer to the canvas, so that a drag that leaves
+  // the picture goes on at its edge and its release (or the browser's cancel) is not lost.
   function onPointer(event) {
     if (!running) return;
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor((event.clientX - box.left) * kWidth / box.width);
-    const y = Math.floor((event.clientY - box.top) * kHeight / box.height);
-    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+    let x = Math.floor((event.clientX - box.left) * kWidth / box.width);
+    let y = Math.floor((event.clientY - box.top) * kHeight / box.height);
+    const inside = x >= 0 && y >= 0 && x < kWidth && y < kHeight;
+    if (event.type === 'pointerdown') {
+      if (!inside) return;
+      try {
+        canvas.setPointerCapture(event.pointerId);
+      } catch (error) {
+        // a pointer the browser has no record of (an event made by a script): nothing to hold
+      }
+      canvas.focus({ preventScroll: true });
+    } else if (!inside) {
+      x = Math.min(Math.max(x, 0), kWidth - 1);
+      y = Math.min(Math.max(y, 0), kHeight - 1);
+    }
     pushPointer(kPointerActions[event.type], x, y);
-    if (event.type === 'pointerdown') canvas.focus({ preventScroll: true });
   }
 
   // One control for each key of each mode, in its group; only the shown mode's are offered.

@@ -4,6 +4,7 @@
 
 #include "display/BuilderLayout.hpp"
 #include "display/DensityPanel.hpp"  // Draw: the curve as the player draws its frames
+#include "display/MessageStrip.hpp"  // a command's messages over the footer
 #include "display/PanelText.hpp"     // StatisticsText
 #include "display/StateBuilder.hpp"
 #include "display/TitleLine.hpp"   // DrawDensityAxes
@@ -56,6 +57,7 @@ void DrawClock(Graphics& graphics, const StateBuilder& builder, int slot) {
   const bool held = builder.held() == level;
   graphics.SetFillStyle(held ? kHeldFace : level == builder.selected() ? kChosenFace : kFace);
   FillDisc(graphics, centre, kClockRadius);
+  graphics.SetFillStyle(Colour::White);  // the fill the other screens expect
   graphics.SetLineStyle(LineThickness::Normal);
   graphics.SetColor(Colour::Black);
   DrawRim(graphics, centre, kClockRadius);
@@ -128,11 +130,16 @@ void DrawBuilderState(Graphics& graphics, const StateBuilder& builder) {
   graphics.OutTextXY(f.x1 + 2, f.y1 + 4, BuilderFooterText(builder));
 }
 
-void DrawBuilderScreen(Graphics& graphics, const StateBuilder& builder) {
+void DrawBuilderScreen(Graphics& graphics, const StateBuilder& builder,
+                       const std::vector<std::string>& messages) {
   graphics.SetFillStyle(Colour::White);
   graphics.Bar(0, 0, graphics.GetMaxX(), graphics.GetMaxY());
   DrawBuilderState(graphics, builder);
   DrawBuilderClocks(graphics, builder);
+  if (messages.empty()) return;
+  const PanelRect& f = kBuilderFooterRect;
+  graphics.Bar(f.x1, f.y1, f.x2, f.y2);
+  DrawMessageStrip(graphics, MessageStripLines(messages));
 }
 
 }  // namespace filmview

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "display/BuilderLayout.hpp"  // PicturePoint
 
@@ -12,8 +13,10 @@ namespace filmview {
 class Graphics;
 class StateBuilder;
 
-/// Draws the whole builder screen on the active page.
-void DrawBuilderScreen(Graphics& graphics, const StateBuilder& builder);
+/// Draws the whole builder screen on the active page; the messages of the last command (CP437)
+/// on a strip in place of the footer.
+void DrawBuilderScreen(Graphics& graphics, const StateBuilder& builder,
+                       const std::vector<std::string>& messages = {});
 
 /// Draws the clocks of the page shown, each cell cleared first: what changes when a hand moves,
 /// besides the density and the figures.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "language/Language.hpp"  // Tr: help lines in the chosen language
 #include "platform/Keyboard.hpp"  // the PC codes of the command keys
+#include "player/BuilderCommand.hpp"
 
 namespace filmview {
 
@@ -21,6 +23,72 @@ std::string Codes(CommandKey key) {
 using M = KeyMode;
 using C = Command;
 using G = ControlGroup;
+using B = BuilderCommand;
+
+// A key of the builder screen: its command travels as the row's argument.
+KeyRow BuilderKey(B command, std::string codes, std::string pageKey, std::string_view name,
+                  std::string_view label, G group, std::string_view help = "") {
+  return {M::Builder,
+          C::Builder,
+          static_cast<int>(command),
+          std::move(codes),
+          std::move(pageKey),
+          name,
+          label,
+          group,
+          help,
+          "",
+          ""};
+}
+
+// The builder screen's keys, and the three lines that name them on the help screen's second page.
+// CP437: \x18 \x19 \x1A \x1B the arrows, \xE0 α.
+std::vector<KeyRow> BuilderRows() {
+  return {
+      BuilderKey(B::PreviousLevel, Codes(CommandKey::Left), "ArrowLeft", "\xE2\x86\x90",
+                 N_("Stufe davor"), G::Levels,
+                 N_("  \x1B \x1A Stufe, \x18 \x19 L\x84nge, < > Phase, 0 Stufe l\x94schen, "
+                    "Bild\x18 Bild\x19 Seite")),
+      BuilderKey(B::NextLevel, Codes(CommandKey::Right), "ArrowRight", "\xE2\x86\x92",
+                 N_("n\x84"
+                    "chste Stufe"),
+                 G::Levels),
+      BuilderKey(B::GoOn, Codes(CommandKey::Enter), "Enter", "\xE2\x8F\x8E", N_("weiter"),
+                 G::Levels),
+      BuilderKey(B::Longer, Codes(CommandKey::Up), "ArrowUp", "\xE2\x86\x91", N_("l\x84nger"),
+                 G::Levels),
+      BuilderKey(B::Shorter, Codes(CommandKey::Down), "ArrowDown", "\xE2\x86\x93", N_("k\x81rzer"),
+                 G::Levels),
+      BuilderKey(B::TurnBack, Code('<'), "<", "<", N_("Phase -15\xF8"), G::Levels),
+      BuilderKey(B::TurnOn, Code('>'), ">", ">", N_("Phase +15\xF8"), G::Levels),
+      BuilderKey(B::ClearLevel, Code('0'), "0", "0", N_("Stufe l\x94schen"), G::Levels),
+      BuilderKey(B::PreviousPage, Codes(CommandKey::PgUp), "PageUp", "Bild\xE2\x86\x91",
+                 N_("Seite davor"), G::Levels),
+      BuilderKey(B::NextPage, Codes(CommandKey::PgDn), "PageDown", "Bild\xE2\x86\x93",
+                 N_("n\x84"
+                    "chste Seite"),
+                 G::Levels),
+      BuilderKey(B::NumberState, Code('N'), "N", "N", N_("nur diese Stufe |n>"), G::Presets,
+                 N_("  N |n>, U |0>+|1>, + - gerade/ungerade Katze, Entf alles l\x94schen")),
+      BuilderKey(B::ZeroPlusOne, Code('U'), "U", "U",
+                 N_("\x9A"
+                    "berlagerung |0>+|1>"),
+                 G::Presets),
+      BuilderKey(B::EvenCat, Code('+'), "+", "+", N_("gerade Katze |\xE0>+|-\xE0>"), G::Presets),
+      BuilderKey(B::OddCat, Code('-'), "-", "\xE2\x88\x92", N_("ungerade Katze |\xE0>-|-\xE0>"),
+                 G::Presets),
+      BuilderKey(B::ClearAll, Codes(CommandKey::Del), "Delete", "Entf", N_("alles l\x94schen"),
+                 G::Presets),
+      BuilderKey(B::Play, Code('F'), "F", "F", N_("Film abspielen"), G::Play,
+                 N_("  F Film abspielen, S behalten (NAME.ber und NAME.osz), Esc zur\x81"
+                    "ck")),
+      BuilderKey(B::Keep, Code('S'), "S", "S", N_("behalten"), G::Play),
+      BuilderKey(B::Leave, Codes(CommandKey::Esc), "Escape", "Esc",
+                 N_("zur\x81"
+                    "ck ohne \x8Enderung"),
+                 G::Screen),
+  };
+}
 
 // CP437 in the help texts: \x81 ü, \x84 ä, \x94 ö, \xE1 ß, \x19 the down arrow.
 std::vector<KeyRow> MakeTable() {
@@ -54,6 +122,15 @@ std::vector<KeyRow> MakeTable() {
        G::Compute, "", "", ""},
       {M::Player, C::ComputeNumberStates, 0, Code('N'), "N", "N", N_("Energieeigenzust\x84nde"),
        G::Compute, "", "", ""},
+      {M::Player, C::BuildState, 0, Code('E'), "E", "E", N_("Zustand bauen"), G::Compute,
+       N_("E eigene \x9A"
+          "berlagerung bauen: Zeiger der Uhren ziehen oder"),
+       "E",
+       "build a superposition by hand: drag its levels' clocks;\n"
+       "Left/Right a level, Up/Down its length, < > its phase,\n"
+       "0 clears it, PgUp/PgDn more levels; presets N |n>,\n"
+       "U |0>+|1>, + and - the cats, Del all cleared;\n"
+       "F plays it, S keeps it (NAME.ber, NAME.osz), Esc leaves"},
       {M::Player, C::NewFileList, 0, Code('L'), "L", "L", N_("neue Dateiliste"), G::List, "", "L",
        "read the list of film files again"},
       {M::Player, C::ListUp, 0, Codes(CommandKey::Up), "ArrowUp", "\xE2\x86\x91", N_("Liste hoch"),
@@ -140,6 +217,8 @@ std::vector<KeyRow> MakeTable() {
        N_("Dialog verlassen"), G::Answer, "", "", ""},
   };
   rows.insert(rows.end(), rest.begin(), rest.end());
+  const std::vector<KeyRow> builder = BuilderRows();
+  rows.insert(rows.end(), builder.begin(), builder.end());
   return rows;
 }
 
@@ -159,13 +238,16 @@ std::string_view KeyModeName(KeyMode mode) {
       return "dialog";
     case KeyMode::Question:
       return "question";
+    case KeyMode::Builder:
+      return "builder";
   }
   return "player";
 }
 
 std::string_view ControlGroupName(ControlGroup group) {
-  static constexpr std::array<std::string_view, 8> kNames = {"play", "overlay", "speed",  "compute",
-                                                             "list", "rows",    "screen", "answer"};
+  static constexpr std::array<std::string_view, 10> kNames = {
+      "play", "overlay", "speed",  "compute", "list",
+      "rows", "screen",  "answer", "levels",  "presets"};
   return kNames[static_cast<std::size_t>(group)];
 }
 
@@ -185,7 +267,12 @@ const KeyRow* FindKey(KeyMode mode, std::string_view codes) {
 std::vector<std::string> MoreHelpLines() {
   std::vector<std::string> lines = {std::string(Tr("Weitere Tasten")), ""};
   for (const KeyRow& row : KeyTable()) {
-    if (row.mode == KeyMode::Player && !row.help.empty()) lines.emplace_back(Tr(row.help));
+    if (row.mode != KeyMode::Player || row.help.empty()) continue;
+    lines.emplace_back(Tr(row.help));
+    if (row.command != Command::BuildState) continue;
+    for (const KeyRow& key : KeyTable()) {
+      if (key.mode == KeyMode::Builder && !key.help.empty()) lines.emplace_back(Tr(key.help));
+    }
   }
   lines.emplace_back("");
   for (const KeyRow& row : KeyTable()) {

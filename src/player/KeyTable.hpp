@@ -20,6 +20,7 @@ enum class KeyMode {
   White,     // the white screen
   Dialog,    // the computation dialog's questions for a line
   Question,  // the dialog's yes/no question
+  Builder,   // the builder screen of a superposition by hand
 };
 
 /// The mode's name as the page knows it ("player", "help", ...).
@@ -61,10 +62,23 @@ enum class Command {
   EraseCharacter,
   Yes,
   No,
+  BuildState,  // the builder screen
+  Builder,     // argument: the BuilderCommand of the builder screen
 };
 
 /// The page's groups of controls, in the order they are shown.
-enum class ControlGroup { Play, Overlay, Speed, Compute, List, Rows, Screen, Answer };
+enum class ControlGroup {
+  Play,
+  Overlay,
+  Speed,
+  Compute,
+  List,
+  Rows,
+  Screen,
+  Answer,
+  Levels,
+  Presets
+};
 
 /// The group's name as the page knows it.
 std::string_view ControlGroupName(ControlGroup group);
@@ -73,7 +87,7 @@ std::string_view ControlGroupName(ControlGroup group);
 struct KeyRow {
   KeyMode mode = KeyMode::Player;
   Command command = Command::Quit;
-  int argument = 0;        // LoadEntry: the catalog row
+  int argument = 0;        // LoadEntry: the catalog row; Builder: the BuilderCommand
   std::string codes;       // PC codes the key sends ("" for a command with no key of its own)
   std::string pageKey;     // what the page sends: a character, or a key name ("ArrowUp")
   std::string_view name;   // how the key is written on the control and in the manual (UTF-8)
@@ -93,7 +107,8 @@ const std::vector<KeyRow>& KeyTable();
 const KeyRow* FindKey(KeyMode mode, std::string_view codes);
 
 /// The help screen's second page: a heading, then one line for each row of the table that
-/// has one (the keys beyond the first page's), CP437 in the chosen language.
+/// has one (the keys beyond the first page's; the builder screen's after the key that opens
+/// it), CP437 in the chosen language.
 std::vector<std::string> MoreHelpLines();
 
 /// The key section of --help, English.

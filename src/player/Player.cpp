@@ -20,6 +20,7 @@
 #include "platform/Backend.hpp"          // the window title
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
+#include "player/builder/BuilderSession.hpp"
 #include "player/FilmLink.hpp"  // the film as a page's link carries it
 #include "player/HelpText.hpp"
 #include "player/KeyTable.hpp"  // what each key of each mode does
@@ -62,6 +63,15 @@ class AwayFromPlayerScreen {
  private:
   Backend& backend_;
 };
+
+// The next key's codes, upper-cased: 0 and the scan code for an extended key. Only a leading 0
+// opens an extended key; two ordinary keys typed quickly are two commands.
+std::string ReadCommandCodes(Keyboard& keyboard) {
+  std::string codes(1, static_cast<char>(UpCase(keyboard.ReadKey())));
+  if (codes[0] == static_cast<char>(keys::kExtended))
+    codes += static_cast<char>(UpCase(keyboard.ReadKey()));
+  return codes;
+}
 
 // The film's file on disk, empty while it has none.
 std::string DiskNameOf(const std::string& fileName) {
@@ -246,11 +256,7 @@ bool Player::Pass() {
   const Keyboard::Ahead ahead = keyboard.Poll();
   if (ahead == Keyboard::Ahead::Nothing) return true;
   if (ahead == Keyboard::Ahead::Pointer) return HandlePointer(keyboard);
-  std::string codes(1, static_cast<char>(UpCase(keyboard.ReadKey())));
-  // Only a leading 0 opens an extended key; two ordinary keys typed quickly are two commands.
-  if (codes[0] == static_cast<char>(keys::kExtended))
-    codes += static_cast<char>(UpCase(keyboard.ReadKey()));
-  return CarryOut(codes);
+  return CarryOut(ReadCommandCodes(keyboard));
 }
 
 // A press on a catalog row loads its film as the row's digit does. The events that mean nothing
@@ -346,6 +352,9 @@ bool Player::HandleKey(const std::string& codes) {
       break;
     case Command::NewFileList:
       NewFileList();
+      break;
+    case Command::BuildState:
+      BuildState();
       break;
     case Command::ShowReIm:
       ToggleReIm();
@@ -494,6 +503,54 @@ void Player::ComputeDialogKey(StateKind kind) {
   // Left with Esc: the screen as it was, the catalog on the same page.
   RedrawPanels();
   DrawOverlay();
+}
+
+void Player::BuildState() {
+  const AwayFromPlayerScreen away(screen_.backend());
+  catalogShown_ = false;
+  BuilderOutcome outcome = BuilderOutcome::Stay;
+  {
+    BuilderSession session(screen_, film_, workers_);
+    ShowKeyMode(KeyMode::Builder);  // once its screen is shown
+    while (outcome == BuilderOutcome::Stay) outcome = BuilderStep(session);
+  }
+  ShowKeyMode(KeyMode::Player);
+  screen_.ClearBothPages();
+  if (outcome == BuilderOutcome::Left) {
+    RedrawPanels();
+    DrawOverlay();
+    return;
+  }
+  NoteFilmFile(outcome == BuilderOutcome::Kept);
+  if (outcome == BuilderOutcome::Kept) Report(catalog_.ScanFilmFiles());
+  RedrawPanels();
+  ChooseModeForNewFilm(film_.maxFrame + 1);
+}
+
+BuilderOutcome Player::BuilderStep(BuilderSession& session) {
+  Keyboard& keyboard = screen_.keyboard();
+  WaitForKeyOrPointer(screen_, [](const PointerEvent&) { return true; });
+  if (keyboard.Poll() == Keyboard::Ahead::Pointer) {
+    // Each event is drawn at once; of the moves waiting, the keyboard keeps only the last.
+    while (const std::optional<PointerEvent> event = keyboard.ReadPointer()) {
+      if (event->action == PointerAction::Press) session.Press(event->x, event->y);
+      if (event->action == PointerAction::Move) session.Move(event->x, event->y);
+      if (event->action == PointerAction::Release) session.Release(event->x, event->y);
+    }
+    return BuilderOutcome::Stay;
+  }
+  const KeyRow* row = FindKey(KeyMode::Builder, ReadCommandCodes(keyboard));
+  if (!row) return BuilderOutcome::Stay;
+  const BuilderOutcome outcome = session.Command(static_cast<BuilderCommand>(row->argument));
+  ReportOnBuilder(session.messages());
+  return outcome;
+}
+
+void Player::ReportOnBuilder(const std::vector<std::string>& lines) {
+  // The builder screen shows them itself; the title and the message stream get them here.
+  message_.clear();
+  actionMessages_.clear();
+  Report(lines);
 }
 
 void Player::DrawStaticPanels(Graphics& graphics) {

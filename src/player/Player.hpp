@@ -23,6 +23,9 @@
 
 namespace filmview {
 
+class BuilderSession;
+enum class BuilderOutcome;
+
 class Player {
  public:
   /// The player draws on screen, shows film, computes films and views on workers and lists
@@ -94,6 +97,13 @@ class Player {
   /// beyond the first page's, any other key returns to the screen as it was.
   void ShowHelp();
   void WriteHelpPage(const std::vector<std::string>& lines);
+  /// The builder screen until it is left, or its state played or kept; the film it leaves is
+  /// shown then.
+  void BuildState();
+  /// Waits for a key or the pointer on the builder screen and hands it to session.
+  BuilderOutcome BuilderStep(BuilderSession& session);
+  /// Reports the lines of one builder command, in place of those before.
+  void ReportOnBuilder(const std::vector<std::string>& lines);
   /// Tells the back end which keys mean something now.
   void ShowKeyMode(KeyMode mode);
   /// Asks for a new state's parameters and the film's file name, computes and saves the film;

@@ -211,6 +211,24 @@ TEST_F(SdlWindow, Pointer_ReachesKeyboardAsPicturePoints) {
   EXPECT_EQ(events[2], (PointerEvent{PointerAction::Release, 639, 349}));
 }
 
+// A drag that leaves the window ends at the picture's edge (the window's own moves passed over);
+// a press outside it is none.
+TEST_F(SdlWindow, PointerLeavingThePicture_ReleasedAtItsEdge) {
+  platform_->screen().FlipPages();
+  SDL_Window* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  PushButton(SDL_MOUSEBUTTONDOWN, width / 2, height / 2);
+  PushButton(SDL_MOUSEBUTTONUP, width + 40, -30);
+  PushButton(SDL_MOUSEBUTTONDOWN, -5, height / 2);
+  std::vector<PointerEvent> events = DrainPointer(platform_->keyboard());
+  std::erase_if(events, [](const PointerEvent& e) { return e.action == PointerAction::Move; });
+  ASSERT_EQ(events.size(), 2u) << "the press outside is none";
+  EXPECT_EQ(events[0].action, PointerAction::Press);
+  EXPECT_EQ(events[1], (PointerEvent{PointerAction::Release, 639, 0}));
+}
+
 TEST_F(SdlWindow, LineInput_ReadsTypedText) {
   Screen& screen = platform_->screen();
   screen.CloseGraph();

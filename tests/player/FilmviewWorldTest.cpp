@@ -273,7 +273,10 @@ TEST_F(FilmviewWorld, TightMemory_OneLineNoHalfFile) {
     ChildLaunch launch = Launch({"--headless", "gross"});
     launch.memoryLimit = kilobytes << 10;
     const ChildEnd end = RunChild(launch);
-    if (end.exitCode == 127 && Names(end.err, "error while loading shared libraries")) continue;
+    // The loader itself may run out before the program starts, in either of its words.
+    if (end.exitCode == 127 && (Names(end.err, "error while loading shared libraries") ||
+                                Names(end.err, "Fatal glibc error: cannot allocate memory")))
+      continue;
     computed = end.exitCode == 0;
     if (computed) {
       EXPECT_EQ(fs::file_size(dir_ / "gross.osz"), 66410u);

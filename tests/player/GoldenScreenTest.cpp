@@ -171,6 +171,19 @@ TEST(GoldenScreen, Catalog_SecondPage) {
   ExpectGolden({"catalog-page-2.png"});
 }
 
+// The builder screen: opened on the default film, |0>+|1> with level 2's hand dragged up-left,
+// a refused play's message over it, the second page of clocks; in English with an even cat.
+TEST(GoldenScreen, Builder_ClocksDensityAndMessage) {
+  ScratchDirectory dir("golden");
+  RunHeadless(
+      "E{shot builder-open.png}U{press 168 219}{move 132 205}{shot builder-drag.png}"
+      "{release 132 205}{Del}F{shot builder-refused.png}{PgDn}{Right}{Up}{shot builder-page-2.png}"
+      "{Esc}{Esc}");
+  RunHeadless("E+1{Enter}0{Enter}{shot en-builder-cat.png}{Esc}{Esc}", {}, "en");
+  ExpectGolden({"builder-open.png", "builder-drag.png", "builder-refused.png",
+                "builder-page-2.png", "en-builder-cat.png"});
+}
+
 TEST(GoldenScreen, CoefficientFile_ShapePanels) {
   ScratchDirectory dir("golden");
   WriteBytes("mixed.ber", kMixedState);

@@ -937,6 +937,25 @@ TEST_F(Session, Screens_TellTheirKeyMode) {
   EXPECT_EQ(backend().KeyModes(), expected);
 }
 
+// The builder screen: its mode while shown, the dialog's for its questions; Esc leaves the film
+// as it was, F plays the state built, saved nowhere.
+TEST_F(Session, Builder_ModesAndTheFilmItLeaves) {
+  StartUp();
+  Run("EU{Esc}{idle 1}");
+  EXPECT_EQ(film().fileName, "squeeze1.osz");
+  EXPECT_EQ(film().kind, Kind::Squeezed);
+  Run("ES{Esc}{idle 1}U{press 30 219}{move 60 219}{release 60 219}F{idle 1}");
+  const std::vector<std::string> expected = {"builder", "player", "builder",
+                                             "dialog",  "builder", "player"};
+  EXPECT_EQ(backend().KeyModes(), expected);
+  EXPECT_EQ(film().kind, Kind::CoefficientFile);
+  EXPECT_EQ(film().fileName, "eigen.osz");
+  EXPECT_EQ(film().maxCoefficient, 1);
+  EXPECT_EQ(state().playMode, PlayMode::Play);
+  EXPECT_TRUE(screen().InGraphics());
+  EXPECT_FALSE(std::filesystem::exists("eigen.osz") || std::filesystem::exists("eigen.ber"));
+}
+
 TEST_F(Session, LeavingHelp_SameOverlayAgain) {
   StartUp();
   access().SetOverlayCount(5);

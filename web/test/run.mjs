@@ -748,6 +748,133 @@ await test('make web-serve serves the page and nothing else, and a port in use e
   }
 });
 
+// The builder screen in a browser of its own with a touch screen: |0>+|1> built with a finger
+// and played, |2> and a cat by the buttons, one state kept; a builder update measured.
+await test('the builder by touch: states built with a finger and the buttons, seen, played and kept', async () => {
+  const touchBrowser = await openBrowser(scratch);
+  const p = await openPage(touchBrowser);
+  try {
+    await p.setViewport({ width: 1024, height: 768, hasTouch: true });
+    await waitForTitle(p, 'squeeze1.osz');
+    await p.waitForFunction(() => filmviewPage.atPlayerScreen, { timeout: 30000 });
+    // The canvas where it is now (a click on a control below it may have scrolled the page).
+    let box = null;
+    const canvasInView = async () => {
+      box = await p.$eval('#screen', (canvas) => {
+        canvas.scrollIntoView({ block: 'end' });
+        const r = canvas.getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+      });
+    };
+    await canvasInView();
+    const at = (x, y) => [box.left + (x + 0.5) * box.width / 640, box.top + (y + 0.5) * box.height / 350];
+    const clock = (slot) => ({ x: 30 + (slot % 11) * 58, y: 219 + Math.floor(slot / 11) * 70 });
+    const across = 45 * box.width / 640;
+    figures.push(`a builder clock in a page 1024 px wide: ${across.toFixed(0)} CSS pixels across`);
+    if (across < 44) throw new Error(`a clock is only ${across} CSS pixels across`);
+    const shown = (mode) => p.$$eval(`#controls button[data-mode="${mode}"]`,
+      (buttons) => buttons.filter((button) => button.offsetParent !== null).length);
+    const mode = (m) => p.waitForFunction((wanted) => filmviewPage.keyMode === wanted, { timeout: 10000 }, m);
+    // Once the program has taken what waits, it has drawn what it did (it yields only then).
+    const settled = () => p.waitForFunction(() => filmviewPage.waiting === 0, { timeout: 10000 });
+    const control = async (key) => {
+      await p.click(`#controls button[data-mode="builder"][data-key="${key}"]`);
+      await settled();
+    };
+    // The key that asks, then the answers, each once its line is asked for.
+    const answer = async (key, lines) => {
+      const asked = await p.evaluate(() => filmviewPage.lineRequests);
+      await control(key);
+      for (let i = 0; i < lines.length; ++i) {
+        await p.waitForFunction((n) => filmviewPage.lineRequests > n, { timeout: 10000 }, asked + i);
+        if (lines[i]) await p.keyboard.type(lines[i]);
+        await p.keyboard.press('Enter');
+      }
+    };
+    const builder = async () => {
+      await press(p, ['e']);
+      await mode('builder');
+    };
+
+    // |0> + |1>: a tap on clock 0's rim, a drag on clock 1 from near its centre out beyond it.
+    await builder();
+    if (await shown('builder') < 18 || await shown('player') !== 0) throw new Error('the builder\'s controls are not the ones shown');
+    await control('Delete');
+    const cleared = await shownPicture(p);
+    await canvasInView();
+    await p.touchscreen.tap(...at(clock(0).x + 22, clock(0).y));
+    await settled();
+    const one = await shownPicture(p);
+    const touch = await p.touchscreen.touchStart(...at(clock(1).x + 5, clock(1).y));
+    for (let dx = 9; dx <= 33; dx += 4) await touch.move(...at(clock(1).x + dx, clock(1).y));
+    await touch.end();
+    await settled();
+    const both = await shownPicture(p);
+    if (one === cleared || both === one) throw new Error('the builder screen did not follow the finger');
+    const files = await pageFiles(p);
+    await control('F');
+    await mode('player');
+    await waitForTitle(p, 'eigen.osz', 10000);
+    if ((await pageFiles(p)).join() !== files.join()) throw new Error('playing wrote a file');
+
+    // Kept from the played film: NAME.ber with both levels alike, and its film, listed.
+    await builder();
+    await answer('S', ['', 'slosh']);
+    await mode('player');
+    await waitForTitle(p, 'slosh.osz', 20000);
+    await waitForFileInPage(p, 'slosh.osz');
+    const ber = (await pageFile(p, 'slosh.ber')).toString('latin1').split('\r\n').filter((line) => line.trim());
+    if (ber[0] !== 'Eigene \x9Aberlagerung' || ber.length !== 5 || ber[3] !== ber[4] || !(Number(ber[3].trim().split(/\s+/)[0]) > 0))
+      throw new Error('slosh.ber holds ' + JSON.stringify(ber));
+
+    // |2> by the arrows and N, and the even cat of the α offered, each seen and played.
+    await builder();
+    await control('Delete');
+    await control('ArrowRight');
+    await control('ArrowRight');
+    const chosen = await shownPicture(p);
+    await control('N');
+    if (await shownPicture(p) === chosen) throw new Error('|2> was not drawn');
+    await control('F');
+    await mode('player');
+    await builder();
+    await answer('+', ['', '']);
+    await mode('builder');
+    const cat = await shownPicture(p);
+    await control('F');
+    await mode('player');
+    await waitForTitle(p, 'eigen.osz');
+    if (cat === chosen) throw new Error('the cat was not drawn');
+
+    // One builder update (N = 20 on 255 points): 60 length steps and Esc, against Esc alone.
+    const levels = Array.from({ length: 21 }, () => ' 2.00000000000000E-0001  1.00000000000000E-0001').join('\r\n');
+    await dropFiles(p, [{ name: 'twenty.ber', bytes: Buffer.from(`Zwanzig Stufen\r\n 6.0E+0000 15 255\r\n1 1\r\n${levels}\r\n`, 'latin1') }]);
+    await waitForTitle(p, 'twenty.osz', 30000);
+    await p.waitForFunction(() => filmviewPage.atPlayerScreen, { timeout: 30000 });
+    const leaving = async (steps) => {
+      await builder();
+      return p.evaluate(async (count) => {
+        const tick = () => new Promise((resolve) => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = resolve;
+          channel.port2.postMessage(0);
+        });
+        const key = (name) => document.dispatchEvent(new KeyboardEvent('keydown', { key: name, cancelable: true }));
+        const start = performance.now();
+        for (let i = 0; i < count; ++i) key(i % 2 ? 'ArrowDown' : 'ArrowUp');
+        key('Escape');
+        while (filmviewPage.keyMode !== 'player') await tick();
+        return performance.now() - start;
+      }, steps);
+    };
+    const alone = await leaving(0);
+    const stepped = await leaving(60);
+    figures.push(`one builder update in the page (N = 20, 255 points, drawn): ${((stepped - alone) / 60).toFixed(2)} ms`);
+  } finally {
+    await touchBrowser.close();
+  }
+});
+
 await test('the page raised no error', async () => {
   if (problems.length) throw new Error(problems.join('; '));
 });

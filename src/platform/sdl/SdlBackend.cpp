@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>  // write, _exit: the line when the display does not answer
 
+#include <algorithm>  // std::clamp
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -254,14 +255,20 @@ class SdlBackend final : public Backend {
   }
 
   // A pointer event at window coordinates, which on a high-density display are not the pixels
-  // the picture was placed in; outside the picture it is no event.
+  // the picture was placed in; a press outside the picture is no event, a move or release
+  // there (a drag that left it) is one at the picture's nearest edge.
   void Pointer(PointerAction action, int x, int y, Keyboard& keyboard) {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     if (windowWidth <= 0 || windowHeight <= 0 || !placed_) return;
-    const int px = static_cast<int>(static_cast<long long>(x) * surfaceWidth_ / windowWidth);
-    const int py = static_cast<int>(static_cast<long long>(y) * surfaceHeight_ / windowHeight);
-    if (const std::optional<PicturePoint> point = PicturePointAt(scaler_.Place(), px, py))
+    int px = static_cast<int>(static_cast<long long>(x) * surfaceWidth_ / windowWidth);
+    int py = static_cast<int>(static_cast<long long>(y) * surfaceHeight_ / windowHeight);
+    const WindowRect place = scaler_.Place();
+    if (action != PointerAction::Press && place.width > 0 && place.height > 0) {
+      px = std::clamp(px, place.x, place.x + place.width - 1);
+      py = std::clamp(py, place.y, place.y + place.height - 1);
+    }
+    if (const std::optional<PicturePoint> point = PicturePointAt(place, px, py))
       keyboard.PushPointer({action, point->x, point->y});
   }
 

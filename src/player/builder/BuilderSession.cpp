@@ -2,8 +2,10 @@
 
 #include "display/BuilderScreen.hpp"  // DrawBuilderScreen
 #include "language/Language.hpp"      // Tr: the texts in the chosen language
+#include "platform/Backend.hpp"       // ShowKeyMode
 #include "platform/Screen.hpp"
 #include "player/builder/BuilderFilm.hpp"
+#include "player/KeyTable.hpp"  // KeyModeName
 
 namespace filmview {
 
@@ -16,7 +18,7 @@ BuilderSession::BuilderSession(Screen& screen, Film& film, FrameWorkers& workers
 
 void BuilderSession::Redraw() {
   screen_.DrawOnHiddenPage();
-  DrawBuilderScreen(screen_.graphics(), builder_);
+  DrawBuilderScreen(screen_.graphics(), builder_, messages_);
   screen_.FlipPagesUnpaced();
 }
 
@@ -76,7 +78,9 @@ BuilderOutcome BuilderSession::Command(BuilderCommand command) {
 }
 
 void BuilderSession::Press(int x, int y) {
-  if (builder_.Press(x, y)) Redraw();
+  if (!builder_.Press(x, y)) return;
+  messages_.clear();
+  Redraw();
 }
 
 void BuilderSession::Move(int x, int y) {
@@ -94,9 +98,11 @@ void BuilderSession::Release(int x, int y) {
 template <class Ask>
 auto BuilderSession::OnTextScreen(Ask ask) {
   screen_.CloseGraph();
+  screen_.backend().ShowKeyMode(KeyModeName(KeyMode::Dialog));
   auto answer = ask();
   screen_.InitScreen();
   screen_.ClearBothPages();
+  screen_.backend().ShowKeyMode(KeyModeName(KeyMode::Builder));
   return answer;
 }
 
@@ -136,7 +142,8 @@ BuilderOutcome BuilderSession::Keep() {
   const CoefficientLoad kept =
       KeepBuiltState(film_, builder_, answers->title, answers->name, workers_);
   messages_ = kept.messages;
-  if (kept.computed) return BuilderOutcome::Kept;
+  // A film the disk refused is shown as a played one: in no file.
+  if (kept.computed) return kept.saved ? BuilderOutcome::Kept : BuilderOutcome::Played;
   Redraw();
   return BuilderOutcome::Stay;
 }

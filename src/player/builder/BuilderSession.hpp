@@ -9,32 +9,11 @@
 #include "display/StateBuilder.hpp"
 #include "film/Film.hpp"
 #include "film/FrameWorkers.hpp"
+#include "player/BuilderCommand.hpp"
 
 namespace filmview {
 
 class Screen;
-
-/// What a key of the builder screen asks for.
-enum class BuilderCommand {
-  PreviousLevel,  // Left
-  NextLevel,      // Right
-  GoOn,           // Enter: the next level, as Right
-  Longer,         // Up: |c| + 0.05
-  Shorter,        // Down: |c| − 0.05
-  TurnBack,       // <: phase − 15°
-  TurnOn,         // >: phase + 15°
-  ClearLevel,     // 0
-  PreviousPage,
-  NextPage,
-  NumberState,  // the preset |n⟩ of the level chosen
-  ZeroPlusOne,  // the preset (|0⟩ + |1⟩)/√2
-  EvenCat,      // the preset |α⟩ + |−α⟩, α asked
-  OddCat,       // the preset |α⟩ − |−α⟩, α asked
-  ClearAll,     // the preset "all cleared"
-  Play,         // the state as a film at once, nothing saved
-  Keep,         // title and name asked, NAME.ber written and NAME.osz computed from it
-  Leave,        // Esc: back to the film as it was
-};
 
 /// Where a command leaves the builder screen.
 enum class BuilderOutcome {
@@ -64,7 +43,8 @@ class BuilderSession {
   void Redraw();
 
   const StateBuilder& builder() const { return builder_; }
-  /// CP437 lines for the player to report, from the last command; cleared by the next one.
+  /// CP437 lines for the player to report, from the last command, shown over the footer;
+  /// cleared by the next command or press on a clock.
   const std::vector<std::string>& messages() const { return messages_; }
 
  private:
