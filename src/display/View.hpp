@@ -12,11 +12,22 @@
 #include <vector>
 
 #include "film/Film.hpp"
-#include "film/FrameWorkers.hpp"  // the threads a view may compute on
+#include "film/FrameWorkers.hpp"     // the threads a view may compute on
+#include "measurement/Outcomes.hpp"  // Observable: what a view's curve can measure
 
 namespace filmview {
 
 class Graphics;
+
+/// What a measurement at the shown time asks in a view: the observable its curve is the
+/// distribution of, the frame's levels as drawn, the half-range of its axis and where the
+/// curve is drawn.
+struct ViewGrid {
+  Observable observable = Observable::Position;
+  const FrameBuffer* frame = nullptr;  // owned by the film or the view; valid until it changes
+  long double range = 0;               // the axis runs over [−range, range]
+  PanelRect rect;                      // the curve's rectangle, as Draw is given it
+};
 
 class View {
  public:
@@ -37,6 +48,13 @@ class View {
   /// computes for it is computed on workers and kept until the film changes.
   virtual void DrawFrame(Graphics& graphics, const Film& film, FrameWorkers& workers,
                          bool clear) = 0;
+
+  /// The distribution of frame of the film that the view draws as a curve, for measuring the
+  /// position or the momentum; nothing for a view that draws no such curve.
+  virtual std::optional<ViewGrid> GridOf(const Film& /*film*/, int /*frame*/,
+                                         FrameWorkers& /*workers*/) {
+    return std::nullopt;
+  }
 };
 
 /// A view's place in the view table; the table's first view, position, is the default.

@@ -49,6 +49,10 @@ enum class Command {
   Help,
   WhiteScreen,
   CycleView,
+  MeasureEnergy,
+  MeasureOnGrid,  // the position, or the momentum in its view
+  RepeatMeasurement,
+  ClearMeasurements,
   LoadEntry,   // argument: the catalog row
   FullScreen,  // the back ends' own key
   Quit,
@@ -62,7 +66,7 @@ enum class Command {
 };
 
 /// The page's groups of controls, in the order they are shown.
-enum class ControlGroup { Play, Overlay, Speed, Compute, List, Rows, Screen, Answer };
+enum class ControlGroup { Play, Overlay, Speed, Compute, List, Rows, Measure, Screen, Answer };
 
 /// The group's name as the page knows it.
 std::string_view ControlGroupName(ControlGroup group);

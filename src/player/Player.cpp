@@ -133,6 +133,7 @@ bool Player::StartUpWithFilm(const std::string& filmFile) {
 }
 
 void Player::FinishStartUp() {
+  measurements_.Clear();
   RedrawPanels();
   state_.playMode = film_.kind == Kind::NumberStates ? PlayMode::SingleStep : PlayMode::Play;
   state_.lastKey = '?';
@@ -263,6 +264,7 @@ bool Player::CarryOut(const std::string& codes) {
   state_.lastKey = static_cast<std::uint8_t>(codes.back());
   message_.clear();
   ClearMessageStrip();
+  EndCollapse();
   const bool goOn = HandleKey(codes);
   UpdateTitle();
   if (goOn) ShowMessageStrip();
@@ -270,14 +272,14 @@ bool Player::CarryOut(const std::string& codes) {
 }
 
 void Player::ShowByMode() {
-  Graphics& graphics = screen_.graphics();
+  if (collapsed_) return;  // the eigenstate found stands still
   switch (state_.playMode) {
     case PlayMode::Play:
-      views_.DrawPlayedFrame(graphics, film_);
+      DrawPlayedFrame();
       screen_.FlipPages();
       break;
     case PlayMode::SingleStep:
-      views_.DrawPlayedFrame(graphics, film_);
+      DrawPlayedFrame();
       screen_.FlipPages();
       // A press that loads a film ends the wait as its digit would; others mean nothing.
       WaitForKeyOrPointer(
@@ -347,6 +349,18 @@ bool Player::HandleKey(const std::string& codes) {
     case Command::CycleView:
       CycleView();
       break;
+    case Command::MeasureEnergy:
+      MeasureEnergy(1);
+      break;
+    case Command::MeasureOnGrid:
+      MeasureOnGrid(1);
+      break;
+    case Command::RepeatMeasurement:
+      RepeatMeasurement();
+      break;
+    case Command::ClearMeasurements:
+      ClearMeasurements();
+      break;
     case Command::WhiteScreen:
       WhiteScreen();
       break;
@@ -394,6 +408,7 @@ void Player::LoadFromCatalog(std::uint8_t row) {
     const auto result = LoadFilm(film_, name);
     if (result.ok()) {
       NoteFilmFile(true);
+      measurements_.Clear();
     } else {
       Report({result.message()});
     }
@@ -418,9 +433,9 @@ void Player::ChooseModeForNewFilm(int framesDrawn) {
 
 void Player::ToggleReIm() {
   film_.showReIm = !film_.showReIm;
-  DrawCoefficientPanel(screen_.graphics(), film_);
+  DrawCoefficients(screen_.graphics());
   screen_.DrawOnShownPage();
-  DrawCoefficientPanel(screen_.graphics(), film_);
+  DrawCoefficients(screen_.graphics());
   screen_.DrawOnHiddenPage();
 }
 
@@ -431,14 +446,7 @@ void Player::SetView(ViewIndex index) {
 
 void Player::CycleView() {
   views_.ShowNext();
-  RedrawPanels();
-  // Single-step mode draws a frame after every key: the frame shown last, in the new view.
-  if (state_.playMode == PlayMode::SingleStep) {
-    film_.currentFrame = film_.currentFrame == 0 || film_.currentFrame > film_.maxFrame
-                             ? film_.maxFrame
-                             : static_cast<std::uint8_t>(film_.currentFrame - 1);
-  }
-  DrawOverlay();
+  RedrawAsShown();
 }
 
 void Player::NewFileList() {
@@ -464,6 +472,7 @@ void Player::WhiteScreen() {
 void Player::ComputeDialogKey(StateKind kind) {
   const AwayFromPlayerScreen away(screen_.backend());
   if (RunComputationDialog(kind)) {
+    measurements_.Clear();
     Report(catalog_.ScanFilmFiles());
     RedrawPanels();
     return;
@@ -476,7 +485,7 @@ void Player::ComputeDialogKey(StateKind kind) {
 void Player::DrawStaticPanels(Graphics& graphics) {
   DrawTimePanel(graphics, film_);
   DrawPhasePanel(graphics, film_);
-  DrawCoefficientPanel(graphics, film_);
+  DrawCoefficients(graphics);
   views_.DrawTitle(graphics, film_);
   views_.DrawAxes(graphics, film_);
   DrawCatalog(graphics, catalog_);
@@ -595,7 +604,7 @@ void Player::ClearMessageStrip() {
   DrawOnEachPage([this, top](Graphics& graphics) {
     graphics.SetColor(Colour::White);
     graphics.Bar(0, top, graphics.GetMaxX(), graphics.GetMaxY());
-    DrawCoefficientPanel(graphics, film_);
+    DrawCoefficients(graphics);
     DrawCatalog(graphics, catalog_);
   });
 }

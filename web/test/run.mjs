@@ -213,7 +213,7 @@ await test('a tap on a catalog row loads its film; on an empty row or the help s
 await test('a hammered keyboard leaves at most 64 keys waiting; Esc and presses are still taken', async () => {
   const [hammered, withEsc, withPress] = await page.evaluate(() => {
     const key = (name) => document.dispatchEvent(new KeyboardEvent('keydown', { key: name, cancelable: true }));
-    for (let i = 0; i < 2000; ++i) key('x');
+    for (let i = 0; i < 2000; ++i) key('g');
     const hammered = filmviewPage.waiting;
     key('Escape');
     const withEsc = filmviewPage.waiting;
