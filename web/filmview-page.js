@@ -253,8 +253,8 @@ const filmviewPage = (() => {
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
-  const context = canvas.getContext('2d', { alpha: false });
-  const picture = context.createImageData(kWidth, kHeight);
+  const screen = sharpScreen(canvas, kWidth, kHeight);
+  const reader = shownReader($('shown'), (german, english) => say(german, english));
   const encoder = new TextEncoder();
   let queue = [];          // Uint8Arrays of typed keys and pointer events, each whole
   let keyWaiter = null;    // resolves the program's wait for a key
@@ -354,8 +354,7 @@ const filmviewPage = (() => {
   }
 
   function showPicture(rgba) {
-    picture.data.set(rgba);
-    context.putImageData(picture, 0, 0);
+    screen.show(rgba);
     if (pictures++ === 0) firstFrameAt = performance.now();
     if (seedDir) fillFolder();
   }
@@ -436,16 +435,22 @@ const filmviewPage = (() => {
     nextRun = null;
     running = true;
     atPlayerScreen = false;
+    stillAtStart = startsStill();
+    reader.forget();
     queue = [];
     setTitle('filmview');
     canvas.focus({ preventScroll: true });
     resolve(argumentsText);
     return true;
   }
+  // A pending run: a coefficient file's name, or { run, label } for other arguments (one a line).
+  const runOf = (pending) => (typeof pending === 'string' ? { run: pending, label: pending } : pending);
   function takePendingRun() {
-    const name = pendingRuns.shift() || '';
-    if (name) message(name + say(' wird berechnet', ' is being computed'));
-    return name;
+    const pending = pendingRuns.shift();
+    if (!pending) return '';
+    const { run, label } = runOf(pending);
+    if (label) message(label + say(' wird berechnet', ' is being computed'));
+    return run;
   }
 
   // Coefficient files brought in are computed one after the other, each by a run of its own:
@@ -459,13 +464,109 @@ const filmviewPage = (() => {
       atPlayerScreen = false;
       pushCommand('Escape');
     } else {
-      message(pendingRuns.join(', ') + say(' im Ordner; wird berechnet, sobald dieser Bildschirm verlassen ist',
+      message(pendingRuns.map((p) => runOf(p).label).filter(Boolean).join(', ') + say(' im Ordner; wird berechnet, sobald dieser Bildschirm verlassen ist',
         ' in the folder; computed once this screen is left'));
     }
   }
+  let stillAtStart = false;  // the run is yet to be put into single step for less motion
   function setAtPlayerScreen(shown) {
     atPlayerScreen = Boolean(shown);
-    if (shown) computePendingRuns();
+    if (shown && stillAtStart) {
+      stillAtStart = false;
+      pushText('B');
+    }
+    if (shown && lesson) openLesson();  // which computes the pending runs
+    else if (shown) computePendingRuns();
+  }
+  function setShownState(state) {
+    if (!state.settled) return;  // the next frame follows at once
+    reader.tell(state);
+    steerToLesson(state);
+  }
+
+  // ---- a lesson by link ------------------------------------------------------------------
+
+  let lesson = null;  // the address's lesson, opened once the first run shows its player
+  let steering = null;  // how the lesson's film is to be shown, once it is
+
+  // The film of the address comes as a dropped file comes: a coefficient file brought in by
+  // the one rule (asking before it replaces another), or the dialog answered by a key script,
+  // whose own question asks before a film file is replaced; a film of the lesson's name that
+  // is there already is the lesson's film, and shown as it is.
+  async function openLesson() {
+    const opened = lesson;
+    lesson = null;
+    const name = lessonLink.name(opened);
+    steering = { film: name + '.osz', view: opened.view, mode: opened.mode, speed: opened.speed,
+      frame: opened.frame, keys: 0, modeTried: 0 };
+    const label = say('der Film des Links', "the link's film");
+    if (fileNamed(name + '.osz')) {
+      pendingRuns.push({ run: '--film\n' + fileNamed(name + '.osz'), label: '' });
+    } else if (opened.kind === 'coefficients') {
+      const bytes = lessonLink.coefficientFile(opened);
+      const there = fileNamed(name + '.ber');
+      const same = there && FS.readFile(folder + '/' + there).join() === bytes.join();
+      const brought = same ? there : await bringIn(name + '.ber', bytes, IfThere.Ask);
+      if (!brought) {
+        steering = null;
+        return;
+      }
+      pendingRuns.push(brought);
+    } else {
+      pendingRuns.push({ run: '--keys\n' + lessonLink.dialogScript(opened, name), label });
+    }
+    computePendingRuns();
+  }
+
+  // Once the lesson's film is shown: one key at a time, each after the program has told what it
+  // shows, until view, speed, mode and frame are the link's.
+  function steerToLesson(state) {
+    if (!steering || !atPlayerScreen || queue.length || lineInput) return;
+    if (shownFilm.toLowerCase() !== steering.film.toLowerCase()) return;
+    const key = lessonKey(state, steering);
+    if (!key || ++steering.keys > 300) {
+      steering = null;
+      return;
+    }
+    pushText(key);
+  }
+  function lessonKey(state, wanted) {
+    const modeKeys = { play: 'F', step: 'B', all: 'A', some: 'Z' };
+    if (state.view !== wanted.view) return 'D';
+    if (wanted.speed && state.delay !== wanted.speed) return state.delay > wanted.speed ? '/' : '*';
+    if (state.mode !== wanted.mode) return wanted.modeTried++ > 2 ? '' : modeKeys[wanted.mode];
+    if (wanted.mode === 'step' && state.frame !== wanted.frame % state.frames) return 'B';
+    return '';
+  }
+
+  // "Copy link": the shown film's address on the clipboard; where the browser refuses, the
+  // message shows it to be copied by hand.
+  let lastLink = '';
+  async function copyLink() {
+    const base = location.href.split('#')[0];
+    const link = lessonLink.write(base, reader.state);
+    if (!link) {
+      message(say('Dieser Film lässt sich nicht als Link weitergeben', 'This film cannot be passed on as a link'));
+      return '';
+    }
+    lastLink = link;
+    try {
+      await navigator.clipboard.writeText(link);
+      message(say('Link kopiert', 'Link copied'));
+    } catch (error) {
+      message(say('Link: ', 'Link: ') + link);
+    }
+    return link;
+  }
+
+  function readLessonOfAddress() {
+    const read = lessonLink.read(location.hash);
+    if (read && read.error) {
+      message(say('Der Link ist nicht lesbar (bei „' + read.error + '“); es läuft der erste Film',
+        "The link cannot be read (at “" + read.error + "”); the first film plays"));
+      return null;
+    }
+    return read;
   }
   function setShownFilm(diskName) {
     shownFilm = diskName;
@@ -491,21 +592,32 @@ const filmviewPage = (() => {
     }
   }
 
-  // The shown film as a looping GIF or the screen as a PNG, as `--export` writes them (640×480
-  // times the chosen scale).
-  function exportShownFilm(kind) {
-    const name = shownFilm;
-    if (!name || lineInput) return false;
-    const out = '/tmp/' + name.replace(/\.osz$/i, '') + '.' + kind;
-    // A direct call: ccall would wait for the run's own pause to end.
-    const texts = [name, out].map((text) => {
+  // A direct call of the program with text arguments: ccall would wait for the run's own pause
+  // to end.
+  function callWithTexts(call, texts, ...numbers) {
+    const pointers = texts.map((text) => {
       const size = lengthBytesUTF8(text) + 1;
       const pointer = _malloc(size);
       stringToUTF8(text, pointer, size);
       return pointer;
     });
-    const code = Module._filmview_export(...texts, Number($('scale').value));
-    texts.forEach((pointer) => _free(pointer));
+    try {
+      return call(...pointers, ...numbers);
+    } finally {
+      pointers.forEach((pointer) => _free(pointer));
+    }
+  }
+
+  // The shown film as a looping GIF in the shown view, or the picture on the screen (its view,
+  // mode and frame) as a PNG, as `--export` writes them (640×480 times the chosen scale).
+  function exportShownFilm(kind) {
+    const name = shownFilm;
+    if ((!name && kind === 'gif') || lineInput) return false;
+    const out = '/tmp/' + (name ? name.replace(/\.osz$/i, '') : 'filmview') + '.' + kind;
+    const scale = Number($('scale').value);
+    const code = kind === 'gif'
+      ? callWithTexts((...a) => Module._filmview_export(...a), [name, out, reader.view], scale)
+      : callWithTexts((...a) => Module._filmview_export_shown(...a), [out], scale);
     if (code !== 0) {
       message(name + say(': kein Bild', ': no picture'));
       return false;
@@ -698,7 +810,7 @@ const filmviewPage = (() => {
   }
 
   function snapshot() {
-    return canvas.toDataURL('image/png');
+    return screen.snapshot();
   }
 
   // The screen's language: the one chosen on the page, kept with the site, else the browser's,
@@ -778,7 +890,21 @@ const filmviewPage = (() => {
     $('delete').addEventListener('click', () => deleteFile($('files').value));
     $('zip').addEventListener('click', downloadFolder);
     filmStore.onChanged(listFolder);
+    $('copy-link').addEventListener('click', copyLink);
+    lesson = readLessonOfAddress();
+    // A link opened in the page's own tab changes only the fragment.
+    window.addEventListener('hashchange', () => {
+      lesson = readLessonOfAddress();
+      if (lesson && running && atPlayerScreen && !lineInput) openLesson();
+    });
+    if (new URLSearchParams(location.search).has('embed')) {
+      document.body.classList.add('embed');
+      const whole = new URL(location.href);
+      whole.searchParams.delete('embed');
+      $('whole-page').href = whole.href;
+    }
     running = true;
+    stillAtStart = startsStill() && !lesson;
     canvas.focus({ preventScroll: true });
   }
 
@@ -786,7 +912,12 @@ const filmviewPage = (() => {
     showPicture, takeKeys, waitForKeys, setTitle, setBorder, toggleFullScreen, setLineInput, showKeyMode,
     mountStoredFolder, fillFolderAfterStartUp, waitForNextRun, takePendingRun, setUp, snapshot,
     saveShownFilm, bringFiles, bringIn, deleteFile, downloadFolder, exportShownFilm, setShownFilm,
-    setAtPlayerScreen, answer, listFolder,
+    setAtPlayerScreen, setShownState, answer, listFolder, copyLink,
+    get lastLink() { return lastLink; },
+    get steering() { return steering; },
+    get shown() { return reader.state; },
+    get said() { return reader.said; },
+    get screenSize() { return screen.deviceSize; },
     get shownFilm() { return shownFilm; },
     get atPlayerScreen() { return atPlayerScreen; },
     get messages() { return messages.slice(); },

@@ -148,7 +148,8 @@ std::string WignerView::TitleWord() const {
   return std::string(Tr("Wigner"));
 }
 
-const std::vector<double>& WignerView::WignerValues(const Film& film, int frame) {
+const std::vector<double>& WignerView::WignerValues(const Film& film, int frame,
+                                                     FrameWorkers* workers) {
   const bool numberStates = film.kind == Kind::NumberStates;
   const FilmKey key = FilmKey::Of(film, numberStates ? frame : -1);
   const WignerLayout map = MakeWignerLayout(film);
@@ -158,11 +159,11 @@ const std::vector<double>& WignerView::WignerValues(const Film& film, int frame)
       const int last = std::min<int>(film.maxCoefficient, kMaxCoefficientIndex);
       std::vector<Complex> unit(frame <= last ? frame + 1 : 0);
       if (!unit.empty()) unit.back() = Complex(1, 0);
-      wigner_.Prepare(unit, film.xmax, map.height);
+      wigner_.Prepare(unit, film.xmax, map.height, workers);
     } else {
       const int n = std::min<int>(film.maxCoefficient, kMaxCoefficientIndex);
       wigner_.Prepare(std::span<const Complex>(film.coefficients.data(), n + 1), film.xmax,
-                      map.height);
+                      map.height, workers);
     }
     key_ = std::make_unique<FilmKey>(key);
   }
@@ -172,13 +173,14 @@ const std::vector<double>& WignerView::WignerValues(const Film& film, int frame)
   return values_;
 }
 
-void WignerView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers&, bool clear) {
+void WignerView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers& workers,
+                           bool clear) {
   const int frame = film.currentFrame;
   const WignerLayout map = MakeWignerLayout(film);
   const Moments m = FrameMoments(film, frame);
   if (clear) {
     DrawFigures(graphics, film, m);
-    DrawMapPixels(graphics, map, WignerValues(film, frame));
+    DrawMapPixels(graphics, map, WignerValues(film, frame, &workers));
   }
   // What is drawn over the map stays inside it, however wide the state.
   const ClipScope onMap(graphics,

@@ -32,8 +32,10 @@ class WignerView final : public View {
   void DrawAxes(Graphics& graphics, const Film& film) override;
   void DrawFrame(Graphics& graphics, const Film& film, FrameWorkers& workers, bool clear) override;
 
-  /// The Wigner function of film's frame at every grid point of the map, row 0 at p = −xmax.
-  const std::vector<double>& WignerValues(const Film& film, int frame);
+  /// The Wigner function of film's frame at every grid point of the map, row 0 at p = −xmax;
+  /// a new state's map is prepared on workers where they are given.
+  const std::vector<double>& WignerValues(const Film& film, int frame,
+                                          FrameWorkers* workers = nullptr);
 
  private:
   WignerMap wigner_;              // prepared for the film of key_

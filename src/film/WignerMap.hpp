@@ -12,12 +12,20 @@
 
 namespace filmview {
 
+class FrameWorkers;
+
 class WignerMap {
  public:
   /// Prepares the map of Σ c_n φ_n (normalised here) at the centres of size × size equal cells
   /// covering [−xmax, xmax]²; size is even. A vector without a positive, finite norm, or a
-  /// width that is not positive and finite, gives a map of zeros.
-  void Prepare(std::span<const Complex> coefficients, long double xmax, int size);
+  /// width that is not positive and finite, gives a map of zeros. The grid points' radial
+  /// parts are shared out over workers when there are any.
+  void Prepare(std::span<const Complex> coefficients, long double xmax, int size,
+               FrameWorkers* workers = nullptr);
+
+  /// Prepare as it was, one grid point's recurrences after another on this thread: the same
+  /// map, kept to compare speed and values with.
+  void PrepareOneByOne(std::span<const Complex> coefficients, long double xmax, int size);
 
   /// W at time t at every grid point: out[row · size + column] for x = Coordinate(column) and
   /// p = Coordinate(row); out holds at least size² values.
@@ -37,6 +45,9 @@ class WignerMap {
     double qRe = 1;  // e^{−iθ} of the point
     double qIm = 0;
   };
+
+  void PrepareRadialParts(std::span<const Complex> coefficients, long double xmax, int size,
+                          FrameWorkers* workers, bool together);
 
   int size_ = 0;
   double step_ = 0;  // half a cell

@@ -11,6 +11,22 @@
 
 namespace filmview {
 
+/// What the player's screen shows, in words, for a page that reads it out: told at each command
+/// and each single step, not at each frame played.
+struct ShownState {
+  std::string title;   // the title line: the state and its figures, UTF-8
+  std::string view;    // the density panel's view as the command line names it
+  std::string mode;    // the play mode: "play", "step", "all" or "some"
+  int frame = 0;       // the frame shown, 0 .. frames − 1
+  int frames = 0;      // frames of the film
+  int frameDelay = 0;  // the pause after each frame, ms
+  std::string film;    // what a link needs to show the film again: "key=value" lines, UTF-8
+  // False when the screen changes again before the next key: in single step a command is
+  // followed by the next frame.
+  bool settled = true;
+  bool operator==(const ShownState&) const = default;
+};
+
 /// Whether a present waits for the display's refresh (a page flip) or shows at once.
 enum class PresentTiming { Immediate, Retrace };
 
@@ -59,6 +75,8 @@ class Backend {
   /// Told which keys mean something now, by the name of the screen shown ("player", "help",
   /// ...), so that a page can offer their controls.
   virtual void ShowKeyMode(std::string_view /*mode*/) {}
+  /// Told what the player's screen shows, so that a page can read it out when it changes.
+  virtual void SetShownState(const ShownState& /*shown*/) {}
 };
 
 }  // namespace filmview

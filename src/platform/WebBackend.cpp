@@ -39,6 +39,25 @@ EM_JS(void, PageSetShownFilm, (const char* diskName),
 EM_JS(void, PageSetAtPlayerScreen, (bool shown), { Module.filmviewPage.setAtPlayerScreen(shown); });
 EM_JS(void, PageShowKeyMode, (const char* mode),
       { Module.filmviewPage.showKeyMode(UTF8ToString(mode)); });
+EM_JS(void, PageSetShownState,
+      (const char* title, const char* view, const char* mode, int frame, int frames, int delay,
+       const char* film, bool settled),
+      {
+        Module.filmviewPage.setShownState({
+          title : UTF8ToString(title),
+          view : UTF8ToString(view),
+          mode : UTF8ToString(mode),
+          frame,
+          frames,
+          delay,
+          film : UTF8ToString(film),
+          settled
+        });
+      });
+
+// The picture on the page's canvas, for the page's PNG download; null while no run shows one.
+// A page has one canvas and one run at a time, so one back end shows it.
+const Page* shownPicture = nullptr;
 
 // Presents that wait for no retrace still give the browser its turn this often, so that a long
 // computation with a preview shows its progress.
@@ -47,6 +66,13 @@ constexpr double kRefreshMs = 16;  // as the window: at least one 60 Hz refresh 
 
 class WebBackend final : public Backend {
  public:
+  WebBackend() = default;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+  ~WebBackend() override {
+    if (shownPicture == &shown_) shownPicture = nullptr;
+  }
+
   WhenScriptEnds AtScriptEnd() const override { return WhenScriptEnds::WaitForKeyboard; }
   bool ShowsPictures() const override { return true; }
 
@@ -110,6 +136,10 @@ class WebBackend final : public Backend {
   void SetShownFilm(const std::string& diskName) override { PageSetShownFilm(diskName.c_str()); }
   void SetAtPlayerScreen(bool shown) override { PageSetAtPlayerScreen(shown); }
   void ShowKeyMode(std::string_view mode) override { PageShowKeyMode(std::string(mode).c_str()); }
+  void SetShownState(const ShownState& shown) override {
+    PageSetShownState(shown.title.c_str(), shown.view.c_str(), shown.mode.c_str(), shown.frame,
+                      shown.frames, shown.frameDelay, shown.film.c_str(), shown.settled);
+  }
 
  private:
   void Sleep(double ms) {
@@ -129,6 +159,8 @@ class WebBackend final : public Backend {
     }
     PageShowPicture(rgba_.data());
     pending_ = false;
+    shown_ = latest_;
+    shownPicture = &shown_;
   }
 
   // Each key the page typed goes to the keyboard as one key of its codes (text as CP437, each
@@ -175,6 +207,7 @@ class WebBackend final : public Backend {
 
   Page latest_{};         // the picture last presented
   bool pending_ = false;  // latest_ is not on the canvas yet
+  Page shown_{};          // the picture on the canvas
   std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight * 4);
   std::array<std::uint8_t, kPageKeyBytes> keys_{};  // keys taken from the page at one pump
   Colour borderColour_ = Colour::Black;             // colour around the picture
@@ -183,6 +216,10 @@ class WebBackend final : public Backend {
 };
 
 }  // namespace
+
+const Page* WebShownPicture() {
+  return shownPicture;
+}
 
 std::unique_ptr<Backend> CreateWebBackend() {
   return std::make_unique<WebBackend>();

@@ -14,4 +14,7 @@ namespace filmview {
 /// The back end that draws on the page's canvas.
 std::unique_ptr<Backend> CreateWebBackend();
 
+/// The picture the page's canvas shows, as the program drew it; null while no run shows one.
+const Page* WebShownPicture();
+
 }  // namespace filmview

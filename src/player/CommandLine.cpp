@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <set>
+#include <utility>
 
 #include "language/Language.hpp"              // IsAvailableLanguage, LanguageChoices
 #include "measurement/MeasurementRandom.hpp"  // ParseSeed

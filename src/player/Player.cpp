@@ -7,6 +7,7 @@
 #include "display/CoefficientPanel.hpp"  // DrawCoefficientPanel
 #include "display/DensityPanel.hpp"      // DrawCurrentFrame, SetCurrentFrame, MakeFrameShown
 #include "display/MessageStrip.hpp"      // the messages of a command over the picture
+#include "display/PanelText.hpp"         // TitleStateText, StatisticsText
 #include "display/ShapePanels.hpp"       // DrawTimePanel, DrawPhasePanel
 #include "display/TitleLine.hpp"         // the title lines, DrawDensityAxes
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
@@ -19,6 +20,7 @@
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
 #include "player/ComputationDialog.hpp"
+#include "player/FilmLink.hpp"  // the film as a page's link carries it
 #include "player/HelpText.hpp"
 #include "player/KeyTable.hpp"  // what each key of each mode does
 #include "player/Prompts.hpp"   // WaitForKey, the text screens' colours
@@ -232,6 +234,7 @@ void Player::RescanCatalog() {
 void Player::RunLoop() {
   const AtPlayerScreen atPlayer(screen_.backend());
   ShowMessageStrip();  // what start-up reported
+  TellShownState(state_.playMode != PlayMode::SingleStep);
   while (Pass()) {
   }
 }
@@ -268,6 +271,7 @@ bool Player::CarryOut(const std::string& codes) {
   const bool goOn = HandleKey(codes);
   UpdateTitle();
   if (goOn) ShowMessageStrip();
+  if (goOn) TellShownState(collapsed_ || state_.playMode != PlayMode::SingleStep);
   return goOn;
 }
 
@@ -281,6 +285,7 @@ void Player::ShowByMode() {
     case PlayMode::SingleStep:
       DrawPlayedFrame();
       screen_.FlipPages();
+      TellShownState(/*settled=*/true);
       // A press that loads a film ends the wait as its digit would; others mean nothing.
       WaitForKeyOrPointer(
           screen_, [this](const PointerEvent& event) { return RowPressed(event).has_value(); });
@@ -613,6 +618,23 @@ void Player::UpdateTitle() {
   const std::string& shown = message_.empty() ? film_.fileName : message_;
   screen_.backend().SetTitle(kTitlePrefix + Cp437ToShownUtf8(shown));
   screen_.backend().SetShownFilm(DiskNameOf(film_.fileName));
+}
+
+void Player::TellShownState(bool settled) {
+  ShownState shown;
+  shown.settled = settled;
+  shown.frames = film_.maxFrame + 1;
+  // The frame drawn last: the current frame has moved on to the next one.
+  shown.frame = (film_.currentFrame + film_.maxFrame) % shown.frames;
+  StateRecord drawn = film_;  // a number-state film's title names the frame drawn
+  drawn.currentFrame = static_cast<std::uint8_t>(shown.frame);
+  shown.title =
+      Cp437ToShownUtf8(TitleStateText(drawn) + "  " + StatisticsText(film_.meanN, film_.varN));
+  shown.view = std::string(views_.view().OptionName());
+  shown.mode = PlayModeName(state_.playMode);
+  shown.frameDelay = state_.frameDelay;
+  shown.film = FilmLinkLines(film_);
+  screen_.backend().SetShownState(shown);
 }
 
 }  // namespace filmview

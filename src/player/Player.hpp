@@ -153,6 +153,9 @@ class Player {
   void FinishStartUp();
   void DrawStaticPanels(Graphics& graphics);
   void UpdateTitle();
+  /// Tells the back end what the screen shows: state, figures, view, mode and frame; settled
+  /// when it stays so until the next key.
+  void TellShownState(bool settled);
   void ShowMessageStrip();
   void ClearMessageStrip();
   template <class Draw>

@@ -2,6 +2,20 @@
 
 namespace filmview {
 
+const char* PlayModeName(PlayMode mode) {
+  switch (mode) {
+    case PlayMode::Play:
+      return "play";
+    case PlayMode::SingleStep:
+      return "step";
+    case PlayMode::AllOverlaid:
+      return "all";
+    case PlayMode::SomeOverlaid:
+      break;
+  }
+  return "some";
+}
+
 std::uint16_t SlowerDelay(std::uint16_t frameDelay) {
   return frameDelay >= kLongestFrameDelay / 2 ? kLongestFrameDelay
                                               : static_cast<std::uint16_t>(2 * frameDelay);

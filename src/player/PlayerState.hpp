@@ -33,6 +33,9 @@ struct PlayerState {
   std::uint8_t lastKey = '?';                     // the key the loop read last
 };
 
+/// The play mode's name for a page that reads it out: "play", "step", "all" or "some".
+const char* PlayModeName(PlayMode mode);
+
 /// Returns the pause after "*": twice as long, but never beyond kLongestFrameDelay.
 std::uint16_t SlowerDelay(std::uint16_t frameDelay);
 

@@ -125,10 +125,17 @@ void* WaitForTermination(void*) {
 // so that a termination signal that came during the save, taken by the watcher or still
 // pending, ends the process before the save's end returns.
 void AskWatcher(Saves& saves, std::unique_lock<std::mutex>& lock) {
+#ifdef __EMSCRIPTEN__
+  // The page runs on one thread: no watcher was started, so there is nobody to ask.
+  static_cast<void>(saves);
+  static_cast<void>(lock);
+  return;
+#else
   const unsigned question = ++saves.asked;
   if (pthread_kill(saves.watcher, kAskWatcher) != 0) return;
   saves.changed.wait(
       lock, [&saves, question] { return static_cast<int>(saves.answered - question) >= 0; });
+#endif
 }
 
 bool StartWatcher(pthread_t& watcher) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>  // std::bit_cast
 #include <cmath>
 #include <complex>
 #include <numeric>
 #include <vector>
 
+#include "film/FrameWorkers.hpp"
 #include "film/States.hpp"
 
 namespace filmview {
@@ -143,6 +145,42 @@ TEST(WignerMap, StatesInsideGrid_IntegrateToOne) {
       map.Evaluate(t, w);
       const double sum = std::accumulate(w.begin(), w.end(), 0.0) * map.CellArea();
       EXPECT_NEAR(sum, 1.0, 1e-6) << name << " at t = " << t;
+    }
+  }
+}
+
+// The grid points' recurrences run together, on one thread or shared out over workers, give
+// the map bit for bit as one point after another did: with orbit counts that fill no whole
+// group of lanes, and a grid so wide that e^{−r²} is zero for some lanes of a group only.
+TEST(WignerMap, PointsTogether_SameBitsAsOneByOne) {
+  Vector ground(1), five(6);
+  ground[0] = Complex(1, 0);
+  five[5] = Complex(0, 1);
+  const struct {
+    const char* name;
+    Vector c;
+    long double width;
+    int size;
+  } cases[] = {
+      {"wide", WideVector(), 13, kSize},       {"cat", CatVector(), kWidth, kSize},
+      {"cat far out", CatVector(), 60, 50},    {"|5>", five, kWidth, 10},
+      {"|0> on one orbit", ground, kWidth, 2},
+  };
+  for (const auto& c : cases) {
+    WignerMap alone;
+    alone.PrepareOneByOne(c.c, c.width, c.size);
+    std::vector<double> expected(static_cast<std::size_t>(c.size) * c.size);
+    alone.Evaluate(0.4, expected);
+    for (const int threads : {1, 3}) {
+      FrameWorkers workers(threads);
+      WignerMap together;
+      together.Prepare(c.c, c.width, c.size, &workers);
+      std::vector<double> w(expected.size());
+      together.Evaluate(0.4, w);
+      int differ = 0;
+      for (std::size_t i = 0; i < w.size(); ++i)
+        differ += std::bit_cast<std::uint64_t>(w[i]) != std::bit_cast<std::uint64_t>(expected[i]);
+      EXPECT_EQ(differ, 0) << c.name << " on " << threads << " threads";
     }
   }
 }

@@ -10,15 +10,20 @@ const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // ---- the page served on this machine only -------------------------------------------------
 
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png' };
+
+// Serves dir (a folder's index.html for the folder) until closed.
 export function serve(dir) {
   const server = http.createServer((request, response) => {
     const name = path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = path.join(dir, name);
+    let file = path.join(dir, name);
+    if (file.startsWith(dir) && fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
     if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': file.endsWith('.html') ? 'text/html' : 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
     response.end(fs.readFileSync(file));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -33,10 +38,12 @@ export async function openBrowser(scratch) {
 }
 
 // A page of the browser at address; its uncaught errors are added to problems.
-export async function openPage(browser, address, problems = []) {
+export async function openPage(browser, address, problems = [], motion = 'no-preference') {
   const page = await browser.newPage();
   await page.setViewport({ width: 1200, height: 800 });
   page.on('pageerror', (error) => problems.push(error.message));
+  // The page starts playing unless the user wishes less motion; the tests choose.
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: motion }]);
   // German, whatever the browser's language, unless a test chooses another on the page.
   await page.evaluateOnNewDocument(() => {
     if (!localStorage.getItem('filmview-language')) localStorage.setItem('filmview-language', 'de');

@@ -11,6 +11,7 @@ import {
   downloadsInto, dropFiles, loadFilm, openBrowser, waitUntilStored, openPage as open, pageFile, pageFiles, press, serve,
   sleep, storedFile, storedNames, waitForFileInPage, waitForMessage, waitForQuestion, waitForTitle,
 } from './page-driver.mjs';
+import { classTests } from './class-tests.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2);
 process.env.LC_ALL = 'C';  // the native programs in German, as the page is pinned to German
@@ -96,7 +97,7 @@ const figures = [];
 const server = await serve(path.resolve(webDir));
 const address = `http://127.0.0.1:${server.address().port}/filmview.html`;
 const problems = [];  // uncaught errors of the page
-const openPage = (b) => open(b, address, problems);
+const openPage = (b, motion) => open(b, address, problems, motion);
 const browser = await openBrowser(scratch);
 let page = null;
 
@@ -355,27 +356,65 @@ const picturesOf = (page, base64, type) => page.evaluate(async (data, kind) => {
   return digests;
 }, base64, type);
 
-await test('the GIF and PNG downloads show what the native export shows', async () => {
+// Whether a PNG (base64) is the page's 640×350 picture (a data URL) as the export writes it:
+// each picture row stretched to the export's 480 rows, every pixel scale times.
+const isExportOf = (page, base64, shotUrl, scale) => page.evaluate(async (data, url, s) => {
+  const decode = async (source) => {
+    const image = new Image();
+    image.src = source;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    canvas.getContext('2d').drawImage(image, 0, 0);
+    return canvas.getContext('2d').getImageData(0, 0, image.width, image.height);
+  };
+  const png = await decode('data:image/png;base64,' + data), shot = await decode(url);
+  if (png.width !== 640 * s || png.height !== 480 * s) return `${png.width}x${png.height}`;
+  for (let y = 0; y < png.height; ++y) {
+    const row = Math.floor(Math.floor(y / s) * 350 / 480);
+    for (let x = 0; x < png.width; ++x) {
+      const at = 4 * (y * png.width + x), from = 4 * (row * 640 + Math.floor(x / s));
+      for (let c = 0; c < 3; ++c) if (png.data[at + c] !== shot.data[from + c]) return `differs at ${x},${y}`;
+    }
+  }
+  return '';
+}, base64, shotUrl, scale);
+
+await test('the GIF records the shown view as the native export does, the PNG is the picture as shown', async () => {
   const downloads = fs.mkdtempSync(path.join(scratch, 'pictures-'));
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const downloaded = await downloadsInto(page, downloads);
   await loadFilm(page, 'squeeze1.osz');
   const dir = await nativeFolder(page, 'export');
   await page.select('#scale', '2');
-  for (const kind of ['gif', 'png']) {
-    await page.click('#' + kind);
-    const target = path.join(downloads, 'squeeze1.' + kind);
-    for (let i = 0; i < 100 && !fs.existsSync(target); ++i) await sleep(100);
+  for (const [keys, view] of [[[], 'position'], [['d'], 'momentum'], [['d'], 'wigner']]) {
+    await press(page, ['b', 'b', 'b', ...keys]);  // single step, a few frames on
+    await page.waitForFunction((v) => filmviewPage.shown.view === v && filmviewPage.shown.mode === 'step',
+      { timeout: 10000 }, view);
     await sleep(300);
-    if (!fs.existsSync(target)) throw new Error('no download of squeeze1.' + kind);
-    spawnSync(filmview, ['--export', 'native.' + kind, '--scale', '2', '--film', 'squeeze1.osz'], { cwd: dir });
-    const type = 'image/' + kind;
-    const shown = await picturesOf(page, fs.readFileSync(target).toString('base64'), type);
-    const native = await picturesOf(page, fs.readFileSync(path.join(dir, 'native.' + kind)).toString('base64'), type);
+    const shot = await page.evaluate(() => filmviewSnapshot());
+    for (const name of ['squeeze1.gif', 'squeeze1.png']) fs.rmSync(path.join(downloads, name), { force: true });
+    await page.click('#png');
+    const png = (await downloaded('squeeze1.png')).toString('base64');
+    const mismatch = await isExportOf(page, png, shot, 2);
+    if (mismatch) throw new Error(`the PNG in the ${view} view is not the picture shown: ${mismatch}`);
+    await page.click('#gif');
+    await sleep(300);
+    const gifBytes = await downloaded('squeeze1.gif');
+    spawnSync(filmview, ['--export', 'native.gif', '--scale', '2', '--view', view, '--film', 'squeeze1.osz'], { cwd: dir });
+    const nativeBytes = fs.readFileSync(path.join(dir, 'native.gif'));
+    const shown = await picturesOf(page, gifBytes.toString('base64'), 'image/gif');
+    const native = await picturesOf(page, nativeBytes.toString('base64'), 'image/gif');
     if (shown.length !== native.length || shown.some((d, i) => d !== native[i]))
-      throw new Error(`${kind}: ${shown.length} pictures, native ${native.length}, not the same`);
+      throw new Error(`GIF in the ${view} view: ${shown.length} pictures, native ${native.length}, not the same`);
+    // The page compresses its animations with its own LZW writer, as well as giflib does.
+    if (gifBytes.length > 1.5 * nativeBytes.length)
+      throw new Error(`GIF in the ${view} view: ${gifBytes.length} bytes, more than 1.5 times the native ${nativeBytes.length}`);
   }
+  await press(page, ['d', 'f']);  // the position view, playing
+  await page.select('#scale', '1');
 });
+
+await classTests({ test, page: () => page, openPage: (b, motion) => openPage(b, motion), browser, figures, address, webDir,
+  openAt: (b, at) => open(b, at, problems), newBrowser: () => openBrowser(scratch) });
 
 await test('the language chosen on the page is the screen\'s, kept across a reload', async () => {
   await loadFilm(page, '2squ.osz');
