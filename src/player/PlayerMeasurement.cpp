@@ -27,6 +27,11 @@ std::uint8_t Player::FrameShown() const {
 void Player::DrawPlayedFrame() {
   Graphics& graphics = screen_.graphics();
   views_.DrawPlayedFrame(graphics, film_);
+  // A number-state film's frames are different states: the energy histogram stands beside the
+  // frame it counts only. Under a message strip the panel waits for the strip's end.
+  if (film_.kind == Kind::NumberStates && measurements_.energy().preparations() > 0 &&
+      stripLines_ == 0)
+    DrawCoefficients(graphics);
   DrawGridMarks(graphics);
 }
 

@@ -17,6 +17,8 @@
 #include "TestWorkers.hpp"               // the test program's frame workers
 #include "display/MeasurementMarks.hpp"  // kHistogramColour, kOutcomeColour
 #include "display/PanelLayout.hpp"       // the areas of the film and the catalog
+#include "files/FilmFile.hpp"            // SaveFilm: a number-state film to load
+#include "film/FilmCompute.hpp"          // Compute
 #include "numerics/OscEigen.hpp"
 #include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
@@ -165,6 +167,30 @@ TEST_F(Measuring, KeysOfEachView_MeasureWhatItsCurveShows) {
       EXPECT_FALSE(messages_.str().empty());
     }
   }
+}
+
+// Each frame of a number-state film is an eigenstate: its energy is always its own n, and the
+// histogram stands beside that frame only.
+TEST_F(Measuring, NumberStateFrame_ItsOwnN) {
+  {
+    Film numbers(kFilmPanels, kFirstWidth, 15, 15, kFirstMaxPoint);
+    numbers.kind = Kind::NumberStates;
+    ASSERT_EQ(Compute(numbers, true, TestWorkers()), ComputeStatus::Done);
+    ASSERT_TRUE(SaveFilm(numbers, "n.osz").ok());
+  }
+  StartUp();
+  ASSERT_EQ(film().kind, Kind::NumberStates);
+  const auto drawnBeside = [&](const std::string& keys) {
+    Keys(keys);
+    Type("g");
+    access().Pass();
+    return CountIn(shownPage(), film().coefficientRect, kHistogram) > 0;
+  };
+  for (int frame = 0; frame <= 2; ++frame) EXPECT_FALSE(drawnBeside("")) << frame;
+  Keys("MRR");
+  EXPECT_EQ(measurements().energy().Count(2), 201u);
+  EXPECT_FALSE(drawnBeside("G")) << "frame 3";
+  EXPECT_TRUE(drawnBeside("-")) << "frame 2 again";
 }
 
 TEST_F(Measuring, AnotherFilm_ClearsTheHistograms) {
