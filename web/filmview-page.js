@@ -863,6 +863,9 @@ const filmviewPage = (() => {
 
   function setUp() {
     setUpLanguage();
+    // filmview.html?seed=N measures with the random numbers of seed N, as --seed N does.
+    const seed = new URLSearchParams(location.search).get('seed');
+    if (seed !== null) Module.ENV.FILMVIEW_SEED = seed;
     document.addEventListener('keydown', onKeyDown);
     $('line').addEventListener('input', onLineInput);
     $('line').addEventListener('keydown', onLineKey);

@@ -56,6 +56,14 @@ void MomentumView::DrawTwin(Graphics& graphics, const Film& film, PhasePoint twi
   if (twin.valid) DrawTwinMarker(graphics, film.densityRect, film.xmax, twin.p);
 }
 
+std::optional<ViewGrid> MomentumView::GridOf(const Film& film, int frame, FrameWorkers& workers) {
+  const Film* momentum = MomentumFilm(film, workers);
+  if (momentum == nullptr || frame > momentum->maxBuffer || !momentum->frames[frame])
+    return std::nullopt;
+  return ViewGrid{Observable::Momentum, momentum->frames[frame].get(), film.xmax,
+                  BelowFigures(film.densityRect)};
+}
+
 std::unique_ptr<View> MakeMomentumView() {
   return std::make_unique<MomentumView>();
 }

@@ -52,6 +52,10 @@ enum class Command {
   CycleView,
   ShowTraces,  // the time panel's rectangle: the specified panel or the traces
   ShowTwin,    // the classical particle beside the state
+  MeasureEnergy,
+  MeasureOnGrid,  // the position, or the momentum in its view
+  RepeatMeasurement,
+  ClearMeasurements,
   LoadEntry,   // argument: the catalog row
   FullScreen,  // the back ends' own key
   Quit,
@@ -74,6 +78,7 @@ enum class ControlGroup {
   Compute,
   List,
   Rows,
+  Measure,
   Screen,
   Answer,
   Levels,

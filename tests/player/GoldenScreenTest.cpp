@@ -191,6 +191,27 @@ TEST(GoldenScreen, CoefficientFile_ShapePanels) {
   ExpectGolden({"mixed.png"});
 }
 
+// Histograms after a thousand preparations at one seed: the energy of |0⟩ + |1⟩, its two
+// bars filling up to ½ each beside the eigenstate found, and the position of a coherent state
+// at two times, its histogram following the density; the momentum once in English.
+TEST(GoldenScreen, Measurement_HistogramsAfterAThousand) {
+  ScratchDirectory dir("golden");
+  WriteBytes("zwei.ber", "Zwei Zustaende\r\n5.0 15 127\r\n1 1\r\n1.0 0.0\r\n1.0 0.0\r\n");
+  const std::string thousand = "RRRRRRRRRR";
+  RunHeadless("M" + thousand + "{shot measure-energy.png}{Esc}", {"--seed", "1", "zwei"});
+  RunHeadless("M" + thousand + "{shot en-measure-energy.png}{Esc}", {"--seed", "1", "zwei"}, "en");
+  fs::remove("zwei.ber");
+  fs::remove("zwei.osz");
+  RunHeadless("K2{Enter}0{Enter}{Enter}{Enter}{Enter}{Enter}koh{Enter}{Esc}");
+  RunHeadless("B  X" + thousand + "{shot measure-position-1.png}      X" + thousand +
+                  "{shot measure-position-2.png}{Esc}",
+              {"--seed", "2", "--film", "koh.osz"});
+  RunHeadless("B  DX" + thousand + "{shot en-measure-momentum.png}{Esc}",
+              {"--seed", "2", "--film", "koh.osz"}, "en");
+  ExpectGolden({"measure-energy.png", "en-measure-energy.png", "measure-position-1.png",
+                "measure-position-2.png", "en-measure-momentum.png"});
+}
+
 }  // namespace
 
 }  // namespace filmview

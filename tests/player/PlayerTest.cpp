@@ -398,7 +398,7 @@ TEST_F(Session, Keys_ChangeModeUnlessNumberStates) {
       {Kind::Squeezed, PlayMode::Play, kBackspaceKey, PlayMode::Play},
       {Kind::Squeezed, PlayMode::SingleStep, 'C', PlayMode::SingleStep},
       {Kind::Squeezed, PlayMode::AllOverlaid, 'L', PlayMode::AllOverlaid},
-      {Kind::Squeezed, PlayMode::Play, 'X', PlayMode::Play},
+      {Kind::Squeezed, PlayMode::Play, 'G', PlayMode::Play},
       {Kind::NumberStates, PlayMode::SingleStep, 'F', PlayMode::SingleStep},
       {Kind::NumberStates, PlayMode::SingleStep, 'A', PlayMode::SingleStep},
       {Kind::NumberStates, PlayMode::SingleStep, 'Z', PlayMode::SingleStep},
@@ -568,13 +568,13 @@ TEST_F(Session, MinusInSingleStep_StepsBack) {
   StartUp();
   access().HandleKey('B');
   film().currentFrame = 0;
-  Type("x");
+  Type("g");
   access().Pass();  // draws frame 0, then waits for a key
   EXPECT_EQ(film().currentFrame, 1);
   access().HandleKey('-');
   EXPECT_EQ(film().currentFrame, 15);
   film().currentFrame = 15;
-  Type("x");
+  Type("g");
   access().Pass();  // draws frame 15
   access().HandleKey('-');
   EXPECT_EQ(film().currentFrame, 14);
