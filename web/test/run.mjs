@@ -873,6 +873,8 @@ await test('the builder by touch: states built with a finger and the buttons, se
   } finally {
     await touchBrowser.close();
   }
+});
+
 await test('filmview.html?seed=N measures as --seed N does natively: the energy, then the position', async () => {
   await withBrowser(async (b) => {
     const seeded = await startedPage(b, address + '?seed=7');
