@@ -8,6 +8,8 @@ function shownReader(region, say) {
     position: () => say('Ortsdichte', 'position density'),
     momentum: () => say('Impulsdichte', 'momentum density'),
     wigner: () => say('Wignerfunktion', 'Wigner function'),
+    reim: () => say('Real- und Imaginärteil von ψ', 'real and imaginary parts of ψ'),
+    phase: () => say('Dichte in den Farben der Phase von ψ', 'density in the colours of the phase of ψ'),
   };
   const modes = {
     play: () => say('Film läuft', 'film playing'),
@@ -20,7 +22,7 @@ function shownReader(region, say) {
 
   // The words for what is shown; the frame only where it stands still.
   function words(state) {
-    const parts = [state.title, (views[state.view] || views.position)(), (modes[state.mode] || modes.play)()];
+    const parts = [state.title, (views[state.view] ? views[state.view]() : state.view), (modes[state.mode] || modes.play)()];
     if (state.mode === 'step') parts.push(say(`Bild ${state.frame + 1} von ${state.frames}`, `frame ${state.frame + 1} of ${state.frames}`));
     return parts.filter(Boolean).join('. ');
   }

@@ -1,7 +1,7 @@
 // The page as a class uses it: sharp at every pixel ratio, phones and tablets, what a screen
 // reader hears, an accessibility check, and a start without motion for those who wish it.
 import path from 'node:path';
-import { pageFiles, press, serve, sleep, waitForMessage, waitForQuestion, waitForTitle } from './page-driver.mjs';
+import { pageFiles, press, serve, showView, sleep, waitForMessage, waitForQuestion, waitForTitle } from './page-driver.mjs';
 import fs from 'node:fs';
 
 const kAxe = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules/axe-core/axe.min.js');
@@ -129,11 +129,11 @@ export async function classTests({ test, page: currentPage, openPage, openAt, ne
       [['b'], ['<N>=', 'Var(N)=', 'Ortsdichte', 'Bild für Bild', 'Bild ']],
       [['d'], ['Impulsdichte', 'Bild für Bild']],
       [['d'], ['Wignerfunktion']],
-      [['d', 'a'], ['Ortsdichte', 'alle Zwischenbilder']],
+      [async () => { await showView(page, 'position'); await press(page, ['a']); }, ['Ortsdichte', 'alle Zwischenbilder']],
       [['f'], ['Film läuft']],
     ];
     for (const [keys, words] of cases) {
-      await press(page, keys);
+      if (typeof keys === 'function') await keys(); else await press(page, keys);
       await page.waitForFunction((w) => w.every((word) => document.getElementById('shown').textContent.includes(word)),
         { timeout: 10000 }, words).catch(async () => {
         throw new Error(`after ${keys} the page said "${await said()}", not ${JSON.stringify(words)}`);
@@ -218,8 +218,8 @@ export async function classTests({ test, page: currentPage, openPage, openAt, ne
       for (const part of ['kind=', `view=${shown.view}`, `mode=${shown.mode}`, `frame=${shown.frame}`])
         if (!link.includes(part)) throw new Error(`the link ${link} has no ${part}`);
       links.push({ link, shown });
-      await press(page, ['d', 'f']);  // wigner → position for the film after; playing
-      if (shown.view === 'position') await press(page, ['d', 'd']);
+      await showView(page, 'position');  // for the film after; playing
+      await press(page, ['f']);
     }
     const colleague = await newBrowser();
     try {

@@ -62,6 +62,16 @@ export async function press(page, keys) {
   }
 }
 
+// Presses D until the program says that view is shown, however many views D cycles through.
+export async function showView(page, wanted) {
+  for (let view = await page.evaluate(() => filmviewPage.shown.view), n = 0; view !== wanted; ++n) {
+    if (n > 10) throw new Error(`D never showed the ${wanted} view`);
+    await press(page, ['d']);
+    await page.waitForFunction((v) => filmviewPage.shown.view !== v, { timeout: 10000 }, view);
+    view = await page.evaluate(() => filmviewPage.shown.view);
+  }
+}
+
 export async function pageFile(page, name) {
   const bytes = await page.evaluate((n) => Array.from(FS.readFile(filmviewPage.folder + '/' + n)), name);
   return Buffer.from(bytes);

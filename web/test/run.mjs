@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  downloadsInto, dropFiles, loadFilm, openBrowser, waitUntilStored, openPage as open, pageFile, pageFiles, press, serve,
+  downloadsInto, dropFiles, loadFilm, openBrowser, waitUntilStored, openPage as open, pageFile, pageFiles, press, serve, showView,
   sleep, storedFile, storedNames, waitForFileInPage, waitForMessage, waitForQuestion, waitForTitle,
 } from './page-driver.mjs';
 import { classTests } from './class-tests.mjs';
@@ -179,8 +179,9 @@ await test('the controls follow the mode the program shows, and every command ha
   await page.click('#controls button[data-mode="morehelp"]');
   await page.waitForFunction(() => filmviewPage.keyMode === 'player');
   await page.click('#controls button[data-key="D"]');  // the momentum view, then back to position
-  await sleep(300);
-  await press(page, ['d', 'd', 'f']);
+  await page.waitForFunction(() => filmviewPage.shown.view === 'momentum', { timeout: 10000 });
+  await showView(page, 'position');
+  await press(page, ['f']);
 });
 
 await test('a tap on a catalog row loads its film; on an empty row or the help screen it does nothing', async () => {
@@ -409,7 +410,8 @@ await test('the GIF records the shown view as the native export does, the PNG is
     if (gifBytes.length > 1.5 * nativeBytes.length)
       throw new Error(`GIF in the ${view} view: ${gifBytes.length} bytes, more than 1.5 times the native ${nativeBytes.length}`);
   }
-  await press(page, ['d', 'f']);  // the position view, playing
+  await showView(page, 'position');
+  await press(page, ['f']);
   await page.select('#scale', '1');
 });
 
