@@ -9,7 +9,7 @@
 
 const lessonLink = (() => {
   const kKinds = ['squeezed', 'coherent', 'number', 'coefficients'];
-  const kViews = ['position', 'momentum', 'wigner'];
+  const kViews = ['position', 'momentum', 'wigner', 'reim', 'phase'];
   const kModes = ['play', 'step', 'all', 'some'];
   const kMaxCoefficients = 81;
   // What each kind carries, in the order the dialog asks for it.

@@ -129,6 +129,8 @@ export async function classTests({ test, page: currentPage, openPage, openAt, ne
       [['b'], ['<N>=', 'Var(N)=', 'Ortsdichte', 'Bild für Bild', 'Bild ']],
       [['d'], ['Impulsdichte', 'Bild für Bild']],
       [['d'], ['Wignerfunktion']],
+      [['d'], ['Real- und Imaginärteil']],
+      [['d'], ['Phase der Wellenfunktion']],
       [['d', 'a'], ['Ortsdichte', 'alle Zwischenbilder']],
       [['f'], ['Film läuft']],
     ];
@@ -218,8 +220,10 @@ export async function classTests({ test, page: currentPage, openPage, openAt, ne
       for (const part of ['kind=', `view=${shown.view}`, `mode=${shown.mode}`, `frame=${shown.frame}`])
         if (!link.includes(part)) throw new Error(`the link ${link} has no ${part}`);
       links.push({ link, shown });
-      await press(page, ['d', 'f']);  // wigner → position for the film after; playing
-      if (shown.view === 'position') await press(page, ['d', 'd']);
+      // Back to the position view for the film after, playing.
+      const cycle = ['position', 'momentum', 'wigner', 'reim', 'phase'];
+      const back = (cycle.length - cycle.indexOf(shown.view)) % cycle.length;
+      await press(page, [...Array(back).fill('d'), 'f']);
     }
     const colleague = await newBrowser();
     try {

@@ -180,7 +180,7 @@ await test('the controls follow the mode the program shows, and every command ha
   await page.waitForFunction(() => filmviewPage.keyMode === 'player');
   await page.click('#controls button[data-key="D"]');  // the momentum view, then back to position
   await sleep(300);
-  await press(page, ['d', 'd', 'f']);
+  await press(page, ['d', 'd', 'd', 'd', 'f']);
 });
 
 await test('a tap on a catalog row loads its film; on an empty row or the help screen it does nothing', async () => {
@@ -385,7 +385,8 @@ await test('the GIF records the shown view as the native export does, the PNG is
   await loadFilm(page, 'squeeze1.osz');
   const dir = await nativeFolder(page, 'export');
   await page.select('#scale', '2');
-  for (const [keys, view] of [[[], 'position'], [['d'], 'momentum'], [['d'], 'wigner']]) {
+  for (const [keys, view] of [[[], 'position'], [['d'], 'momentum'], [['d'], 'wigner'], [['d'], 'reim'],
+    [['d'], 'phase']]) {
     await press(page, ['b', 'b', 'b', ...keys]);  // single step, a few frames on
     await page.waitForFunction((v) => filmviewPage.shown.view === v && filmviewPage.shown.mode === 'step',
       { timeout: 10000 }, view);
