@@ -8,8 +8,8 @@ function shownReader(region, say) {
     position: () => say('Ortsdichte', 'position density'),
     momentum: () => say('Impulsdichte', 'momentum density'),
     wigner: () => say('Wignerfunktion', 'Wigner function'),
-    reim: () => say('Real- und Imaginärteil von ψ', 'real and imaginary parts of ψ'),
-    phase: () => say('Dichte in den Farben der Phase von ψ', 'density in the colours of the phase of ψ'),
+    reim: () => say('Real- und Imaginärteil der Wellenfunktion', 'real and imaginary part of the wave function'),
+    phase: () => say('Phase der Wellenfunktion', 'phase of the wave function'),
   };
   const modes = {
     play: () => say('Film läuft', 'film playing'),

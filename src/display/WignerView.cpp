@@ -150,7 +150,7 @@ std::string WignerView::TitleWord() const {
 }
 
 const std::vector<double>& WignerView::WignerValues(const Film& film, int frame,
-                                                    FrameWorkers& workers) {
+                                                    FrameWorkers* workers) {
   const bool numberStates = film.kind == Kind::NumberStates;
   const FilmKey key = FilmKey::Of(film, numberStates ? frame : -1);
   const WignerLayout map = MakeWignerLayout(film);
@@ -160,11 +160,11 @@ const std::vector<double>& WignerView::WignerValues(const Film& film, int frame,
       const int last = std::min<int>(film.maxCoefficient, kMaxCoefficientIndex);
       std::vector<Complex> unit(frame <= last ? frame + 1 : 0);
       if (!unit.empty()) unit.back() = Complex(1, 0);
-      wigner_.Prepare(unit, film.xmax, map.height, &workers);
+      wigner_.Prepare(unit, film.xmax, map.height, workers);
     } else {
       const int n = std::min<int>(film.maxCoefficient, kMaxCoefficientIndex);
       wigner_.Prepare(std::span<const Complex>(film.coefficients.data(), n + 1), film.xmax,
-                      map.height, &workers);
+                      map.height, workers);
     }
     key_ = std::make_unique<FilmKey>(key);
   }
@@ -181,7 +181,7 @@ void WignerView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers& w
   const Moments m = FrameMoments(film, frame);
   if (clear) {
     DrawFigures(graphics, film, m);
-    DrawMapPixels(graphics, map, WignerValues(film, frame, workers));
+    DrawMapPixels(graphics, map, WignerValues(film, frame, &workers));
   }
   // What is drawn over the map stays inside it, however wide the state.
   const ClipScope onMap(graphics,

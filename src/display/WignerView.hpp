@@ -34,8 +34,11 @@ class WignerView final : public View {
   void DrawTwin(Graphics& graphics, const Film& film, PhasePoint twin) override;
   void EraseTwin(Graphics&, const Film&) override {}  // each frame's map covers the dot
 
-  /// The Wigner function of film's frame at every grid point of the map, row 0 at p = −xmax.
-  const std::vector<double>& WignerValues(const Film& film, int frame, FrameWorkers& workers);
+  /// The Wigner function of film's frame at every grid point of the map, row 0 at p = −xmax;
+  /// a new state's map is prepared, and each frame's map evaluated, on workers where they are
+  /// given.
+  const std::vector<double>& WignerValues(const Film& film, int frame,
+                                          FrameWorkers* workers = nullptr);
 
  private:
   WignerMap wigner_;              // prepared for the film of key_

@@ -339,23 +339,19 @@ void WignerMap::Phases(double t, std::vector<double>& eRe, std::vector<double>& 
   }
 }
 
-void WignerMap::Evaluate(double t, std::span<double> out) const {
+void WignerMap::Evaluate(double t, std::span<double> out, FrameWorkers* workers) const {
   std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(size_) * size_, 0.0);
   if (stride_ == 0) return;
   std::vector<double> eRe, eIm;
   Phases(t, eRe, eIm);
-  EvaluateOrbits(0, orbits_.size(), eRe, eIm, out);
-}
-
-void WignerMap::Evaluate(double t, std::span<double> out, FrameWorkers& workers) const {
-  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(size_) * size_, 0.0);
-  if (stride_ == 0) return;
-  std::vector<double> eRe, eIm;
-  Phases(t, eRe, eIm);
+  if (workers == nullptr || workers->Threads() == 1) {
+    EvaluateOrbits(0, orbits_.size(), eRe, eIm, out);
+    return;
+  }
   // A few parts per thread, so that a thread held up elsewhere delays little.
-  const std::size_t parts = static_cast<std::size_t>(4 * workers.Threads());
+  const std::size_t parts = static_cast<std::size_t>(4 * workers->Threads());
   const std::size_t each = (orbits_.size() + parts - 1) / parts;
-  workers.Run(
+  workers->Run(
       static_cast<int>(parts) - 1,
       [&](int i) {
         const std::size_t first = std::min(orbits_.size(), i * each);

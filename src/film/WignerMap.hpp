@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "film/Film.hpp"
-#include "film/FrameWorkers.hpp"
 
 namespace filmview {
 
@@ -29,11 +28,10 @@ class WignerMap {
   void PrepareOneByOne(std::span<const Complex> coefficients, long double xmax, int size);
 
   /// W at time t at every grid point: out[row · size + column] for x = Coordinate(column) and
-  /// p = Coordinate(row); out holds at least size² values.
-  void Evaluate(double t, std::span<double> out) const;
-  /// The same, the grid's points shared out over workers' threads (each point is written by
-  /// one thread), so that playback's own thread keeps a share only.
-  void Evaluate(double t, std::span<double> out, FrameWorkers& workers) const;
+  /// p = Coordinate(row); out holds at least size² values. With workers the grid's points are
+  /// shared out over their threads (each point written by one), so that playback's own thread
+  /// keeps a share only.
+  void Evaluate(double t, std::span<double> out, FrameWorkers* workers = nullptr) const;
 
   int size() const { return size_; }
   /// The coordinate of grid index i, the same on both axes.

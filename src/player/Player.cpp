@@ -8,7 +8,6 @@
 #include "display/DensityPanel.hpp"      // DrawCurrentFrame, SetCurrentFrame, MakeFrameShown
 #include "display/MessageStrip.hpp"      // the messages of a command over the picture
 #include "display/PanelText.hpp"         // TitleStateText, StatisticsText
-#include "display/ShapePanels.hpp"       // DrawTimePanel, DrawPhasePanel
 #include "display/TitleLine.hpp"         // the title lines, DrawDensityAxes
 #include "display/TracePanel.hpp"        // NoTracesMessage
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
@@ -20,10 +19,10 @@
 #include "platform/Backend.hpp"          // the window title
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
-#include "player/builder/BuilderSession.hpp"
 #include "player/FilmLink.hpp"  // the film as a page's link carries it
 #include "player/HelpText.hpp"
 #include "player/KeyTable.hpp"  // what each key of each mode does
+#include "player/builder/BuilderSession.hpp"
 #include "player/dialog/ComputationDialog.hpp"
 #include "player/dialog/Prompts.hpp"  // WaitForKey, the text screens' colours
 #include "text/Case.hpp"              // UpCase: command keys are read in upper case

@@ -218,7 +218,7 @@ TEST(WignerMap, OnWorkers_SameValuesAsOneThread) {
       std::vector<double> one(static_cast<std::size_t>(c.size) * c.size);
       std::vector<double> shared(one.size(), NAN);
       map.Evaluate(t, one);
-      map.Evaluate(t, shared, TestWorkers());
+      map.Evaluate(t, shared, &TestWorkers());
       EXPECT_EQ(0, std::memcmp(one.data(), shared.data(), one.size() * sizeof(double)));
     }
   }

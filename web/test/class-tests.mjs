@@ -129,6 +129,8 @@ export async function classTests({ test, page: currentPage, openPage, openAt, ne
       [['b'], ['<N>=', 'Var(N)=', 'Ortsdichte', 'Bild für Bild', 'Bild ']],
       [['d'], ['Impulsdichte', 'Bild für Bild']],
       [['d'], ['Wignerfunktion']],
+      [['d'], ['Real- und Imaginärteil']],
+      [['d'], ['Phase der Wellenfunktion']],
       [async () => { await showView(page, 'position'); await press(page, ['a']); }, ['Ortsdichte', 'alle Zwischenbilder']],
       [['f'], ['Film läuft']],
     ];

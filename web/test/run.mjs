@@ -386,7 +386,8 @@ await test('the GIF records the shown view as the native export does, the PNG is
   await loadFilm(page, 'squeeze1.osz');
   const dir = await nativeFolder(page, 'export');
   await page.select('#scale', '2');
-  for (const [keys, view] of [[[], 'position'], [['d'], 'momentum'], [['d'], 'wigner']]) {
+  for (const [keys, view] of [[[], 'position'], [['d'], 'momentum'], [['d'], 'wigner'], [['d'], 'reim'],
+    [['d'], 'phase']]) {
     await press(page, ['b', 'b', 'b', ...keys]);  // single step, a few frames on
     await page.waitForFunction((v) => filmviewPage.shown.view === v && filmviewPage.shown.mode === 'step',
       { timeout: 10000 }, view);
