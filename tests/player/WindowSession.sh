@@ -2,8 +2,8 @@
 # filmview in its real window on a virtual X display: it starts with the default film named in
 # its title, plays, steps, shows the help screen, leaves it with Esc, loads films by a click and
 # by a press on their catalog rows (a click on the help screen loads none), builds and keeps a
-# state by the mouse on the builder screen, and ends with Esc and
-# exit code 0. Usage: WindowSession.sh FILMVIEW
+# state by the mouse on the builder screen, and ends with Esc and exit code 0.
+# Usage: WindowSession.sh FILMVIEW
 set -euo pipefail
 filmview=$1
 work=$(mktemp -d /tmp/filmview-window-XXXXXX)
