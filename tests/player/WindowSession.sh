@@ -106,9 +106,9 @@ at() {  # the window point of a point of the picture
 }
 type_key e
 type_key Delete
-xdotool mousemove --window "$window" $(at 35 219) mousedown 1 \
-  mousemove --window "$window" $(at 50 219) mousemove --window "$window" $(at 64 219) mouseup 1
-xdotool mousemove --window "$window" $(at 113 219) click 1
+xdotool mousemove --window "$window" $(at 35 215) mousedown 1 \
+  mousemove --window "$window" $(at 50 215) mousemove --window "$window" $(at 64 215) mouseup 1
+xdotool mousemove --window "$window" $(at 113 215) click 1
 type_key s
 type_key Return
 xdotool type --delay 50 maus
