@@ -98,8 +98,11 @@ bench: deps
 	  $(MAKE) --no-print-directory web-bench; \
 	else echo "web page: not measured (make web-deps installs Chromium and em++)"; fi
 
-# The web page's speed and its films against the native ones, in headless Chromium.
+# The page's kernels in node, then the web page's speed and its films against the native ones,
+# in headless Chromium.
 web-bench: web web-test-deps
+	cmake --build $(WEB) -j $(JOBS) --target web_kernels
+	node $(WEB)/src/player/web_kernels.js
 	node web/test/bench.mjs $(abspath $(WEB)) $(abspath $(BUILD))
 
 # The two programs alone, in a tree of their own without tests or benchmarks, so that a first

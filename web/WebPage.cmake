@@ -18,7 +18,7 @@ set(keys_script ${CMAKE_CURRENT_BINARY_DIR}/filmview-keys.js)
 add_custom_command(
   OUTPUT ${keys_script}
   COMMAND keypage ${keys_script}
-  DEPENDS ${FILMVIEW_HOST_BUILD}/src/player/keypage
+  DEPENDS ${FILMVIEW_HOST_BUILD}/tools/keypage
   COMMENT "Writing the page's controls from the key table"
   VERBATIM)
 add_custom_target(web_keys DEPENDS ${keys_script})
@@ -35,7 +35,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(web_icons DEPENDS ${icon_dir}/icon-192.png ${icon_dir}/icon-512.png)
 
-add_executable(filmview WebMain.cpp)
+add_executable(filmview ${web_dir}/WebMain.cpp)
 target_link_libraries(filmview PRIVATE player)
 add_dependencies(filmview web_seed web_keys web_icons)
 set_target_properties(filmview PROPERTIES SUFFIX ".js")
@@ -44,7 +44,7 @@ set_target_properties(filmview PROPERTIES SUFFIX ".js")
 target_link_options(filmview PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=67108864
-  -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,ENV -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_filmview_export,_filmview_export_shown
+  -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,ENV -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_filmview_export,_filmview_export_shown,_filmview_time_largest_film
   -sENVIRONMENT=web -sSINGLE_FILE
   "SHELL:--embed-file ${seed_dir}@/seed")
 
@@ -64,3 +64,9 @@ add_custom_command(TARGET filmview POST_BUILD
 set_property(TARGET filmview APPEND PROPERTY LINK_DEPENDS
   ${web_dir}/filmview.html.in ${page_script_files} ${web_dir}/site/sw.js.in
   ${web_dir}/site/manifest.webmanifest ${web_dir}/MakePage.cmake)
+
+# The page's numerical kernels timed in node by `make web-bench`.
+add_executable(web_kernels ${PROJECT_SOURCE_DIR}/bench/web/kernels.cpp)
+target_link_libraries(web_kernels PRIVATE film numerics)
+set_target_properties(web_kernels PROPERTIES SUFFIX ".js")
+target_link_options(web_kernels PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH -sSINGLE_FILE)

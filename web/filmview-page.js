@@ -1,6 +1,6 @@
 // The page around filmview's canvas: the picture, the keys (keyboard, buttons, the text field of
 // the dialog), the folder kept in the browser's storage, files to and from the user's disk, and
-// a new run after Esc. The program reaches it as Module.filmviewPage (src/platform/Web*.cpp).
+// a new run after Esc. The program reaches it as Module.filmviewPage (src/platform/web/).
 'use strict';
 
 // A zip archive of files ({ name, bytes, time }) in the format's stored method: no compression,
@@ -863,6 +863,9 @@ const filmviewPage = (() => {
 
   function setUp() {
     setUpLanguage();
+    // filmview.html?seed=N measures with the random numbers of seed N, as --seed N does.
+    const seed = new URLSearchParams(location.search).get('seed');
+    if (seed !== null) Module.ENV.FILMVIEW_SEED = seed;
     document.addEventListener('keydown', onKeyDown);
     $('line').addEventListener('input', onLineInput);
     $('line').addEventListener('keydown', onLineKey);

@@ -8,12 +8,12 @@
 #include "display/DensityPanel.hpp"
 #include "display/DensityViews.hpp"
 #include "display/PanelLayout.hpp"  // the film's areas
-#include "display/WignerView.hpp"   // the view table's Wigner view
 #include "display/PhaseDrawing.hpp"
 #include "display/ReImDrawing.hpp"
 #include "display/ShapePanels.hpp"  // MakePhasePlane
 #include "display/TracePanel.hpp"
 #include "display/TwinMarks.hpp"
+#include "display/WignerView.hpp"  // the view table's Wigner view
 #include "film/FilmCompute.hpp"
 #include "film/States.hpp"
 #include "film/Traces.hpp"
@@ -119,6 +119,24 @@ void BM_PhaseViewFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PhaseViewFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of playback in a view of the table for the largest film, once the view keeps what
+// it computes for the film: its figures, ψ of the frame and its drawing, the frame advancing as
+// playback advances it.
+void BM_ViewFrame(benchmark::State& state, const char* view) {
+  const auto film = LargestFilm(state);
+  FrameWorkers workers(1);
+  Graphics graphics;
+  DensityViews views(workers);
+  views.Show(*FindView(view));
+  views.DrawCurrentFrame(graphics, *film, true);  // keeps the eigenfunctions and the scale
+  for (auto _ : state) {
+    views.DrawCurrentFrame(graphics, *film, true);
+    benchmark::DoNotOptimize(graphics.PagePixels(0).data());
+  }
+}
+BENCHMARK_CAPTURE(BM_ViewFrame, reim, "reim")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ViewFrame, phase, "phase")->Unit(benchmark::kMillisecond);
 
 // The trace panel redrawn for the next frame: the curves over the period and the cursor.
 void BM_TracePanel(benchmark::State& state) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>  // steady_clock: the wall time of the one-thread runs and of the timed loop
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -101,15 +103,50 @@ void BM_ComputeMomentumLargestFilm(benchmark::State& state) {
 // and its first frame, then each further frame of a period.
 constexpr int kWignerGrid = 194;
 
-void BM_WignerFirstFrame(benchmark::State& state) {
+// Seconds that work takes once.
+double SecondsOf(const auto& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The first frame of a state with the grid points' recurrences run together on threads (1: on
+// the calling thread alone); in the same iterations the preparation it replaces, one point's
+// recurrences after another, so that x_faster holds under any load (target: at most 15 ms on
+// one quiet core, from about 75 ms). Each map is kept from one state to the next, as the view
+// keeps its own.
+void RunWignerFirstFrame(benchmark::State& state, int threads) {
   auto film = SqueezedFilm(80, 254, 255);
+  const std::span<const Complex> c(film->coefficients.data(), 81);
   std::vector<double> w(kWignerGrid * kWignerGrid);
+  FrameWorkers workers(threads);
+  WignerMap map, oldMap;
+  double seconds = 0, oldSeconds = 0;
   for (auto _ : state) {
-    WignerMap map;
-    map.Prepare(std::span<const Complex>(film->coefficients.data(), 81), film->xmax, kWignerGrid);
-    map.Evaluate(0, w);
+    const double taken = SecondsOf([&] {
+      map.Prepare(c, film->xmax, kWignerGrid, &workers);
+      map.Evaluate(0, w);
+    });
+    state.SetIterationTime(taken);
+    seconds += taken;
+    oldSeconds += SecondsOf([&] {
+      oldMap.PrepareOneByOne(c, film->xmax, kWignerGrid);
+      oldMap.Evaluate(0, w);
+    });
     benchmark::DoNotOptimize(w.data());
   }
+  state.counters["threads"] = workers.Threads();
+  state.counters["x_faster"] = oldSeconds / seconds;
+  state.counters["old_ms"] = 1e3 * oldSeconds / static_cast<double>(state.iterations());
+  if (threads == 1) state.counters["target_ms"] = 15;
+}
+
+void BM_WignerFirstFrame(benchmark::State& state) {
+  RunWignerFirstFrame(state, 1);
+}
+
+void BM_WignerFirstFrameParallel(benchmark::State& state) {
+  RunWignerFirstFrame(state, ComputeThreadCount());
 }
 
 void BM_WignerNextFrame(benchmark::State& state) {
@@ -129,7 +166,8 @@ void BM_WignerNextFrame(benchmark::State& state) {
 BENCHMARK(BM_ComputeDefaultFilm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeLargestFilm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeMomentumLargestFilm)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WignerFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WignerFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WignerFirstFrameParallel)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WignerNextFrame)->Unit(benchmark::kMillisecond);
 // Wall time: the work is on other threads than the one measured.
 BENCHMARK(BM_ComputeLargestFilmParallel)->Unit(benchmark::kMillisecond)->UseRealTime();

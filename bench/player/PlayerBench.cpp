@@ -1,11 +1,15 @@
 // Speed of showing: a full redraw of the static panels, the start-up of a headless player that
 // finds no film and computes the default one, the start-up in a large folder of oddly named
 // films, found by the search or named by a start list, and the export of that film's animation.
+// The largest film exported as a GIF, and its frames encoded against the whole frames of before.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>  // mkdtemp
+#include <gif_lib.h>  // DGifSlurp: the largest film's export read back
+#include <stdlib.h>   // mkdtemp
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,9 +19,11 @@
 #include "film/FilmCompute.hpp"     // Compute
 #include "film/States.hpp"          // MakeSqueezedState
 #include "numerics/OscEigen.hpp"    // InitOscEigen
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
 #include "player/Filmview.hpp"  // RunFilmview
+#include "player/pictures/Export.hpp"       // kExportWidth, SourceRow, ScaledRow
+#include "player/pictures/GifEncoding.hpp"  // EncodeGif, both writers
 #include "player/Player.hpp"
 
 namespace filmview {
@@ -99,6 +105,155 @@ void BM_ExportDefaultGif(benchmark::State& state) {
   RunInEmptyDirectory(state, {"--export", "film.gif"});
 }
 BENCHMARK(BM_ExportDefaultGif)->Unit(benchmark::kMillisecond);
+
+// The largest film (N 80, F 254, P 255) computed from the default film's values, as big.osz in
+// the current folder; false, with the benchmark skipped, when it cannot be made.
+bool WriteLargestFilm(benchmark::State& state) {
+  std::ostringstream out, err;
+  const std::string keys =
+      "Q{Enter}{Enter}{Enter}{Enter}{Enter}254{Enter}255{Enter}80{Enter}big{Enter}";
+  if (RunFilmview({"--headless", "--keys", "{Esc}"}, out, err) != 0 ||
+      RunFilmview({"--headless", "--film", "squeeze1.osz", "--keys", keys}, out, err) != 0 ||
+      !fs::exists("big.osz")) {
+    state.SkipWithError(("the largest film was not made: " + err.str()).c_str());
+    return false;
+  }
+  return true;
+}
+
+double Megabytes(std::size_t bytes) {
+  return static_cast<double>(bytes) / 1e6;
+}
+
+// `filmview --export big.gif --scale N` of the largest film, from start-up to the file written
+// (255 frames drawn and encoded); its size beside the target (at most 2 s and 4 MB at scale 4,
+// where whole frames took 9.5-11.4 s and 9.6-11 MB).
+void BM_ExportLargestGif(benchmark::State& state) {
+  const EmptyDirectory dir;
+  if (!WriteLargestFilm(state)) return;
+  const std::string scale = std::to_string(state.range(0));
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (RunFilmview({"--export", "big.gif", "--scale", scale, "--film", "big.osz"}, out, err) != 0)
+      state.SkipWithError(err.str().c_str());
+  }
+  state.counters["MB"] = Megabytes(fs::file_size("big.gif"));
+  if (state.range(0) == 4) {
+    state.counters["target_s"] = 2;
+    state.counters["target_MB"] = 4;
+  }
+}
+BENCHMARK(BM_ExportLargestGif)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+using Pages = std::vector<std::unique_ptr<Page>>;
+
+// The screens of the largest film, read back from its export at the export size: each screen
+// row is the first export row that shows it.
+Pages LargestFilmPages(benchmark::State& state) {
+  Pages pages;
+  std::ostringstream out, err;
+  if (!WriteLargestFilm(state) ||
+      RunFilmview({"--export", "big.gif", "--film", "big.osz"}, out, err) != 0)
+    return pages;
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName("big.gif", &error);
+  if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
+    state.SkipWithError("the largest film's export cannot be read");
+    return pages;
+  }
+  std::vector<GifByteType> canvas(static_cast<std::size_t>(kExportWidth) * kExportHeight);
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    const GifImageDesc& at = image.ImageDesc;
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, i, &control);
+    for (int y = 0; y < at.Height; ++y)
+      for (int x = 0; x < at.Width; ++x)
+        if (const GifByteType p = image.RasterBits[y * at.Width + x]; p != control.TransparentColor)
+          canvas[static_cast<std::size_t>(at.Top + y) * kExportWidth + at.Left + x] = p;
+    auto& page = pages.emplace_back(std::make_unique<Page>());
+    for (int y = kExportHeight - 1; y >= 0; --y)
+      std::copy_n(canvas.begin() + static_cast<std::ptrdiff_t>(y) * kExportWidth, kScreenWidth,
+                  page->begin() + static_cast<std::ptrdiff_t>(SourceRow(y)) * kScreenWidth);
+  }
+  DGifCloseFile(gif, &error);
+  return pages;
+}
+
+// The encoding that the changed rectangles replace: every frame whole and opaque.
+std::size_t EncodeWholeFrames(const Pages& pages, int scale, GifWriter& writer) {
+  const int width = kExportWidth * scale, height = kExportHeight * scale;
+  if (!writer.Start(width, height)) return 0;
+  std::vector<std::uint8_t> pixels;
+  for (const auto& page : pages) {
+    pixels.clear();
+    for (int y = 0; y < height; ++y) {
+      const std::vector<std::uint8_t> row = ScaledRow(*page, y, scale);
+      pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    if (!writer.Frame({0, 0, width, height}, 2, kGifOpaque, pixels)) return 0;
+  }
+  const auto bytes = writer.Finish();
+  return bytes ? bytes->size() : 0;
+}
+
+std::size_t EncodeChanges(const Pages& pages, int scale, GifWriter& writer) {
+  const auto bytes = EncodeGif(
+      pages.size(), [&](std::size_t i, Page& page) { page = *pages[i]; }, 2, scale, writer);
+  return bytes ? bytes->size() : 0;
+}
+
+double SecondsOf(const auto& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The largest film's 255 screens encoded as changed rectangles at scale range(0), by giflib
+// (range(1) 0) or by the page's own LZW writer (1), timed. Beside it, in the same run: for
+// giflib, the whole frames that it replaces (x_faster and x_smaller: that code's time and size
+// over this one's); for the page's writer, giflib with the same rectangles (page_vs_giflib:
+// size over giflib's, at most 1.5).
+void BM_GifLargestFilm(benchmark::State& state) {
+  const EmptyDirectory dir;
+  const Pages pages = LargestFilmPages(state);
+  if (pages.empty()) return;
+  const int scale = static_cast<int>(state.range(0));
+  const bool own = state.range(1) == 1;
+  std::size_t bytes = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const double taken = SecondsOf(
+        [&] { bytes = EncodeChanges(pages, scale, own ? *MakeLzwGifWriter() : *MakeGifWriter()); });
+    state.SetIterationTime(taken);
+    seconds += taken;
+  }
+  seconds /= static_cast<double>(state.iterations());
+  std::size_t otherBytes = 0;
+  const double otherSeconds = SecondsOf([&] {
+    otherBytes = own ? EncodeChanges(pages, scale, *MakeGifWriter())
+                     : EncodeWholeFrames(pages, scale, *MakeGifWriter());
+  });
+  const double sizeRatio = static_cast<double>(otherBytes) / static_cast<double>(bytes);
+  state.counters["MB"] = Megabytes(bytes);
+  if (own) {
+    state.counters["page_vs_giflib"] = 1 / sizeRatio;
+    state.counters["target_vs_giflib"] = 1.5;
+    state.counters["x_faster_than_giflib"] = otherSeconds / seconds;
+  } else {
+    state.counters["x_faster"] = otherSeconds / seconds;
+    state.counters["x_smaller"] = sizeRatio;
+    if (scale == 1) state.counters["target_x_smaller"] = 2;
+  }
+  if (bytes == 0 || otherBytes == 0) state.SkipWithError("an encoder failed");
+}
+BENCHMARK(BM_GifLargestFilm)
+    ->ArgsProduct({{1, 4}, {0, 1}})
+    ->ArgNames({"scale", "own_lzw"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // Writes the default film into the current folder beside 100,000 other files; false, with the
 // benchmark skipped, when the film cannot be written.

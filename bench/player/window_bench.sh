@@ -4,7 +4,8 @@
 #  - the wall time of one computation dialog (a 255-frame film of 256 points and 81
 #    coefficients, started in an empty folder) in the window and headless, and their difference;
 #  - the CPU share of a core over 10 s, per thread and in all, while the default film plays at
-#    the default speed, while it stands in single step, and while all its frames are overlaid.
+#    the default speed, while it stands in single step, while all its frames are overlaid, and
+#    while it plays in each view with the traces and the classical twin on.
 # Skips (exit code 0) when Xvfb is not installed. Usage: window_bench.sh FILMVIEW [SECONDS]
 set -euo pipefail
 
@@ -120,3 +121,12 @@ echo "CPU over ${seconds} s in the window:"
 cpu_shares "playback (default film, default speed)" "" "main thread <= 10 %"
 cpu_shares "single step" "B" "<= 2 %"
 cpu_shares "all frames overlaid" "A" "<= 2 %"
+# Each view of D's cycle played with the traces (T) and the classical twin (P) on, the most a
+# played frame draws there.
+views=(position momentum wigner reim phase)
+for i in "${!views[@]}"; do
+  cycle=""
+  for ((k = 0; k < i; k++)); do cycle+=D; done
+  cpu_shares "playback in the ${views[$i]} view with traces and twin" "TP$cycle" \
+    "main thread <= 10 %"
+done

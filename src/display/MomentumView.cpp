@@ -2,6 +2,7 @@
 
 #include "display/DensityPanel.hpp"  // Draw
 #include "display/TitleLine.hpp"     // DrawDensityAxes
+#include "display/TwinMarks.hpp"     // DrawTwinMarker
 #include "film/MomentumFilm.hpp"     // ComputeMomentumFilm
 #include "language/Language.hpp"     // Tr: the texts in the chosen language
 #include "platform/Graphics.hpp"
@@ -48,6 +49,19 @@ void MomentumView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers&
     graphics.SetLineStyle(LineThickness::Thick);
     graphics.Line(column, rect.y2 - 8, column, rect.y2);
   }
+}
+
+// The twin's momentum on the momentum axis.
+void MomentumView::DrawTwin(Graphics& graphics, const Film& film, PhasePoint twin) {
+  if (twin.valid) DrawTwinMarker(graphics, film.densityRect, film.xmax, twin.p);
+}
+
+std::optional<ViewGrid> MomentumView::GridOf(const Film& film, int frame, FrameWorkers& workers) {
+  const Film* momentum = MomentumFilm(film, workers);
+  if (momentum == nullptr || frame > momentum->maxBuffer || !momentum->frames[frame])
+    return std::nullopt;
+  return ViewGrid{Observable::Momentum, momentum->frames[frame].get(), film.xmax,
+                  BelowFigures(film.densityRect)};
 }
 
 std::unique_ptr<View> MakeMomentumView() {

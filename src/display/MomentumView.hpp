@@ -16,6 +16,8 @@ class MomentumView final : public View {
   std::string TitleWord() const override;
   void DrawAxes(Graphics& graphics, const Film& film) override;
   void DrawFrame(Graphics& graphics, const Film& film, FrameWorkers& workers, bool clear) override;
+  void DrawTwin(Graphics& graphics, const Film& film, PhasePoint twin) override;
+  std::optional<ViewGrid> GridOf(const Film& film, int frame, FrameWorkers& workers) override;
 
   /// The momentum film of film, computed on workers if film changed since; nullptr when it
   /// gives none.

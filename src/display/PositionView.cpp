@@ -19,6 +19,10 @@ class PositionView final : public View {
       Draw(graphics, *film.frames[frame], film.densityRect, clear);
     }
   }
+  std::optional<ViewGrid> GridOf(const Film& film, int frame, FrameWorkers&) override {
+    if (frame > film.maxBuffer || !film.frames[frame]) return std::nullopt;
+    return ViewGrid{Observable::Position, film.frames[frame].get(), film.xmax, film.densityRect};
+  }
 };
 
 }  // namespace

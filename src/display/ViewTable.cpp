@@ -9,15 +9,15 @@ namespace filmview {
 std::unique_ptr<View> MakePositionView();  // PositionView.cpp
 std::unique_ptr<View> MakeMomentumView();  // MomentumView.cpp
 std::unique_ptr<View> MakeWignerView();    // WignerView.cpp
+std::unique_ptr<View> MakeReImView();      // ReImView.cpp
+std::unique_ptr<View> MakePhaseView();     // PhaseView.cpp
 
 namespace {
 
 using ViewMaker = std::unique_ptr<View> (*)();
 
-constexpr std::array<ViewMaker, 3> kViewTable = {
-    MakePositionView,
-    MakeMomentumView,
-    MakeWignerView,
+constexpr std::array<ViewMaker, 5> kViewTable = {
+    MakePositionView, MakeMomentumView, MakeWignerView, MakeReImView, MakePhaseView,
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "display/PanelLayout.hpp"  // the density panel's margin
 #include "display/ShapePanels.hpp"  // the phase panel's pointer and ellipse
+#include "display/TwinMarks.hpp"    // DrawTwinDot
 #include "files/NumberFormat.hpp"   // FormatFixed
 #include "language/Language.hpp"    // Tr: the texts in the chosen language
 #include "platform/Graphics.hpp"
@@ -148,7 +149,8 @@ std::string WignerView::TitleWord() const {
   return std::string(Tr("Wigner"));
 }
 
-const std::vector<double>& WignerView::WignerValues(const Film& film, int frame) {
+const std::vector<double>& WignerView::WignerValues(const Film& film, int frame,
+                                                    FrameWorkers& workers) {
   const bool numberStates = film.kind == Kind::NumberStates;
   const FilmKey key = FilmKey::Of(film, numberStates ? frame : -1);
   const WignerLayout map = MakeWignerLayout(film);
@@ -158,33 +160,41 @@ const std::vector<double>& WignerView::WignerValues(const Film& film, int frame)
       const int last = std::min<int>(film.maxCoefficient, kMaxCoefficientIndex);
       std::vector<Complex> unit(frame <= last ? frame + 1 : 0);
       if (!unit.empty()) unit.back() = Complex(1, 0);
-      wigner_.Prepare(unit, film.xmax, map.height);
+      wigner_.Prepare(unit, film.xmax, map.height, &workers);
     } else {
       const int n = std::min<int>(film.maxCoefficient, kMaxCoefficientIndex);
       wigner_.Prepare(std::span<const Complex>(film.coefficients.data(), n + 1), film.xmax,
-                      map.height);
+                      map.height, &workers);
     }
     key_ = std::make_unique<FilmKey>(key);
   }
   values_.resize(static_cast<std::size_t>(map.height) * map.height);
   const double t = numberStates ? 0.0 : static_cast<double>(kTwoPi) / (film.maxFrame + 1) * frame;
-  wigner_.Evaluate(t, values_);
+  wigner_.Evaluate(t, values_, workers);
   return values_;
 }
 
-void WignerView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers&, bool clear) {
+void WignerView::DrawFrame(Graphics& graphics, const Film& film, FrameWorkers& workers,
+                           bool clear) {
   const int frame = film.currentFrame;
   const WignerLayout map = MakeWignerLayout(film);
   const Moments m = FrameMoments(film, frame);
   if (clear) {
     DrawFigures(graphics, film, m);
-    DrawMapPixels(graphics, map, WignerValues(film, frame));
+    DrawMapPixels(graphics, map, WignerValues(film, frame, workers));
   }
   // What is drawn over the map stays inside it, however wide the state.
   const ClipScope onMap(graphics,
                         {map.left, map.top, map.left + map.width - 1, map.top + map.height - 1});
   if (clear && ShowsPanel(film.kind, film.showPhasePanel)) DrawPhaseSketch(graphics, film, map);
   if (m.valid) DrawMean(graphics, film, map, m, clear);
+}
+
+// The twin over the map: a dot at its place in the phase plane, held inside the map.
+void WignerView::DrawTwin(Graphics& graphics, const Film& film, PhasePoint twin) {
+  const WignerLayout map = MakeWignerLayout(film);
+  DrawTwinDot(graphics, MapPlane(film, map),
+              {map.left, map.top, map.left + map.width - 1, map.top + map.height - 1}, twin);
 }
 
 void WignerView::DrawAxes(Graphics& graphics, const Film& film) {

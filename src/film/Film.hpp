@@ -91,6 +91,8 @@ struct EigenSamples {
   std::array<SplitRow, kMaxSampleIndex + 1> phiHigh{};
   std::array<SplitRow, kMaxSampleIndex + 1> phiLow{};
   bool splitExact = false;  // every phi of the latest computation is restored exactly by its split
+  // every phi of the latest computation is zero or within the range double-double keeps exact
+  bool inDoubleDoubleRange = false;
   // samples j < P − j whose φ_k are those of sample P − j times (−1)^k, so that the two share
   // every product; and the samples without such a partner
   std::array<std::uint8_t, (kMaxSampleIndex + 1) / 2> mirrored{};

@@ -1,13 +1,14 @@
 #include "film/FilmCompute.hpp"
 
-#include <algorithm>
+#include <algorithm>  // std::min
 #include <cmath>
 #include <cstdint>
 
 #include "film/FrameWorkers.hpp"
 #include "film/States.hpp"           // NormSquared, Normalise
 #include "numerics/ComplexMath.hpp"  // kWholeRoundingUnit
-#include "numerics/OscEigen.hpp"     // PhiUpTo
+#include "numerics/DoubleDouble.hpp"
+#include "numerics/OscEigen.hpp"  // PhiUpTo
 #include "numerics/SplitReal.hpp"
 
 namespace filmview {
@@ -23,6 +24,7 @@ struct PhasedCoefficients {
   std::array<Complex, kLastIndex + 1> a{};
   std::array<double, kLastIndex + 1> reHigh{}, reLow{}, imHigh{}, imLow{};
   bool splitExact = false;
+  bool inDoubleDoubleRange = false;  // every part is zero or within double-double's exact range
 };
 
 struct ExactCoefficients {
@@ -34,6 +36,34 @@ struct SplitCoefficients {
   const PhasedCoefficients& p;
   long double Re(int k) const { return Joined(p.reHigh[k], p.reLow[k]); }
   long double Im(int k) const { return Joined(p.imHigh[k], p.imLow[k]); }
+};
+// In double-double two samples are summed side by side, one to each lane of a pair of doubles
+// (SSE2, or WebAssembly's SIMD in the page). The split of each value is its double-double form:
+// high is the value rounded, low the rest.
+using Double2 = double __attribute__((vector_size(2 * sizeof(double))));
+using DoubleDouble2 = DoubleDoubleOf<Double2>;
+
+struct SamplePair {
+  int first = 0;   // the sample in lane 0
+  int second = 0;  // the sample in lane 1, or first again
+};
+struct DoubleDoublePairCoefficients {
+  const PhasedCoefficients& p;
+  DoubleDouble2 Re(int k) const {
+    return {Double2{p.reHigh[k], p.reHigh[k]}, Double2{p.reLow[k], p.reLow[k]}};
+  }
+  DoubleDouble2 Im(int k) const {
+    return {Double2{p.imHigh[k], p.imHigh[k]}, Double2{p.imLow[k], p.imLow[k]}};
+  }
+};
+struct DoubleDoublePairRow {
+  const double* high0;  // the first sample's high parts
+  const double* low0;
+  const double* high1;  // the second sample's
+  const double* low1;
+  DoubleDouble2 operator[](int k) const {
+    return {Double2{high0[k], high1[k]}, Double2{low0[k], low1[k]}};
+  }
 };
 
 // A whole number within the range of int as an int. The coprocessor stores it exactly in any
@@ -70,6 +100,11 @@ struct DensitySink {
     frame.densities[j] = static_cast<float>(rho);
     frame.levels[j] = PreviewLevel(rho);
   }
+  void operator()(SamplePair j, DoubleDouble2 re, DoubleDouble2 im) const {
+    const auto lane = [](DoubleDouble2 v, int l) { return ToLongDouble({v.hi[l], v.lo[l]}); };
+    (*this)(j.first, lane(re, 0), lane(im, 0));
+    (*this)(j.second, lane(re, 1), lane(im, 1));
+  }
 };
 
 // ψ = Σ_k a_k·φ_k at two samples at once: each term is a copy of a_k scaled by φ_k and added,
@@ -77,14 +112,15 @@ struct DensitySink {
 template <class Coefficients, class Row>
 void SumPair(const Coefficients& a, Row phi0, Row phi1, int n, const DensitySink& out, int j0,
              int j1) {
-  long double re0 = 0, im0 = 0, re1 = 0, im1 = 0;
+  using Real = decltype(a.Re(0));  // long double or DoubleDouble
+  Real re0 = 0, im0 = 0, re1 = 0, im1 = 0;
   for (int k = 0; k <= n; ++k) {
-    const long double ar = a.Re(k);
-    const long double ai = a.Im(k);
-    const long double f0 = phi0[k];
+    const Real ar = a.Re(k);
+    const Real ai = a.Im(k);
+    const Real f0 = phi0[k];
     im0 = im0 + f0 * ai;
     re0 = re0 + f0 * ar;
-    const long double f1 = phi1[k];
+    const Real f1 = phi1[k];
     im1 = im1 + f1 * ai;
     re1 = re1 + f1 * ar;
   }
@@ -99,28 +135,29 @@ void SumPair(const Coefficients& a, Row phi0, Row phi1, int n, const DensitySink
 // registers and makes the largest film a quarter slower.
 template <class Coefficients, class Row>
 void SumMirrored(const Coefficients& a, Row phi, int n, const DensitySink& out, int j, int mirror) {
-  long double re0 = 0, im0 = 0, re1 = 0, im1 = 0;
+  using Real = decltype(a.Re(0));  // long double or DoubleDouble
+  Real re0 = 0, im0 = 0, re1 = 0, im1 = 0;
   int k = 0;
   for (; k + 1 <= n; k += 2) {
-    const long double f0 = phi[k];
-    const long double pi0 = f0 * a.Im(k);
-    const long double pr0 = f0 * a.Re(k);
+    const Real f0 = phi[k];
+    const Real pi0 = f0 * a.Im(k);
+    const Real pr0 = f0 * a.Re(k);
     im0 = im0 + pi0;
     re0 = re0 + pr0;
     im1 = im1 + pi0;
     re1 = re1 + pr0;
-    const long double f1 = phi[k + 1];
-    const long double pi1 = f1 * a.Im(k + 1);
-    const long double pr1 = f1 * a.Re(k + 1);
+    const Real f1 = phi[k + 1];
+    const Real pi1 = f1 * a.Im(k + 1);
+    const Real pr1 = f1 * a.Re(k + 1);
     im0 = im0 + pi1;
     re0 = re0 + pr1;
     im1 = im1 - pi1;
     re1 = re1 - pr1;
   }
   if (k == n) {
-    const long double f = phi[k];
-    const long double pi = f * a.Im(k);
-    const long double pr = f * a.Re(k);
+    const Real f = phi[k];
+    const Real pi = f * a.Im(k);
+    const Real pr = f * a.Re(k);
     im0 = im0 + pi;
     re0 = re0 + pr;
     im1 = im1 + pi;
@@ -130,11 +167,12 @@ void SumMirrored(const Coefficients& a, Row phi, int n, const DensitySink& out, 
   out(mirror, re1, im1);
 }
 
-template <class Coefficients, class Row>
-void SumOne(const Coefficients& a, Row phi, int n, const DensitySink& out, int j) {
-  long double re = 0, im = 0;
+template <class Coefficients, class Row, class Sample>
+void SumOne(const Coefficients& a, Row phi, int n, const DensitySink& out, Sample j) {
+  using Real = decltype(a.Re(0));  // long double or DoubleDouble
+  Real re = 0, im = 0;
   for (int k = 0; k <= n; ++k) {
-    const long double f = phi[k];
+    const Real f = phi[k];
     im = im + f * a.Im(k);
     re = re + f * a.Re(k);
   }
@@ -214,28 +252,32 @@ void SampleEigenfunctions(EigenSamples& e, long double xmax, int n, int points,
   std::array<long double, kMaxSampleIndex + 1> x{};
   for (int j = 0; j <= points; ++j) x[j] = ((xmax * 2) * j) / points + -xmax;
   const auto mirrors = [&](int j) { return points - j < j && x[points - j] == -x[j]; };
-  std::array<bool, kMaxSampleIndex + 1> rowExact{};
+  std::array<bool, kMaxSampleIndex + 1> rowExact{}, rowInRange{};
   workers.Run(
       points,
       [&](int j) {
         if (mirrors(j)) return;
         PhiUpTo(static_cast<std::uint8_t>(n), x[j], e.phi[j]);
-        bool exact = true;
+        bool exact = true, inRange = true;
         for (int k = 0; k <= n; ++k) {
           exact &= SplitExactly(e.phi[j][k], e.phiHigh[j][k], e.phiLow[j][k]);
+          inRange &= InDoubleDoubleRange(e.phi[j][k]);
         }
         rowExact[j] = exact;
+        rowInRange[j] = inRange;
       },
       [](int) {});
-  bool exact = true;
+  bool exact = true, inRange = true;
   for (int j = 0; j <= points; ++j) {
     if (mirrors(j)) {
       MirrorRow(e, points - j, j, n);
     } else {
       exact &= rowExact[j];
+      inRange &= rowInRange[j];
     }
   }
   e.splitExact = exact;
+  e.inDoubleDoubleRange = inRange;
   std::array<bool, kMaxSampleIndex + 1> paired{};
   e.mirroredCount = 0;
   for (int j = 0; j < points - j; ++j) {
@@ -250,7 +292,7 @@ void SampleEigenfunctions(EigenSamples& e, long double xmax, int n, int points,
 }
 
 void Phase(const Coefficients& c, int n, long double t, PhasedCoefficients& p) {
-  bool exact = true;
+  bool exact = true, inRange = true;
   for (int k = 0; k <= n; ++k) {
     p.a[k].Assign(c[k]);
     Complex cis;
@@ -258,13 +300,33 @@ void Phase(const Coefficients& c, int n, long double t, PhasedCoefficients& p) {
     p.a[k].Multiply(cis);
     exact &= SplitExactly(p.a[k].re, p.reHigh[k], p.reLow[k]);
     exact &= SplitExactly(p.a[k].im, p.imHigh[k], p.imLow[k]);
+    inRange &= InDoubleDoubleRange(p.a[k].re) && InDoubleDoubleRange(p.a[k].im);
   }
   p.splitExact = exact;
+  p.inDoubleDoubleRange = inRange;
 }
 
+// Every sample of the frame in double-double, two side by side, each lane forming its own
+// products (the mirror images' sharing would save nothing here).
+void SumFrameInPairs(const PhasedCoefficients& p, const EigenSamples& e, int n, int points,
+                     const DensitySink& out) {
+  const DoubleDoublePairCoefficients a{p};
+  for (int j = 0; j <= points; j += 2) {
+    const int next = std::min(j + 1, points);
+    const DoubleDoublePairRow row{e.phiHigh[j].data(), e.phiLow[j].data(), e.phiHigh[next].data(),
+                                  e.phiLow[next].data()};
+    SumOne(a, row, n, out, SamplePair{j, next});
+  }
+}
+
+// The frame in double-double when asked and every value is in its range (a frame at a time:
+// the phases can take a part out of it), else in long double.
 void SumFrame(const EigenSamples& e, const PhasedCoefficients& p, int n, int points,
-              const DensitySink& out) {
-  if (e.splitExact && p.splitExact) {
+              FilmArithmetic arithmetic, const DensitySink& out) {
+  if (arithmetic == FilmArithmetic::DoubleDouble && e.inDoubleDoubleRange &&
+      p.inDoubleDoubleRange) {
+    SumFrameInPairs(p, e, n, points, out);
+  } else if (e.splitExact && p.splitExact) {
     const auto rowAt = [&e](int j) { return SplitRow{e.phiHigh[j].data(), e.phiLow[j].data()}; };
     SumFrame(SplitCoefficients{p}, rowAt, e, n, points, out);
   } else {
@@ -295,7 +357,7 @@ void SetUnitVector(Film& film, int frame) {
 }
 
 // One frame: its densities and preview levels, its shape; returns its largest density.
-long double ComputeFrame(Film& film, bool numberStates, int i) {
+long double ComputeFrame(Film& film, bool numberStates, FilmArithmetic arithmetic, int i) {
   const int n = film.maxCoefficient;
   const int points = film.maxPoint;
   PhasedCoefficients phased;
@@ -309,7 +371,7 @@ long double ComputeFrame(Film& film, bool numberStates, int i) {
     Phase(film.coefficients, n, t, phased);
   }
   FrameBuffer& frame = *film.frames[i];
-  SumFrame(*film.eigenSamples, phased, n, points, DensitySink{frame});
+  SumFrame(*film.eigenSamples, phased, n, points, arithmetic, DensitySink{frame});
 
   long double frameMax = 0;
   int peakIndex = 0;
@@ -373,7 +435,7 @@ void ComputeStatistics(Film& film) {
 }  // namespace
 
 ComputeStatus Compute(Film& film, bool numberStates, FrameWorkers& workers,
-                      const FrameShown& frameShown) {
+                      const FrameShown& frameShown, FilmArithmetic arithmetic) {
   const ComputeStatus domain = CheckDomain(film, numberStates);
   if (domain != ComputeStatus::Done) return domain;
 
@@ -385,7 +447,7 @@ ComputeStatus Compute(Film& film, bool numberStates, FrameWorkers& workers,
   std::array<long double, kPoolSize> frameMax{};
   long double globalMax = 0;
   workers.Run(
-      film.maxFrame, [&](int i) { frameMax[i] = ComputeFrame(film, numberStates, i); },
+      film.maxFrame, [&](int i) { frameMax[i] = ComputeFrame(film, numberStates, arithmetic, i); },
       [&](int i) {
         if (numberStates) SetUnitVector(film, i);
         if (globalMax < frameMax[i]) globalMax = frameMax[i];
@@ -421,7 +483,7 @@ void StateDensity::Sample(std::span<const Complex> coefficients, long double t,
   PhasedCoefficients phased;
   Phase(c, std::max(n, 0), t, phased);
   frame.maxPoint = static_cast<std::uint8_t>(maxPoint_);
-  SumFrame(*samples_, phased, std::max(n, 0), maxPoint_, DensitySink{frame});
+  SumFrame(*samples_, phased, std::max(n, 0), maxPoint_, kFilmArithmetic, DensitySink{frame});
 }
 
 const char* ComputeStatusText(ComputeStatus status) {

@@ -6,6 +6,7 @@
 #include <functional>  // FrameShown
 #include <memory>
 #include <span>
+#include <limits>
 
 #include "film/Film.hpp"
 #include "film/FrameWorkers.hpp"  // the threads a computation is lent
@@ -17,10 +18,23 @@ enum class ComputeStatus { Done, ZeroNorm, BadPointCount, TooManyFrames, TooMany
 /// Called after each finished frame, while its levels are still on the preview scale.
 using FrameShown = std::function<void(const FrameBuffer&)>;
 
+/// The arithmetic of the sums over the eigenfunctions: long double throughout, or double-double
+/// (about 106 bits in pairs of doubles), which gives the same levels and shapes and is several
+/// times faster where long double is a quad done in software. Frames whose values leave the
+/// range that double-double keeps exact are summed in long double all the same.
+enum class FilmArithmetic { LongDouble, DoubleDouble };
+
+/// This build's: double-double where long double has more bits than the x87's 64 (a software
+/// quad, as in the web page), else long double, so that x87 films stay as they are to the bit.
+inline constexpr FilmArithmetic kFilmArithmetic = std::numeric_limits<long double>::digits > 64
+                                                      ? FilmArithmetic::DoubleDouble
+                                                      : FilmArithmetic::LongDouble;
+
 /// Computes the film's frames, shapes, extreme frames and statistics, sharing the frames out
 /// over workers; refuses, changing nothing, input outside its domain.
 ComputeStatus Compute(Film& film, bool numberStates, FrameWorkers& workers,
-                      const FrameShown& frameShown = {});
+                      const FrameShown& frameShown = {},
+                      FilmArithmetic arithmetic = kFilmArithmetic);
 
 /// The density of a state that changes often at one time, on a fixed grid: the builder's
 /// picture follows every move of a hand with it. φ_0..φ_80 are sampled once per grid, so that

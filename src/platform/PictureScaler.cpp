@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace filmview {
 
@@ -73,6 +74,48 @@ WindowRect ChangedRect(const Page& before, const Page& after) {
     right = std::max(right, x);
   }
   return {left, top, right - left + 1, bottom - top + 1};
+}
+
+namespace {
+
+// Runs of set flags in [from, to], runs less than kChangeGap apart joined: [first, last] each.
+std::vector<std::pair<int, int>> Runs(const std::vector<char>& set, int from, int to) {
+  std::vector<std::pair<int, int>> runs;
+  for (int i = from; i <= to; ++i) {
+    if (!set[i]) continue;
+    if (!runs.empty() && i - runs.back().second <= kChangeGap) {
+      runs.back().second = i;
+    } else {
+      runs.emplace_back(i, i);
+    }
+  }
+  return runs;
+}
+
+}  // namespace
+
+std::vector<WindowRect> ChangedRects(const Page& before, const Page& after) {
+  const WindowRect whole = ChangedRect(before, after);
+  if (whole.width == 0) return {};
+  const int top = whole.y, bottom = whole.y + whole.height - 1;
+  const int left = whole.x, right = whole.x + whole.width - 1;
+  std::vector<char> column(kScreenWidth, 0);
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* a = before.data() + y * kScreenWidth;
+    const std::uint8_t* b = after.data() + y * kScreenWidth;
+    for (int x = left; x <= right; ++x) column[x] |= a[x] != b[x];
+  }
+  std::vector<WindowRect> rects;
+  std::vector<char> row(kScreenHeight, 0);
+  for (const auto& [x1, x2] : Runs(column, left, right)) {
+    for (int y = top; y <= bottom; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + x1;
+      row[y] = std::memcmp(before.data() + at, after.data() + at, x2 - x1 + 1) != 0;
+    }
+    for (const auto& [y1, y2] : Runs(row, top, bottom))
+      rects.push_back({x1, y1, x2 - x1 + 1, y2 - y1 + 1});
+  }
+  return rects;
 }
 
 void PictureScaler::SetPlace(WindowRect place, const std::array<std::uint32_t, 16>& colours,

@@ -3,9 +3,9 @@
 // shared at its edges, so that a window pixel on the border between two picture pixels shows
 // their colours in the shares of it they cover. Edges keep to one mixed pixel, lines of equal
 // width in the picture cover equal widths in the window, and at whole multiples of 640×350 the
-// window shows every picture pixel as an exact block. Only the part of the picture that changed
-// since the last present is scaled again, so that a frame of the film costs its density panel,
-// not the window.
+// window shows every picture pixel as an exact block. Only the parts of the picture that changed
+// since the last present are scaled again, so that a frame of the film costs its density panel
+// (and what follows the frame beside it), not the window.
 #pragma once
 
 #include <array>
@@ -20,6 +20,13 @@ namespace filmview {
 /// The smallest rectangle of picture pixels that holds every pixel in which the two pictures
 /// differ; width and height 0 when they are equal.
 WindowRect ChangedRect(const Page& before, const Page& after);
+
+/// Rectangles of picture pixels, apart from each other, that together hold every pixel in which
+/// the two pictures differ: changes in panels side by side or one above the other, a frame
+/// and the panels that follow it, are sent apart rather than with everything between them.
+/// Changes closer than kChangeGap pixels share a rectangle; none when the pictures are equal.
+inline constexpr int kChangeGap = 16;
+std::vector<WindowRect> ChangedRects(const Page& before, const Page& after);
 
 /// The bits of the red, green and blue channel in a window pixel value; all 0 for a window of
 /// palette indices, where colours cannot be mixed and each pixel takes its larger share.

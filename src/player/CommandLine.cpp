@@ -4,10 +4,11 @@
 #include <set>
 #include <utility>
 
-#include "language/Language.hpp"  // IsAvailableLanguage, LanguageChoices
-#include "player/Export.hpp"      // kLargestExportScale
-#include "player/KeyTable.hpp"    // UsageKeyLines
-#include "text/Case.hpp"          // EndsWithIgnoringCase: extensions in either case
+#include "language/Language.hpp"       // IsAvailableLanguage, LanguageChoices
+#include "measurement/MeasurementRandom.hpp"  // ParseSeed
+#include "player/KeyTable.hpp"         // UsageKeyLines
+#include "player/pictures/Export.hpp"  // kLargestExportScale
+#include "text/Case.hpp"               // EndsWithIgnoringCase: extensions in either case
 
 namespace filmview {
 
@@ -49,7 +50,6 @@ Status CheckCombination(const CommandLine& line) {
   if (line.exportPath && !EndsWithIgnoringCase(*line.exportPath, ".gif") &&
       !EndsWithIgnoringCase(*line.exportPath, ".png"))
     return Status::Failed("--export writes a .gif or a .png file: " + *line.exportPath);
-  if (line.exportPath && line.keys) return Status::Failed("--export does not go with --keys");
   if (line.viewGiven && !line.exportPath) return Status::Failed("--view goes with --export");
   if (line.film && line.film->empty()) return Status::Failed("--film needs a file name, not \"\"");
   if (line.film && line.coefficientFile && !line.info)
@@ -98,7 +98,7 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
       line.json = true;
     } else if (argument == "--keys" || argument == "--export" || argument == "--film" ||
                argument == "--frame-ms" || argument == "--view" || argument == "--scale" ||
-               argument == "--lang") {
+               argument == "--lang" || argument == "--seed") {
       const auto given = value();
       if (!given) return Result<CommandLine>::Failed(argument + " needs a value");
       // One of two values would be ignored.
@@ -110,6 +110,12 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
       if (argument == "--lang" && !IsAvailableLanguage(*given))
         return Result<CommandLine>::Failed("--lang is " + LanguageChoices() + ", not " + *given);
       if (argument == "--lang") line.language = *given;
+      if (argument == "--seed") {
+        line.seed = ParseSeed(*given);
+        if (!line.seed)
+          return Result<CommandLine>::Failed(
+              "--seed needs a whole number from 0 to 18446744073709551615, not " + *given);
+      }
       if (argument == "--view") {
         const auto view = FindView(*given);
         if (!view)
@@ -150,11 +156,15 @@ std::string UsageText() {
          "                     (a point of the 640x350 screen)\n"
          "  --export OUT.gif   record one period of the first film as a looping animation\n"
          "  --export OUT.png   write the screen once the first frame is shown\n"
+         "                     (with --keys: once the script has typed its last key)\n"
          "  --frame-ms N       frame time of the animation in milliseconds (at least 20)\n"
-         "  --view VIEW        the exported density panel: position (default), momentum\n"
-         "                     or wigner (the key D cycles them while playing)\n"
+         "  --view VIEW        the exported density panel: position (default), momentum,\n"
+         "                     wigner, reim (real and imaginary part of the wave function)\n"
+         "                     or phase (the key D cycles them while playing)\n"
          "  --scale N          export N times as large (1 to 4: 640x480 to 2560x1920)\n"
          "  --film NAME.osz    show this film file first\n"
+         "  --seed N           measure with the random numbers of seed N (default: the\n"
+         "                     clock's); the same seed gives the same outcomes\n"
          "  --info FILE...     describe film and coefficient files (--json: as JSON)\n"
          "  --lang " +
          LanguageChoices() +

@@ -3,6 +3,7 @@
 // exporting pictures and inspecting film files.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct CommandLine {
   bool json = false;                    // --info as JSON
   std::vector<std::string> files;       // every plain argument, in order
   std::optional<std::string> language;  // --lang: the screen's language instead of the locale's
+  std::optional<std::uint64_t> seed;    // --seed: measurements' random numbers, else the clock's
 };
 
 /// Reads the arguments after the program name; unknown options, missing option values and

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "player/DialogInput.hpp"  // AngleInDegrees: the angle as the dialog asks for it
+#include "player/dialog/DialogInput.hpp"  // AngleInDegrees: the angle as the dialog asks for it
 #include "text/CodePage.hpp"       // Cp437ToShownUtf8: the title as the screen shows it
 
 namespace filmview {

@@ -6,19 +6,19 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "display/DensityViews.hpp"  // the density panel's views
-#include "display/PanelLayout.hpp"   // the areas of the film and the catalog
-#include "files/FileSystem.hpp"      // IdentifyFile, ReadFilePrefix: what an export would replace
-#include "files/FilmFile.hpp"        // HasFilmSignature
-#include "film/FrameWorkers.hpp"     // the program's threads; FILMVIEW_THREADS understood
-#include "language/Language.hpp"     // LanguageScope: the language of this run
-#include "numerics/OscEigen.hpp"     // InitOscEigen
+#include "display/PanelLayout.hpp"  // the areas of the film and the catalog
+#include "files/FileSystem.hpp"     // IdentifyFile, ReadFilePrefix: what an export would replace
+#include "files/FilmFile.hpp"       // HasFilmSignature
+#include "film/FrameWorkers.hpp"    // the program's threads; FILMVIEW_THREADS understood
+#include "language/Language.hpp"    // LanguageScope: the language of this run
+#include "measurement/MeasurementRandom.hpp"  // ParseSeed: FILMVIEW_SEED understood
+#include "numerics/OscEigen.hpp"              // InitOscEigen
 #include "platform/Platform.hpp"
-#include "player/Export.hpp"  // GifRecorder, ExportPng
-#include "player/Info.hpp"    // RunInfo
+#include "player/Info.hpp"  // RunInfo
 #include "player/Player.hpp"
-#include "text/Case.hpp"      // EndsWithIgnoringCase: OUT.gif or OUT.GIF
-#include "text/CodePage.hpp"  // ShownUtf8: names from the shell with their controls shown
+#include "player/pictures/Export.hpp"  // GifRecorder, ExportPng
+#include "text/Case.hpp"               // EndsWithIgnoringCase: OUT.gif or OUT.GIF
+#include "text/CodePage.hpp"           // ShownUtf8: names from the shell with their controls shown
 
 namespace filmview {
 
@@ -31,10 +31,10 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-/// Shows the next frame as the play mode does, a number-state film's title line with it, and
-/// returns the page now on the display.
-const Page& ShowNextFrame(Screen& screen, Film& film, DensityViews& views) {
-  views.DrawPlayedFrame(screen.graphics(), film);
+/// Shows the next frame as the play mode does, a number-state film's title line and the
+/// measurements' marks with it, and returns the page now on the display.
+const Page& ShowNextFrame(Screen& screen, Player& player) {
+  player.DrawPlayedFrame();
   screen.FlipPages();
   return screen.graphics().PagePixels(screen.ShownPage());
 }
@@ -54,7 +54,19 @@ Status CheckPictureTarget(const std::string& path, const std::optional<std::stri
   return Status();
 }
 
-int ExportFirstFilm(Screen& screen, Film& film, DensityViews& views, const CommandLine& commandLine,
+// The key script of an export is typed first: its end, or its Esc, ends the loop but not the
+// run, and the export shows the screen the script left (a GIF plays on from there).
+bool RunScriptFirst(Player& player, Screen& screen, std::ostream& err) {
+  try {
+    player.RunLoop();
+  } catch (const QuitRequested&) {
+  }
+  if (screen.InGraphics()) return true;
+  err << "filmview: --export: the key script ends away from the player's screen\n";
+  return false;
+}
+
+int ExportFirstFilm(Screen& screen, Film& film, Player& player, const CommandLine& commandLine,
                     std::ostream& err) {
   const std::string& path = *commandLine.exportPath;
   if (const Status target = CheckPictureTarget(path, commandLine.coefficientFile); !target) {
@@ -65,13 +77,27 @@ int ExportFirstFilm(Screen& screen, Film& film, DensityViews& views, const Comma
   Status result;
   if (EndsWithIgnoringCase(path, ".gif")) {
     GifRecorder recorder(scale);
-    for (int i = 0; i <= film.maxFrame; ++i) recorder.AddFrame(ShowNextFrame(screen, film, views));
+    player.EndCollapse();
+    for (int i = 0; i <= film.maxFrame; ++i) recorder.AddFrame(ShowNextFrame(screen, player));
     result = recorder.Finish(path, commandLine.frameMs.value_or(DefaultFrameMs(film.maxFrame + 1)));
+  } else if (commandLine.keys) {
+    result = ExportPng(path, screen.graphics().PagePixels(screen.ShownPage()), scale);
   } else {
-    result = ExportPng(path, ShowNextFrame(screen, film, views), scale);
+    result = ExportPng(path, ShowNextFrame(screen, player), scale);
   }
   if (!result) err << "filmview: " << result.message() << '\n';
   return result ? 0 : kFailure;
+}
+
+// The seed --seed names, else FILMVIEW_SEED's (how the page passes one on), else none: the
+// clock's.
+std::optional<std::uint64_t> MeasurementSeed(const CommandLine& commandLine, std::ostream& err) {
+  if (commandLine.seed) return commandLine.seed;
+  const char* text = std::getenv("FILMVIEW_SEED");
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  const auto seed = ParseSeed(text);
+  if (!seed) err << "filmview: FILMVIEW_SEED is not a whole number from 0 up; the clock seeds\n";
+  return seed;
 }
 
 std::unique_ptr<Platform> MakePlatform(const CommandLine& commandLine, std::ostream& err) {
@@ -104,6 +130,7 @@ int PlayFirstFilm(Platform& platform, const CommandLine& commandLine, std::ostre
   // One pool for every computation of the run: the film's and those of the views.
   FrameWorkers workers(ComputeThreadCount());
   Player player(screen, film, workers, catalog, err);
+  if (const auto seed = MeasurementSeed(commandLine, err)) player.SeedMeasurements(*seed);
   player.ReportCatalog(catalogMessages);
   if (commandLine.film) {
     if (!player.StartUpWithFilm(*commandLine.film)) return kFailure;
@@ -115,7 +142,8 @@ int PlayFirstFilm(Platform& platform, const CommandLine& commandLine, std::ostre
   }
   if (commandLine.exportPath) {
     if (commandLine.view != kFirstView) player.SetView(commandLine.view);
-    return ExportFirstFilm(screen, film, player.views(), commandLine, err);
+    if (commandLine.keys && !RunScriptFirst(player, screen, err)) return kFailure;
+    return ExportFirstFilm(screen, film, player, commandLine, err);
   }
   player.RunLoop();
   return 0;

@@ -145,8 +145,29 @@ std::vector<KeyRow> MakeTable() {
       {M::Player, C::ShowReIm, 0, Code('C'), "C", "C", N_("Real- und Imagin\x84rteil"), G::Screen,
        "", "C", "also the real and imaginary parts of the coefficients"},
       {M::Player, C::CycleView, 0, Code('D'), "D", "D", N_("Darstellung wechseln"), G::Screen,
-       N_("D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion"), "D",
-       "density panel: position, momentum or Wigner function"},
+       N_("D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion, Re/Im, Phase"), "D",
+       "density panel: position, momentum, Wigner, Re/Im, phase"},
+      {M::Player, C::ShowTraces, 0, Code('T'), "T", "T", N_("Verl\x84ufe"), G::Screen,
+       N_("T Zeitfeld: Verlauf von <x>, <p> und \xEBx\xFA\xEBp \x81"
+          "ber eine Periode ein/aus"),
+       "T", "time panel: <x>, <p> and dx*dp over one period, or back"},
+      {M::Player, C::ShowTwin, 0, Code('P'), "P", "P", N_("klassisches Teilchen"), G::Screen,
+       N_("P klassisches Teilchen neben dem Zustand ein/aus"), "P",
+       "the classical particle beside the state, on or off"},
+      {M::Player, C::MeasureEnergy, 0, Code('M'), "M", "M", N_("Energie messen"), G::Measure,
+       N_("M Energie messen: der gefundene Eigenzustand steht bis zur n\x84"
+          "chsten Taste"),
+       "M, X",
+       "measure the energy (its eigenstate is shown until a key),\n"
+       "or the position (the momentum in its view), stopping there"},
+      {M::Player, C::MeasureOnGrid, 0, Code('X'), "X", "X", N_("Ort oder Impuls messen"),
+       G::Measure, N_("X Ort messen, in der Impulsdichte den Impuls; der Film h\x84lt dort an"), "",
+       ""},
+      {M::Player, C::RepeatMeasurement, 0, Code('R'), "R", "R", N_("100 weitere Messungen"),
+       G::Measure, N_("R die letzte Messung 100mal wiederholen: Histogramm der H\x84ufigkeiten"),
+       "R, U", "100 more of the last measurement; clear the histograms"},
+      {M::Player, C::ClearMeasurements, 0, Code('U'), "U", "U", N_("Histogramme l\x94schen"),
+       G::Measure, N_("U Histogramme l\x94schen"), "", ""},
       {M::Player, C::Help, 0, Code('H'), "H", "H", N_("Hilfe"), G::Screen, "", "H, W",
        "help screen, white screen (any key returns)"},
       {M::Player, C::WhiteScreen, 0, Code('W'), "W", "W", N_("Bildschirm wei\xE1"), G::Screen, "",
@@ -238,9 +259,9 @@ std::string_view KeyModeName(KeyMode mode) {
 }
 
 std::string_view ControlGroupName(ControlGroup group) {
-  static constexpr std::array<std::string_view, 10> kNames = {
-      "play", "overlay", "speed",  "compute", "list",
-      "rows", "screen",  "answer", "levels",  "presets"};
+  static constexpr std::array<std::string_view, 11> kNames = {
+      "play",   "overlay", "speed",  "compute", "list",   "rows",
+      "measure", "screen", "answer", "levels",  "presets"};
   return kNames[static_cast<std::size_t>(group)];
 }
 

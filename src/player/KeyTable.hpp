@@ -50,6 +50,12 @@ enum class Command {
   Help,
   WhiteScreen,
   CycleView,
+  ShowTraces,  // the time panel's rectangle: the specified panel or the traces
+  ShowTwin,    // the classical particle beside the state
+  MeasureEnergy,
+  MeasureOnGrid,  // the position, or the momentum in its view
+  RepeatMeasurement,
+  ClearMeasurements,
   LoadEntry,   // argument: the catalog row
   FullScreen,  // the back ends' own key
   Quit,
@@ -72,6 +78,7 @@ enum class ControlGroup {
   Compute,
   List,
   Rows,
+  Measure,
   Screen,
   Answer,
   Levels,

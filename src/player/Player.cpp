@@ -10,6 +10,7 @@
 #include "display/PanelText.hpp"         // TitleStateText, StatisticsText
 #include "display/ShapePanels.hpp"       // DrawTimePanel, DrawPhasePanel
 #include "display/TitleLine.hpp"         // the title lines, DrawDensityAxes
+#include "display/TracePanel.hpp"        // NoTracesMessage
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
 #include "files/FileSystem.hpp"          // FileExists, IdentifyFile
 #include "files/FilmFile.hpp"            // LoadFilm
@@ -19,14 +20,14 @@
 #include "platform/Backend.hpp"          // the window title
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
-#include "player/BuilderSession.hpp"
-#include "player/ComputationDialog.hpp"
+#include "player/builder/BuilderSession.hpp"
 #include "player/FilmLink.hpp"  // the film as a page's link carries it
 #include "player/HelpText.hpp"
 #include "player/KeyTable.hpp"  // what each key of each mode does
-#include "player/Prompts.hpp"   // WaitForKey, the text screens' colours
-#include "text/Case.hpp"        // UpCase: command keys are read in upper case
-#include "text/CodePage.hpp"    // Cp437ToShownUtf8 for messages and the title
+#include "player/dialog/ComputationDialog.hpp"
+#include "player/dialog/Prompts.hpp"  // WaitForKey, the text screens' colours
+#include "text/Case.hpp"              // UpCase: command keys are read in upper case
+#include "text/CodePage.hpp"          // Cp437ToShownUtf8 for messages and the title
 
 namespace filmview {
 
@@ -145,6 +146,7 @@ bool Player::StartUpWithFilm(const std::string& filmFile) {
 }
 
 void Player::FinishStartUp() {
+  measurements_.Clear();
   RedrawPanels();
   state_.playMode = film_.kind == Kind::NumberStates ? PlayMode::SingleStep : PlayMode::Play;
   state_.lastKey = '?';
@@ -272,22 +274,23 @@ bool Player::CarryOut(const std::string& codes) {
   state_.lastKey = static_cast<std::uint8_t>(codes.back());
   message_.clear();
   ClearMessageStrip();
+  EndCollapse();
   const bool goOn = HandleKey(codes);
   UpdateTitle();
   if (goOn) ShowMessageStrip();
-  if (goOn) TellShownState(state_.playMode != PlayMode::SingleStep);
+  if (goOn) TellShownState(collapsed_ || state_.playMode != PlayMode::SingleStep);
   return goOn;
 }
 
 void Player::ShowByMode() {
-  Graphics& graphics = screen_.graphics();
+  if (collapsed_) return;  // the eigenstate found stands still
   switch (state_.playMode) {
     case PlayMode::Play:
-      views_.DrawPlayedFrame(graphics, film_);
+      DrawPlayedFrame();
       screen_.FlipPages();
       break;
     case PlayMode::SingleStep:
-      views_.DrawPlayedFrame(graphics, film_);
+      DrawPlayedFrame();
       screen_.FlipPages();
       TellShownState(/*settled=*/true);
       // A press that loads a film ends the wait as its digit would; others mean nothing.
@@ -359,7 +362,27 @@ bool Player::HandleKey(const std::string& codes) {
       ToggleReIm();
       break;
     case Command::CycleView:
-      CycleView();
+      views_.ShowNext();
+      RedrawAsShown();
+      break;
+    case Command::ShowTraces:
+      ToggleTraces();
+      break;
+    case Command::ShowTwin:
+      views_.ShowTwin(!views_.twinShown());
+      RedrawAsShown();
+      break;
+    case Command::MeasureEnergy:
+      MeasureEnergy(1);
+      break;
+    case Command::MeasureOnGrid:
+      MeasureOnGrid(1);
+      break;
+    case Command::RepeatMeasurement:
+      RepeatMeasurement();
+      break;
+    case Command::ClearMeasurements:
+      ClearMeasurements();
       break;
     case Command::WhiteScreen:
       WhiteScreen();
@@ -408,6 +431,7 @@ void Player::LoadFromCatalog(std::uint8_t row) {
     const auto result = LoadFilm(film_, name);
     if (result.ok()) {
       NoteFilmFile(true);
+      measurements_.Clear();
     } else {
       Report({result.message()});
     }
@@ -432,9 +456,9 @@ void Player::ChooseModeForNewFilm(int framesDrawn) {
 
 void Player::ToggleReIm() {
   film_.showReIm = !film_.showReIm;
-  DrawCoefficientPanel(screen_.graphics(), film_);
+  DrawCoefficients(screen_.graphics());
   screen_.DrawOnShownPage();
-  DrawCoefficientPanel(screen_.graphics(), film_);
+  DrawCoefficients(screen_.graphics());
   screen_.DrawOnHiddenPage();
 }
 
@@ -443,16 +467,14 @@ void Player::SetView(ViewIndex index) {
   RedrawPanels();
 }
 
-void Player::CycleView() {
-  views_.ShowNext();
-  RedrawPanels();
-  // Single-step mode draws a frame after every key: the frame shown last, in the new view.
-  if (state_.playMode == PlayMode::SingleStep) {
-    film_.currentFrame = film_.currentFrame == 0 || film_.currentFrame > film_.maxFrame
-                             ? film_.maxFrame
-                             : static_cast<std::uint8_t>(film_.currentFrame - 1);
+void Player::ToggleTraces() {
+  // A number-state film's frames are different states at t = 0: they have no traces.
+  if (!HasTime(film_.kind)) {
+    Report({NoTracesMessage()});
+    return;
   }
-  DrawOverlay();
+  views_.ShowTraces(!views_.tracesShown());
+  RedrawAsShown();
 }
 
 void Player::NewFileList() {
@@ -478,6 +500,7 @@ void Player::WhiteScreen() {
 void Player::ComputeDialogKey(StateKind kind) {
   const AwayFromPlayerScreen away(screen_.backend());
   if (RunComputationDialog(kind)) {
+    measurements_.Clear();
     Report(catalog_.ScanFilmFiles());
     RedrawPanels();
     return;
@@ -536,9 +559,8 @@ void Player::ReportOnBuilder(const std::vector<std::string>& lines) {
 }
 
 void Player::DrawStaticPanels(Graphics& graphics) {
-  DrawTimePanel(graphics, film_);
-  DrawPhasePanel(graphics, film_);
-  DrawCoefficientPanel(graphics, film_);
+  views_.DrawSidePanels(graphics, film_);
+  DrawCoefficients(graphics);
   views_.DrawTitle(graphics, film_);
   views_.DrawAxes(graphics, film_);
   DrawCatalog(graphics, catalog_);
@@ -657,7 +679,7 @@ void Player::ClearMessageStrip() {
   DrawOnEachPage([this, top](Graphics& graphics) {
     graphics.SetColor(Colour::White);
     graphics.Bar(0, top, graphics.GetMaxX(), graphics.GetMaxY());
-    DrawCoefficientPanel(graphics, film_);
+    DrawCoefficients(graphics);
     DrawCatalog(graphics, catalog_);
   });
 }

@@ -14,7 +14,8 @@
 #include "files/FilmCatalog.hpp"
 #include "files/NewFilm.hpp"  // ExistingFilm
 #include "film/Film.hpp"
-#include "film/FrameWorkers.hpp"  // the program's threads, lent for every computation
+#include "film/FrameWorkers.hpp"         // the program's threads, lent for every computation
+#include "measurement/Measurements.hpp"  // the outcomes measured and their histograms
 #include "platform/PointerEvent.hpp"
 #include "platform/Screen.hpp"
 #include "player/KeyTable.hpp"  // KeyMode
@@ -70,6 +71,18 @@ class Player {
   /// The views of the density panel; their DrawCurrentFrame draws in the view chosen.
   DensityViews& views() { return views_; }
 
+  /// Measures from now on with random numbers from seed (else from the clock), as if no
+  /// measurement had been made.
+  void SeedMeasurements(std::uint64_t seed);
+  /// The outcomes measured since the histograms were last cleared.
+  const Measurements& measurements() const { return measurements_; }
+  /// Draws the next frame as playback does, on the page being drawn, with the histogram and
+  /// the outcome measured of it, and advances the current frame.
+  void DrawPlayedFrame();
+  /// Returns from the eigenstate an energy outcome shows to the screen of the prepared state:
+  /// the same mode, frame, overlay, view and catalog page; nothing while none is shown.
+  void EndCollapse();
+
  private:
   friend class PlayerTestAccess;  // single commands and passes, and settings set directly
 
@@ -119,12 +132,30 @@ class Player {
   void RescanCatalog();
 
   void ShowByMode();
+  /// Measures the energy of count preparations of the state shown; the eigenstate found is
+  /// shown, standing still, until the next key.
+  void MeasureEnergy(int count);
+  /// Measures what the view's curve is the distribution of (position or momentum) at the frame
+  /// shown, count times, and stops the film at that frame.
+  void MeasureOnGrid(int count);
+  /// Measures 100 more preparations as the last measurement did.
+  void RepeatMeasurement();
+  void ClearMeasurements();
+  void DrawCollapsedPanels(Graphics& graphics, const Outcome& outcome);
+  /// The coefficient panel with the energy histogram when it counts the state shown.
+  void DrawCoefficients(Graphics& graphics);
+  /// The histogram and the latest outcome that belong to the frame just drawn.
+  void DrawGridMarks(Graphics& graphics);
+  /// Redraws the panels; single-step mode draws the frame shown again, an overlay is piled up
+  /// again.
+  void RedrawAsShown();
+  std::uint8_t FrameShown() const;
   void DiscardWaitingKeys();
   void LoadFromCatalog(std::uint8_t row);
   void ChooseModeForNewFilm(int framesDrawn);
   void SetModeUnlessNumberStates(PlayMode mode);
   void ToggleReIm();
-  void CycleView();
+  void ToggleTraces();
   void NewFileList();
   void WhiteScreen();
   void ComputeDialogKey(StateKind kind);
@@ -157,6 +188,8 @@ class Player {
   std::vector<std::string> actionMessages_;  // reported since the last key, CP437
   std::size_t stripLines_ = 0;               // lines of the message strip on the pages, or 0
   bool catalogShown_ = false;  // the catalog panel is on the screen, so its rows can be clicked
+  Measurements measurements_{ClockSeed()};  // the outcomes since the histograms were cleared
+  bool collapsed_ = false;  // an energy outcome's eigenstate is shown until the next key
 };
 
 }  // namespace filmview

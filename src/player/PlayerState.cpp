@@ -30,6 +30,11 @@ std::uint8_t StepBack(std::uint8_t currentFrame, std::uint8_t maxFrame) {
   return static_cast<std::uint8_t>(((currentFrame - 2) % frames + frames) % frames);
 }
 
+std::uint8_t FrameDrawnLast(std::uint8_t currentFrame, std::uint8_t maxFrame) {
+  return currentFrame == 0 || currentFrame > maxFrame ? maxFrame
+                                                      : static_cast<std::uint8_t>(currentFrame - 1);
+}
+
 int OverlayStep(std::uint8_t maxFrame, std::uint8_t overlayCount) {
   const int step = overlayCount == 0 ? maxFrame : maxFrame / overlayCount;
   return step == 0 ? 1 : step;

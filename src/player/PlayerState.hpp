@@ -45,6 +45,10 @@ std::uint16_t FasterDelay(std::uint16_t frameDelay);
 /// Returns the frame shown after the one drawn last: two places back in the ring 0..maxFrame.
 std::uint8_t StepBack(std::uint8_t currentFrame, std::uint8_t maxFrame);
 
+/// Returns the frame drawn last, the one shown, when currentFrame is the next to be drawn: the
+/// one before it in the ring 0..maxFrame (the last when the next is beyond the film).
+std::uint8_t FrameDrawnLast(std::uint8_t currentFrame, std::uint8_t maxFrame);
+
 /// Returns the distance between the frames a partial overlay draws: maxFrame div count, at
 /// least 1.
 int OverlayStep(std::uint8_t maxFrame, std::uint8_t overlayCount);

@@ -12,9 +12,9 @@
 #include "display/PanelText.hpp"    // CatalogDescription: the rows under the header
 #include "files/FilmCatalog.hpp"
 #include "language/Language.hpp"  // LanguageScope, Tr: the header in each language
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
 #include "platform/StrokeFont.hpp"  // StrokeTextWidth
+#include "platform/headless/HeadlessBackend.hpp"
 
 namespace filmview {
 

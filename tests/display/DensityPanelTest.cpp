@@ -10,8 +10,8 @@
 #include "RecordingBackend.hpp"
 #include "TestSurface.hpp"
 #include "display/PanelLayout.hpp"  // the areas of the film and the catalog
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
 
 namespace filmview {
 

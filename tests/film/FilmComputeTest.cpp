@@ -123,6 +123,38 @@ TEST_P(FilmVsDirect, Computed_SameBitForBit) {
   }
 }
 
+// Summed in double-double, as where long double is a software quad, every film has the levels,
+// shapes and extreme frames of long double's, and densities within a float's last bits (where
+// no cancellation leaves only rounding errors); films
+// whose values leave double-double's range are summed in long double and agree to the bit.
+TEST_P(FilmVsDirect, DoubleDouble_SameLevelsAndShapes) {
+  const FilmCase& c = GetParam();
+  auto film = PlayerFilm();
+  auto pairs = PlayerFilm();
+  c.prepare(*film);
+  c.prepare(*pairs);
+  ASSERT_EQ(Compute(*film, c.numberStates, TestWorkers(), {}, FilmArithmetic::LongDouble), ComputeStatus::Done);
+  ASSERT_EQ(Compute(*pairs, c.numberStates, TestWorkers(), {}, FilmArithmetic::DoubleDouble), ComputeStatus::Done);
+  // Eigenfunctions beyond double's range are beyond double-double's too.
+  EXPECT_EQ(pairs->eigenSamples->inDoubleDoubleRange, c.fastEigenfunctions);
+  EXPECT_EQ(pairs->extremePeakFrame, film->extremePeakFrame);
+  EXPECT_EQ(pairs->extremeWidthFrame, film->extremeWidthFrame);
+  int levels = 0, shapes = 0;
+  for (int i = 0; i <= film->maxFrame; ++i) {
+    shapes += pairs->shapes[i].peak != film->shapes[i].peak ||
+              pairs->shapes[i].left != film->shapes[i].left ||
+              pairs->shapes[i].right != film->shapes[i].right;
+    for (int j = 0; j <= film->maxPoint; ++j) {
+      levels += pairs->frames[i]->levels[j] != film->frames[i]->levels[j];
+      const float d = film->frames[i]->densities[j];
+      // Far out ψ is a sum that cancels to the x87 sums' last bits, some 1e-17 of its terms.
+      ASSERT_NEAR(pairs->frames[i]->densities[j], d, 1e-6 * d + 1e-30) << i << " " << j;
+    }
+  }
+  EXPECT_EQ(levels, 0);
+  EXPECT_EQ(shapes, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, FilmVsDirect,
     ::testing::Values(

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>  // std::bit_cast
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
+#include "TestWorkers.hpp"  // the test program's frame workers
+#include "film/FrameWorkers.hpp"
 #include "film/States.hpp"
 
 namespace filmview {
@@ -147,6 +151,42 @@ TEST(WignerMap, StatesInsideGrid_IntegrateToOne) {
   }
 }
 
+// The grid points' recurrences run together, on one thread or shared out over workers, give
+// the map bit for bit as one point after another did: with orbit counts that fill no whole
+// group of lanes, and a grid so wide that e^{−r²} is zero for some lanes of a group only.
+TEST(WignerMap, PointsTogether_SameBitsAsOneByOne) {
+  Vector ground(1), five(6);
+  ground[0] = Complex(1, 0);
+  five[5] = Complex(0, 1);
+  const struct {
+    const char* name;
+    Vector c;
+    long double width;
+    int size;
+  } cases[] = {
+      {"wide", WideVector(), 13, kSize},       {"cat", CatVector(), kWidth, kSize},
+      {"cat far out", CatVector(), 60, 50},    {"|5>", five, kWidth, 10},
+      {"|0> on one orbit", ground, kWidth, 2},
+  };
+  for (const auto& c : cases) {
+    WignerMap alone;
+    alone.PrepareOneByOne(c.c, c.width, c.size);
+    std::vector<double> expected(static_cast<std::size_t>(c.size) * c.size);
+    alone.Evaluate(0.4, expected);
+    for (const int threads : {1, 3}) {
+      FrameWorkers workers(threads);
+      WignerMap together;
+      together.Prepare(c.c, c.width, c.size, &workers);
+      std::vector<double> w(expected.size());
+      together.Evaluate(0.4, w);
+      int differ = 0;
+      for (std::size_t i = 0; i < w.size(); ++i)
+        differ += std::bit_cast<std::uint64_t>(w[i]) != std::bit_cast<std::uint64_t>(expected[i]);
+      EXPECT_EQ(differ, 0) << c.name << " on " << threads << " threads";
+    }
+  }
+}
+
 TEST(WignerMap, NoNormOrNoWidth_GivesZeros) {
   const std::vector<Vector> vectors = {Vector(5), Vector{Complex(NAN, 0), Complex(1, 0)}, {}};
   for (const Vector& c : vectors) {
@@ -159,6 +199,28 @@ TEST(WignerMap, NoNormOrNoWidth_GivesZeros) {
     std::vector<double> w(64, 7.0);
     map.Evaluate(0, w);
     EXPECT_TRUE(std::all_of(w.begin(), w.end(), [](double v) { return v == 0; }));
+  }
+}
+
+// Shared out over threads, every point is the value the one thread computes, bit for bit, and
+// every point is written: for grids the threads split unevenly, and for an empty state.
+TEST(WignerMap, OnWorkers_SameValuesAsOneThread) {
+  const struct {
+    const char* name;
+    Vector c;
+    int size;
+  } cases[] = {{"wide", WideVector(), kSize}, {"cat", CatVector(), 38}, {"empty", Vector{}, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WignerMap map;
+    map.Prepare(c.c, kWidth, c.size);
+    for (const double t : {0.0, 1.3}) {
+      std::vector<double> one(static_cast<std::size_t>(c.size) * c.size);
+      std::vector<double> shared(one.size(), NAN);
+      map.Evaluate(t, one);
+      map.Evaluate(t, shared, TestWorkers());
+      EXPECT_EQ(0, std::memcmp(one.data(), shared.data(), one.size() * sizeof(double)));
+    }
   }
 }
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "FakeDisplay.hpp"
-#include "platform/SdlBackend.hpp"
+#include "platform/sdl/SdlBackend.hpp"
 
 namespace filmview {
 

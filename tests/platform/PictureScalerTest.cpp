@@ -298,6 +298,37 @@ TEST(ChangedRect, Differences_SmallestRectHoldingThem) {
   }
 }
 
+// The changes of one played frame with the traces and the twin: the density curve and the
+// marker under its axis, the trace panel's cursor, the dot over the phase panel. Each part is
+// sent apart; every changed pixel lies in one rectangle, and none holds a large unchanged area.
+TEST(ChangedRects, PanelsApart_EachItsOwnRectangle) {
+  auto before = std::make_unique<Page>();
+  const struct {
+    const char* what;
+    std::vector<WindowRect> changed;  // filled rectangles
+    std::vector<WindowRect> expected;
+  } cases[] = {
+      {"nothing", {}, {}},
+      {"one pixel", {{639, 349, 1, 1}}, {{639, 349, 1, 1}}},
+      {"close together: one", {{10, 10, 5, 5}, {30, 12, 2, 2}}, {{10, 10, 22, 5}}},
+      {"side by side",
+       {{35, 30, 400, 200}, {500, 40, 1, 100}},
+       {{35, 30, 400, 200}, {500, 40, 1, 100}}},
+      {"the frame, the marker, the cursor and the dot",
+       {{35, 37, 416, 194}, {200, 236, 11, 6}, {520, 40, 1, 100}, {560, 200, 7, 7}},
+       {{35, 37, 416, 205}, {520, 40, 1, 100}, {560, 200, 7, 7}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto after = std::make_unique<Page>(*before);
+    for (const WindowRect& r : c.changed) {
+      for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) (*after)[y * kScreenWidth + x] = 4;
+    }
+    EXPECT_EQ(ChangedRects(*before, *after), c.expected);
+  }
+}
+
 }  // namespace
 
 }  // namespace filmview

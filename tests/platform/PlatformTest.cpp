@@ -10,8 +10,8 @@
 
 #include "FailingCalls.hpp"
 #include "ScratchDirectory.hpp"  // ScratchDirectory, DirectoryNames
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Png.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
 
 namespace filmview {
 

@@ -8,9 +8,9 @@
 #include <map>
 
 #include "RecordingBackend.hpp"
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Keyboard.hpp"
 #include "platform/TextConsole.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
 
 namespace filmview {
 

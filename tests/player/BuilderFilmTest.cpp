@@ -2,7 +2,7 @@
 // played state writes nothing, a kept one is a coefficient file that reads back to the same
 // vector and a film identical with the one `filmview NAME.ber` makes, a refused save loses
 // nothing, and the questions before keeping follow the dialog's rules.
-#include "player/BuilderFilm.hpp"
+#include "player/builder/BuilderFilm.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@
 #include "film/Moments.hpp"      // FrameMoments: ⟨x⟩ of each frame
 #include "film/States.hpp"       // MakeSqueezedState: the film shown before
 #include "numerics/OscEigen.hpp"
-#include "platform/HeadlessBackend.hpp"
 #include "platform/KeyScript.hpp"
 #include "platform/Keyboard.hpp"
 #include "platform/Platform.hpp"
 #include "platform/TextConsole.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
 
 namespace filmview {
 

@@ -1,7 +1,7 @@
 // The builder screen as the player will run it, on a headless screen: its commands and the
 // pointer change the state drawn, playing and keeping hand back a film, questions left with
 // Esc and leaving write nothing.
-#include "player/BuilderSession.hpp"
+#include "player/builder/BuilderSession.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "display/BuilderLayout.hpp"
 #include "film/States.hpp"  // MakeSqueezedState
 #include "numerics/OscEigen.hpp"
-#include "platform/HeadlessBackend.hpp"
 #include "platform/KeyScript.hpp"
 #include "platform/Keyboard.hpp"
 #include "platform/Platform.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
 
 namespace filmview {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +33,36 @@ TEST(CommandLine, FirstPlainArg_CoefficientFile) {
   }
 }
 
-TEST(CommandLine, KeysWithExport_Refused) {
+TEST(CommandLine, KeysWithExport_ScriptFirst) {
   const auto result = ParseCommandLine(
       {"--headless", "--keys", "Q{Enter}", "--export", "a.GIF", "--frame-ms", "40", "x"});
-  // --keys and --export do not go together; each on its own is fine.
-  EXPECT_FALSE(result);
+  ASSERT_TRUE(result) << result.message();
+  EXPECT_EQ(result->keys, "Q{Enter}");
+  EXPECT_EQ(result->exportPath, "a.GIF");
+}
+
+TEST(CommandLine, Seed_DigitsOnly) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<std::uint64_t> seed;  // nothing: refused
+  };
+  const std::vector<Case> cases = {
+      {{}, std::nullopt},
+      {{"--seed", "0"}, 0},
+      {{"--seed", "18446744073709551615"}, 18446744073709551615ull},
+  };
+  for (const auto& c : cases) {
+    const auto result = ParseCommandLine(c.arguments);
+    ASSERT_TRUE(result) << result.message();
+    EXPECT_EQ(result->seed, c.seed);
+  }
+  for (const char* bad : {"18446744073709551616", "-1", "+3", "12a", "", " 5"}) {
+    const auto result = ParseCommandLine({"--seed", bad});
+    ASSERT_FALSE(result) << bad;
+    EXPECT_NE(result.message().find("--seed"), std::string::npos);
+  }
+  EXPECT_FALSE(ParseCommandLine({"--seed", "1", "--seed", "2"}));
+  EXPECT_FALSE(ParseCommandLine({"--seed"}));
 }
 
 TEST(CommandLine, Options_Read) {
@@ -73,7 +100,8 @@ TEST(CommandLine, Views_ReadForExport) {
   EXPECT_EQ(ParseCommandLine({"--export", "a.png"})->view, kFirstView);
   for (const auto& [name, view] :
        {std::pair{"position", ViewIndex{0}}, std::pair{"momentum", ViewIndex{1}},
-        std::pair{"wigner", ViewIndex{2}}}) {
+        std::pair{"wigner", ViewIndex{2}}, std::pair{"reim", ViewIndex{3}},
+        std::pair{"phase", ViewIndex{4}}}) {
     const auto line = ParseCommandLine({"--export", "a.gif", "--view", name});
     ASSERT_TRUE(line) << line.message();
     EXPECT_EQ(line->view, view) << name;
@@ -84,7 +112,7 @@ TEST(CommandLine, Views_ReadForExport) {
 TEST(CommandLine, EveryView_NamedInUsageAndRefusal) {
   const auto refused = ParseCommandLine({"--export", "a.png", "--view", "none"});
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.message(), "--view is position, momentum or wigner, not none");
+  EXPECT_EQ(refused.message(), "--view is position, momentum, wigner, reim or phase, not none");
   for (const auto& view : MakeViews()) {
     EXPECT_NE(UsageText().find(view->OptionName()), std::string::npos) << view->OptionName();
     EXPECT_NE(refused.message().find(view->OptionName()), std::string::npos);
@@ -139,7 +167,7 @@ TEST(CommandLine, NotUnderstood_RefusedNamingIt) {
 TEST(CommandLine, Usage_ListsEveryKey) {
   const std::string usage = UsageText();
   for (const char* key : {"B ", "F ", "A, Z", "Q, K, N", "L ", "0-9, mouse click", "Up, Down",
-                          "/ and *", "C ", "D ", "H, W", "F11, Alt+Enter", "Esc "})
+                          "/ and *", "C ", "D ", "M, X", "R, U", "H, W", "F11, Alt+Enter", "Esc "})
     EXPECT_NE(usage.find(std::string("\n  ") + key), std::string::npos) << key;
   EXPECT_NE(usage.find("Esc leaves the dialog"), std::string::npos);
   for (std::size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;
@@ -150,7 +178,7 @@ TEST(CommandLine, Usage_ListsEveryKey) {
 TEST(CommandLine, Usage_NamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--headless", "--keys", "--export", "--frame-ms", "--scale", "--film",
-                             "--info", "--view", "--json", "--help", "--version"})
+                             "--info", "--view", "--json", "--seed", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

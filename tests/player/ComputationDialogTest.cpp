@@ -1,7 +1,7 @@
 // The computation dialog on its own, from a scripted keyboard on a headless screen: the
 // answers it returns, the prompts it shows for each kind, the limits it applies and the file
 // name it settles on.
-#include "player/ComputationDialog.hpp"
+#include "player/dialog/ComputationDialog.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "TestFiles.hpp"             // ScratchDirectory, WriteBytes
 #include "language/Language.hpp"     // LanguageScope: the dialog in English
 #include "numerics/ComplexMath.hpp"  // kPi
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
 
 namespace filmview {
 

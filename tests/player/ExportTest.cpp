@@ -1,21 +1,24 @@
-#include "player/Export.hpp"
+#include "player/pictures/Export.hpp"
 
 #include <gif_lib.h>  // DGifOpenFileName, DGifSlurp: the animation read back
 #include <gtest/gtest.h>
 #include <sys/wait.h>  // WIFEXITED
 
 #include <algorithm>
+#include <cmath>    // std::sin
 #include <cstdlib>  // std::system
 #include <filesystem>
 #include <memory>
+#include <random>  // std::mt19937
 #include <set>
 #include <string>
 #include <vector>
 
 #include "FailingCalls.hpp"
-#include "SanitizerReports.hpp"  // MarkSanitizerReports
-#include "ScratchDirectory.hpp"  // ScratchDirectory, ReadBytes, DirectoryNames
-#include "platform/Png.hpp"      // ReadPngRgb
+#include "SanitizerReports.hpp"    // MarkSanitizerReports
+#include "ScratchDirectory.hpp"    // ScratchDirectory, ReadBytes, DirectoryNames
+#include "platform/Png.hpp"        // ReadPngRgb
+#include "player/pictures/GifEncoding.hpp"  // EncodeGif through either writer
 
 namespace filmview {
 
@@ -46,13 +49,78 @@ std::unique_ptr<Page> PatternPage(int seed) {
   return page;
 }
 
+// Each image of the animation drawn over the frame before it, as a viewer shows it; nothing
+// when an image asks to be disposed of or leaves the canvas.
+std::vector<std::vector<GifByteType>> Compose(GifFileType* gif) {
+  std::vector<std::vector<GifByteType>> frames;
+  std::vector<GifByteType> canvas(static_cast<std::size_t>(gif->SWidth) * gif->SHeight,
+                                  static_cast<GifByteType>(gif->SBackGroundColor));
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    const GifImageDesc& at = image.ImageDesc;
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, i, &control);
+    if ((control.DisposalMode != DISPOSE_DO_NOT && control.DisposalMode != DISPOSAL_UNSPECIFIED) ||
+        at.Left < 0 || at.Top < 0 || at.Left + at.Width > gif->SWidth ||
+        at.Top + at.Height > gif->SHeight || at.Interlace)
+      return {};
+    for (int y = 0; y < at.Height; ++y)
+      for (int x = 0; x < at.Width; ++x) {
+        const GifByteType pixel = image.RasterBits[y * at.Width + x];
+        if (pixel != control.TransparentColor)
+          canvas[static_cast<std::size_t>(at.Top + y) * gif->SWidth + at.Left + x] = pixel;
+      }
+    frames.push_back(canvas);
+  }
+  return frames;
+}
+
+// An animation read back whole by giflib, and its frames as shown.
 struct DecodedGif {
-  GifFileType* gif = nullptr;  // the whole file as giflib read it
+  explicit DecodedGif(GifFileType* read) : gif(read) {
+    if (gif != nullptr) frames = Compose(gif);
+  }
+  DecodedGif(const DecodedGif&) = delete;
+  DecodedGif& operator=(const DecodedGif&) = delete;
   ~DecodedGif() {
     int error = 0;
     if (gif != nullptr) DGifCloseFile(gif, &error);
   }
+  // Frame i as shown, whole canvas, or nullptr when it cannot be composed.
+  const GifByteType* Frame(int i) const {
+    return static_cast<std::size_t>(i) < frames.size() ? frames[i].data() : nullptr;
+  }
+
+  GifFileType* gif = nullptr;                    // the whole file as giflib read it
+  std::vector<std::vector<GifByteType>> frames;  // each frame as shown, row by row
 };
+
+// Reading bytes in memory through giflib.
+struct ByteSource {
+  const std::vector<std::uint8_t>* bytes = nullptr;
+  std::size_t at = 0;
+};
+
+int ReadFromBytes(GifFileType* gif, GifByteType* out, int length) {
+  auto* source = static_cast<ByteSource*>(gif->UserData);
+  const std::size_t n = std::min<std::size_t>(length, source->bytes->size() - source->at);
+  std::copy_n(source->bytes->data() + source->at, n, out);
+  source->at += n;
+  return static_cast<int>(n);
+}
+
+// The animation in bytes read whole, or nullptr when giflib cannot read it all.
+GifFileType* ReadGifBytes(const std::vector<std::uint8_t>& bytes, ByteSource& source) {
+  source = {&bytes, 0};
+  int error = 0;
+  GifFileType* gif = DGifOpen(&source, ReadFromBytes, &error);
+  if (gif != nullptr && DGifSlurp(gif) != GIF_OK) {
+    DGifCloseFile(gif, &error);
+    return nullptr;
+  }
+  return gif;
+}
 
 // The animation at path read whole, or nullptr when giflib cannot read it all.
 GifFileType* ReadGif(const std::string& path) {
@@ -150,26 +218,195 @@ TEST_F(Export, Animation_EveryFrameScaledLooping) {
           << "colour " << i;
     }
     ASSERT_EQ(gif.ImageCount, c.frames);
+    ASSERT_EQ(decoded.frames.size(), static_cast<std::size_t>(c.frames));
     EXPECT_TRUE(LoopsForever(gif.SavedImages[0]));
+    // The first frame is whole and opaque: nothing lies behind it.
+    const GifImageDesc& first = gif.SavedImages[0].ImageDesc;
+    EXPECT_EQ(first.Left, 0);
+    EXPECT_EQ(first.Top, 0);
+    EXPECT_EQ(first.Width, kExportWidth);
+    EXPECT_EQ(first.Height, kExportHeight);
     for (int i = 0; i < c.frames; ++i) {
       SCOPED_TRACE("frame " + std::to_string(i));
-      const SavedImage& image = gif.SavedImages[i];
-      ASSERT_EQ(image.ImageDesc.Left, 0);
-      ASSERT_EQ(image.ImageDesc.Top, 0);
-      ASSERT_EQ(image.ImageDesc.Width, kExportWidth);
-      ASSERT_EQ(image.ImageDesc.Height, kExportHeight);
-      EXPECT_FALSE(image.ImageDesc.Interlace);
       GraphicsControlBlock control{};
       ASSERT_EQ(DGifSavedExtensionToGCB(decoded.gif, i, &control), GIF_OK);
       EXPECT_EQ(control.DelayTime, FrameDelayCentiseconds(c.frameMs));
-      EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR);
+      if (i == 0) {
+        EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR);
+      }
       const auto page = PatternPage(i);
+      const GifByteType* frame = decoded.Frame(i);
       int wrong = 0;
       for (int y = 0; y < kExportHeight; ++y)
         for (int x = 0; x < kExportWidth; ++x)
-          wrong +=
-              image.RasterBits[y * kExportWidth + x] != (*page)[SourceRow(y) * kScreenWidth + x];
+          wrong += frame[y * kExportWidth + x] != (*page)[SourceRow(y) * kScreenWidth + x];
       EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+// ---- the frames written, by either writer ------------------------------------------------
+
+using Pages = std::vector<std::unique_ptr<Page>>;
+
+std::vector<std::uint8_t> EncodePages(const Pages& pages, int scale, GifWriter& writer) {
+  const auto bytes = EncodeGif(
+      pages.size(), [&](std::size_t i, Page& page) { page = *pages[i]; }, 7, scale, writer);
+  return bytes ? *bytes : std::vector<std::uint8_t>{};
+}
+
+// Pixel (x, y) of the page as the animation shows it scale times the export size.
+std::uint8_t Shown(const Page& page, int scale, int x, int y) {
+  return page[SourceRow(y / scale) * kScreenWidth + x / scale];
+}
+
+int WrongPixels(const DecodedGif& decoded, const Pages& pages, int scale) {
+  int wrong = 0;
+  const int width = kExportWidth * scale, height = kExportHeight * scale;
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        wrong += decoded.Frame(static_cast<int>(i))[y * width + x] != Shown(*pages[i], scale, x, y);
+  return wrong;
+}
+
+// A white page with a curve of colour 1 shifted by phase and a strip of many colours that
+// never changes: the shape of a film's frames.
+std::unique_ptr<Page> CurvePage(int phase) {
+  auto page = std::make_unique<Page>();
+  page->fill(15);
+  for (int x = 0; x < kScreenWidth; ++x) {
+    (*page)[(300 + x % 7) * kScreenWidth + x] = static_cast<std::uint8_t>(x % 16);
+    const int y = 150 + static_cast<int>(60 * std::sin((x + 9 * phase) / 40.0));
+    for (int t = 0; t < 3; ++t) (*page)[(y + t) * kScreenWidth + x] = 1;
+  }
+  return page;
+}
+
+// Pages that take the changed rectangle through its cases: one changed pixel, no change, a
+// change back, two far corners, and every colour changing at once (no colour left to be
+// transparent).
+std::vector<std::pair<const char*, Pages>> PageSequences() {
+  std::vector<std::pair<const char*, Pages>> sequences;
+  Pages pattern;
+  for (int i = 0; i < 3; ++i) pattern.push_back(PatternPage(i));
+  sequences.emplace_back("patterns", std::move(pattern));
+  Pages pixel;
+  for (int i = 0; i < 4; ++i) pixel.push_back(PatternPage(1));
+  (*pixel[1])[201 * kScreenWidth + 100] ^= 8;
+  (*pixel[2])[201 * kScreenWidth + 100] ^= 8;
+  (*pixel[3])[0] ^= 1;
+  (*pixel[3])[kScreenWidth * kScreenHeight - 1] ^= 1;
+  sequences.emplace_back("pixels", std::move(pixel));
+  Pages curve;
+  for (int i = 0; i < 5; ++i) curve.push_back(CurvePage(i));
+  sequences.emplace_back("curve", std::move(curve));
+  Pages colours;
+  colours.push_back(PatternPage(0));
+  colours.push_back(PatternPage(1));
+  for (int x = 0; x < 16; ++x) (*colours[1])[x] = static_cast<std::uint8_t>((x + 1) % 16);
+  sequences.emplace_back("all colours", std::move(colours));
+  return sequences;
+}
+
+// Both writers show every frame as the pages are, and the page's own writer needs at most half
+// as much again as giflib.
+TEST(GifFrames, BothWriters_FramesAsThePages) {
+  for (const auto& [name, pages] : PageSequences()) {
+    for (const int scale : {1, 3}) {
+      SCOPED_TRACE(std::string(name) + " at scale " + std::to_string(scale));
+      const auto giflib = EncodePages(pages, scale, *MakeGifWriter());
+      const auto lzw = EncodePages(pages, scale, *MakeLzwGifWriter());
+      for (const auto* bytes : {&giflib, &lzw}) {
+        ByteSource source;
+        DecodedGif decoded{ReadGifBytes(*bytes, source)};
+        ASSERT_NE(decoded.gif, nullptr);
+        EXPECT_EQ(decoded.gif->SWidth, kExportWidth * scale);
+        ASSERT_EQ(decoded.frames.size(), pages.size());
+        EXPECT_TRUE(LoopsForever(decoded.gif->SavedImages[0]));
+        EXPECT_EQ(WrongPixels(decoded, pages, scale), 0);
+      }
+      EXPECT_LE(lzw.size(), giflib.size() * 3 / 2);
+    }
+  }
+}
+
+// After the first frame only the box of changed pixels is written, scaled; a frame like the
+// one before it writes one pixel; unchanged pixels inside a box that spans the screen are
+// transparent.
+TEST(GifFrames, LaterFrames_OnlyTheChangedBox) {
+  const int scale = 3;
+  auto sequences = PageSequences();
+  const Pages& pages = sequences[1].second;
+  const auto rowsShowing = [](int screenRow) {
+    int rows = 0;
+    for (int y = 0; y < kExportHeight; ++y) rows += SourceRow(y) == screenRow;
+    return rows;
+  };
+  int firstRow = 0;
+  while (SourceRow(firstRow) < 201) ++firstRow;
+  const struct {
+    int left, top, width, height;
+  } boxes[] = {
+      {0, 0, kExportWidth * scale, kExportHeight * scale},
+      {100 * scale, firstRow * scale, scale, rowsShowing(201) * scale},
+      {0, 0, scale, rowsShowing(0) * scale},
+      {0, 0, kExportWidth * scale, kExportHeight * scale},
+  };
+  for (const auto& make : {MakeGifWriter, MakeLzwGifWriter}) {
+    const auto bytes = EncodePages(pages, scale, *make());
+    ByteSource source;
+    DecodedGif decoded{ReadGifBytes(bytes, source)};
+    ASSERT_NE(decoded.gif, nullptr);
+    ASSERT_EQ(decoded.gif->ImageCount, 4);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE("frame " + std::to_string(i));
+      const GifImageDesc& at = decoded.gif->SavedImages[i].ImageDesc;
+      EXPECT_EQ(at.Left, boxes[i].left);
+      EXPECT_EQ(at.Top, boxes[i].top);
+      EXPECT_EQ(at.Width, boxes[i].width);
+      EXPECT_EQ(at.Height, boxes[i].height);
+    }
+    GraphicsControlBlock control{};
+    ASSERT_EQ(DGifSavedExtensionToGCB(decoded.gif, 3, &control), GIF_OK);
+    ASSERT_NE(control.TransparentColor, NO_TRANSPARENT_COLOR);
+    const SavedImage& corners = decoded.gif->SavedImages[3];
+    const long clear = std::count(
+        corners.RasterBits, corners.RasterBits + corners.ImageDesc.Width * corners.ImageDesc.Height,
+        control.TransparentColor);
+    EXPECT_GT(clear, corners.ImageDesc.Width * corners.ImageDesc.Height * 9L / 10);
+    EXPECT_EQ(WrongPixels(decoded, pages, scale), 0);
+  }
+}
+
+// The page's own LZW writer read back by giflib for every length of a short frame (each
+// change of code width, the end code at each width) and for frames long enough to fill the
+// string table many times, in random colours and in long runs.
+TEST(GifLzw, EveryLength_ReadBackByGiflib) {
+  std::mt19937 random(28);
+  std::vector<int> lengths;
+  for (int n = 1; n <= 600; ++n) lengths.push_back(n);
+  for (const int n : {4096, 4113, 20000, 65535}) lengths.push_back(n);
+  for (const bool runs : {false, true}) {
+    for (const int length : lengths) {
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(length));
+      std::uint8_t colour = 0;
+      for (auto& p : pixels) {
+        if (!runs || random() % 50 == 0) colour = static_cast<std::uint8_t>(random() % 16);
+        p = colour;
+      }
+      auto writer = MakeLzwGifWriter();
+      ASSERT_TRUE(writer->Start(length, 1));
+      ASSERT_TRUE(writer->Frame({0, 0, length, 1}, 5, kGifOpaque, pixels));
+      const auto bytes = writer->Finish();
+      ASSERT_TRUE(bytes.ok());
+      ByteSource source;
+      DecodedGif decoded{ReadGifBytes(*bytes, source)};
+      ASSERT_NE(decoded.gif, nullptr) << length << (runs ? " in runs" : " at random");
+      ASSERT_EQ(decoded.gif->ImageCount, 1);
+      const GifByteType* read = decoded.gif->SavedImages[0].RasterBits;
+      ASSERT_TRUE(std::equal(pixels.begin(), pixels.end(), read))
+          << length << (runs ? " in runs" : " at random");
     }
   }
 }
@@ -293,7 +530,8 @@ TEST_F(Export, Scaled_BlocksOfTheExportPixels) {
   ASSERT_TRUE(unscaled.Finish(PathOf("1.gif"), 100).ok());
   DecodedGif base{ReadGif(PathOf("1.gif"))};
   ASSERT_NE(base.gif, nullptr);
-  const GifByteType* reference = base.gif->SavedImages[0].RasterBits;
+  ASSERT_NE(base.Frame(0), nullptr);
+  const GifByteType* reference = base.Frame(0);
   for (const int scale : {1, 2, 3, kLargestExportScale}) {
     SCOPED_TRACE(scale);
     const int width = kExportWidth * scale, height = kExportHeight * scale;
@@ -314,7 +552,8 @@ TEST_F(Export, Scaled_BlocksOfTheExportPixels) {
     ASSERT_TRUE(picture.has_value());
     ASSERT_EQ(picture->width, width);
     ASSERT_EQ(picture->height, height);
-    const GifByteType* frame = decoded.gif->SavedImages[0].RasterBits;
+    ASSERT_NE(decoded.Frame(0), nullptr);
+    const GifByteType* frame = decoded.Frame(0);
     int gifWrong = 0, pngWrong = 0;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
@@ -363,8 +602,9 @@ TEST_F(Export, Program_GifOfOnePeriod) {
   EXPECT_EQ(control.DelayTime, 25);
   // The packet moves from frame to frame (two frames half a period apart may look alike).
   for (int i = 1; i < decoded.gif->ImageCount; ++i) {
-    const auto* before = decoded.gif->SavedImages[i - 1].RasterBits;
-    const auto* now = decoded.gif->SavedImages[i].RasterBits;
+    ASSERT_NE(decoded.Frame(i), nullptr);
+    const auto* before = decoded.Frame(i - 1);
+    const auto* now = decoded.Frame(i);
     EXPECT_FALSE(std::equal(now, now + kExportWidth * kExportHeight, before)) << "frame " << i;
   }
 }
@@ -384,7 +624,8 @@ TEST_F(Export, Program_FirstFrameAsShown) {
   ASSERT_EQ(picture->width, kExportWidth);
   ASSERT_EQ(picture->height, kExportHeight);
   int gifWrong = 0, pngWrong = 0;
-  const auto* first = decoded.gif->SavedImages[0].RasterBits;
+  ASSERT_NE(decoded.Frame(0), nullptr);
+  const auto* first = decoded.Frame(0);
   for (int y = 0; y < kExportHeight; ++y)
     for (int x = 0; x < kExportWidth; ++x) {
       const std::uint8_t expected = (*shown)[SourceRow(y) * kScreenWidth + x];
@@ -411,7 +652,8 @@ TEST_F(Export, NumberStates_EachFrameItsTitle) {
   for (int i = 0; i < 16; ++i) {
     const auto step = ReadPng((run / ("s" + std::to_string(i) + ".png")).string());
     ASSERT_TRUE(step.has_value()) << i;
-    const auto* frame = decoded.gif->SavedImages[i].RasterBits;
+    ASSERT_NE(decoded.Frame(i), nullptr);
+    const auto* frame = decoded.Frame(i);
     int wrong = 0;
     for (int y = 0; y < kExportHeight; ++y)
       for (int x = 0; x < kExportWidth; ++x)
@@ -419,7 +661,7 @@ TEST_F(Export, NumberStates_EachFrameItsTitle) {
     EXPECT_EQ(wrong, 0) << "frame " << i;
     // The title rows (screen rows 0..20) differ from those of the frame before.
     if (i == 0) continue;
-    const auto* before = decoded.gif->SavedImages[i - 1].RasterBits;
+    const auto* before = decoded.Frame(i - 1);
     const int titleRows = 21 * kExportHeight / kScreenHeight;
     EXPECT_FALSE(std::equal(frame, frame + titleRows * kExportWidth, before)) << "frame " << i;
   }

@@ -413,25 +413,40 @@ TEST_F(Filmview, ExportViews_OwnDensityPanel) {
   ASSERT_EQ(Run({"--export", "momentum.png", "--view", "momentum"}).exitCode, 0);
   ASSERT_EQ(Run({"--export", "wigner.gif", "--view", "wigner"}).exitCode, 0);
   ASSERT_EQ(Run({"--export", "wigner.png", "--view", "wigner"}).exitCode, 0);
+  ASSERT_EQ(Run({"--export", "reim.png", "--view", "reim"}).exitCode, 0);
+  ASSERT_EQ(Run({"--export", "phase.gif", "--view", "phase"}).exitCode, 0);
+  ASSERT_EQ(Run({"--export", "phase.png", "--view", "phase"}).exitCode, 0);
   const auto position = ReadPngRgb((dir_ / "position.png").string());
   const auto momentum = ReadPngRgb((dir_ / "momentum.png").string());
   const auto wigner = ReadPngRgb((dir_ / "wigner.png").string());
-  ASSERT_TRUE(position && momentum && wigner);
+  const auto reim = ReadPngRgb((dir_ / "reim.png").string());
+  const auto phase = ReadPngRgb((dir_ / "phase.png").string());
+  ASSERT_TRUE(position && momentum && wigner && reim && phase);
   const auto at = [](const auto& png, int x, int screenY) {
     return png->pixels[(screenY * 480 / 350 + 1) * 640 + x];
   };
-  int differentMomentum = 0, magenta = 0, differentBeside = 0;
+  const auto colour = [](Colour c) { return kEgaPalette[PaletteIndex(c)]; };
+  int differentMomentum = 0, magenta = 0, differentBeside = 0, imaginary = 0, wheel = 0;
   for (int y = 25; y <= 230; ++y) {
     for (int x = 35; x <= 450; ++x) {
       differentMomentum += at(momentum, x, y) != at(position, x, y);
-      magenta += at(wigner, x, y) == kEgaPalette[PaletteIndex(Colour::Magenta)];
+      magenta += at(wigner, x, y) == colour(Colour::Magenta);
+      imaginary += at(reim, x, y) == colour(Colour::Red);  // Im ψ's curve
+      wheel += at(phase, x, y) == colour(Colour::Yellow);  // the fill at 60°
     }
-    for (int x = 470; x < 640; ++x) differentBeside += at(wigner, x, y) != at(position, x, y);
+    for (int x = 470; x < 640; ++x) {
+      differentBeside += at(wigner, x, y) != at(position, x, y);
+      differentBeside += at(reim, x, y) != at(position, x, y);
+      differentBeside += at(phase, x, y) != at(position, x, y);
+    }
   }
   EXPECT_GT(differentMomentum, 200);
   EXPECT_GT(magenta, 50) << "the squeezed state's peak of 1/π";
+  EXPECT_GT(imaginary, 200);
+  EXPECT_GT(wheel, 200);
   EXPECT_EQ(differentBeside, 0);
   EXPECT_EQ(ReadBytes(dir_ / "wigner.gif").substr(0, 6), "GIF89a");
+  EXPECT_EQ(ReadBytes(dir_ / "phase.gif").substr(0, 6), "GIF89a");
 }
 
 TEST_F(Filmview, Export_FilmAskedForOrNone) {

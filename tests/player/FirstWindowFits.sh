@@ -63,21 +63,28 @@ fits() {
   (( frame_x >= 0 && frame_y >= 0 && frame_right <= screen_width &&
      frame_bottom <= screen_height ))
 }
-framed=""
-for _ in $(seq 200); do
-  if frame_and_window && fits; then framed=yes; break; fi
-  sleep 0.05
+# Once the window manager has framed the window its place no longer changes: two readings in a
+# row that agree are the final one, however long a loaded machine takes to get there.
+until frame_and_window; do sleep 0.05; done
+previous=""
+while :; do
+  frame_and_window || continue
+  reading="$x $y $width $height $left $right $top $bottom"
+  [[ "$reading" == "$previous" ]] && break
+  previous=$reading
+  sleep 0.1
 done
-[[ -n "$framed" ]] || frame_and_window ||
-  fail "openbox gave the window no frame extents"
 described="window ${width}x${height} at ($x, $y), frame $left $right $top $bottom: frame from ($frame_x, $frame_y) to ($frame_right, $frame_bottom)"
-[[ -n "$framed" ]] || fail "the frame does not lie on the ${screen_width}x${screen_height} screen: $described"
+fits || fail "the frame does not lie on the ${screen_width}x${screen_height} screen: $described"
 (( width * 3 == height * 4 )) || fail "not 4:3: $described"
 # As large as fits: one more step of 4x3 pixels would not.
 (( frame_right - frame_x + 4 > screen_width || frame_bottom - frame_y + 3 > screen_height )) ||
   fail "smaller than what fits: $described"
-xdotool key --window "$window" Escape
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$app_pid" || fail "filmview ended with $?"
+# Ended by a signal rather than a typed Esc: a key sent to a window that X may be tearing down
+# can fail in xdotool itself, and how the program ends is not what this test is about.
+kill -TERM "$app_pid"
+status=0
+wait "$app_pid" || status=$?
 app_pid=""
+(( status == 143 )) || fail "filmview ended with $status, not by the SIGTERM sent"
 echo "FirstWindowFits: $described"

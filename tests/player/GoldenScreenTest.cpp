@@ -127,18 +127,33 @@ TEST(GoldenScreen, English_FilmHelpAndDialog) {
 
 // The views beside the position density: the key D cycles them on the default film, and the
 // title line names each; the Wigner view once more in English, for its legend's texts.
-TEST(GoldenScreen, Views_MomentumAndWigner) {
+TEST(GoldenScreen, Views_MomentumWignerReImPhase) {
   ScratchDirectory dir("golden");
-  RunHeadless("D{shot view-momentum.png}D{shot view-wigner.png}{Esc}");
+  RunHeadless(
+      "D{shot view-momentum.png}D{shot view-wigner.png}D{shot view-reim.png}"
+      "D{shot view-phase.png}{Esc}");
   RunHeadless("DD{shot en-view-wigner.png}{Esc}", {}, "en");
-  ExpectGolden({"view-momentum.png", "view-wigner.png", "en-view-wigner.png"});
+  ExpectGolden({"view-momentum.png", "view-wigner.png", "view-reim.png", "view-phase.png",
+                "en-view-wigner.png"});
+}
+
+// T: the traces of ⟨x⟩, ⟨p⟩ and Δx·Δp in the time panel's rectangle, its cursor and time
+// following the frame; P: the classical twin below the axis and over the phase panel.
+TEST(GoldenScreen, TracesAndTwin) {
+  ScratchDirectory dir("golden");
+  RunHeadless("T{shot traces.png}PDDDD{shot traces-twin-phase.png}{Esc}");
+  RunHeadless("T{shot en-traces.png}{Esc}", {}, "en");
+  ExpectGolden({"traces.png", "traces-twin-phase.png", "en-traces.png"});
 }
 
 TEST(GoldenScreen, NumberStates_SingleStep) {
   ScratchDirectory dir("golden");
   MakeNumberStateFilm();
   RunHeadless("{shot number-step-0.png} {shot number-step-1.png}{Esc}");
-  ExpectGolden({"number-step-0.png", "number-step-1.png"});
+  // Eigenstate 3 as ψ itself, a real function, and by its sign; D shows the same frame again.
+  RunHeadless("   DDD{shot number-reim-3.png}D{shot number-phase-3.png}{Esc}");
+  ExpectGolden(
+      {"number-step-0.png", "number-step-1.png", "number-reim-3.png", "number-phase-3.png"});
 }
 
 TEST(GoldenScreen, Catalog_SecondPage) {
@@ -174,6 +189,27 @@ TEST(GoldenScreen, CoefficientFile_ShapePanels) {
   WriteBytes("mixed.ber", kMixedState);
   RunHeadless("{shot mixed.png}{Esc}", {"mixed"});
   ExpectGolden({"mixed.png"});
+}
+
+// Histograms after a thousand preparations at one seed: the energy of |0⟩ + |1⟩, its two
+// bars filling up to ½ each beside the eigenstate found, and the position of a coherent state
+// at two times, its histogram following the density; the momentum once in English.
+TEST(GoldenScreen, Measurement_HistogramsAfterAThousand) {
+  ScratchDirectory dir("golden");
+  WriteBytes("zwei.ber", "Zwei Zustaende\r\n5.0 15 127\r\n1 1\r\n1.0 0.0\r\n1.0 0.0\r\n");
+  const std::string thousand = "RRRRRRRRRR";
+  RunHeadless("M" + thousand + "{shot measure-energy.png}{Esc}", {"--seed", "1", "zwei"});
+  RunHeadless("M" + thousand + "{shot en-measure-energy.png}{Esc}", {"--seed", "1", "zwei"}, "en");
+  fs::remove("zwei.ber");
+  fs::remove("zwei.osz");
+  RunHeadless("K2{Enter}0{Enter}{Enter}{Enter}{Enter}{Enter}koh{Enter}{Esc}");
+  RunHeadless("B  X" + thousand + "{shot measure-position-1.png}      X" + thousand +
+                  "{shot measure-position-2.png}{Esc}",
+              {"--seed", "2", "--film", "koh.osz"});
+  RunHeadless("B  DX" + thousand + "{shot en-measure-momentum.png}{Esc}",
+              {"--seed", "2", "--film", "koh.osz"}, "en");
+  ExpectGolden({"measure-energy.png", "en-measure-energy.png", "measure-position-1.png",
+                "measure-position-2.png", "en-measure-momentum.png"});
 }
 
 }  // namespace

@@ -22,18 +22,24 @@
 #include "display/MessageStrip.hpp"  // the strip of messages over the picture
 #include "display/MomentumView.hpp"  // the momentum film the view draws from
 #include "display/PanelLayout.hpp"   // the areas of the film and the catalog
+#include "display/PhaseDrawing.hpp"  // DrawPhaseFrame, for the phase view's reference
+#include "display/ReImDrawing.hpp"   // DrawReImFrame, for the Re/Im view's reference
 #include "display/TitleLine.hpp"     // DrawTitleLine, for the reference title lines
+#include "display/TracePanel.hpp"    // the traces' colour, the message of a film without time
+#include "display/TwinMarks.hpp"     // the twin's colour
 #include "files/Extended80.hpp"      // EncodeExtended, to damage a saved film
 #include "files/FilmFile.hpp"
 #include "film/FilmCompute.hpp"
 #include "film/MomentumFilm.hpp"  // TurnedCoefficient
 #include "film/States.hpp"
+#include "film/WaveFunction.hpp"     // ψ of the views' reference pictures
 #include "numerics/ComplexMath.hpp"  // kPi
 #include "numerics/OscEigen.hpp"
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
-#include "platform/Png.hpp"        // ReadPng, for snapshots
-#include "player/DialogInput.hpp"  // OfferedReal
+#include "platform/Png.hpp"  // ReadPng, for snapshots
+#include "platform/headless/HeadlessBackend.hpp"
+#include "player/dialog/DialogInput.hpp"  // OfferedReal
+#include "text/CodePage.hpp"       // Cp437ToShownUtf8, as the messages are written
 
 namespace filmview {
 
@@ -392,7 +398,7 @@ TEST_F(Session, Keys_ChangeModeUnlessNumberStates) {
       {Kind::Squeezed, PlayMode::Play, kBackspaceKey, PlayMode::Play},
       {Kind::Squeezed, PlayMode::SingleStep, 'C', PlayMode::SingleStep},
       {Kind::Squeezed, PlayMode::AllOverlaid, 'L', PlayMode::AllOverlaid},
-      {Kind::Squeezed, PlayMode::Play, 'X', PlayMode::Play},
+      {Kind::Squeezed, PlayMode::Play, 'G', PlayMode::Play},
       {Kind::NumberStates, PlayMode::SingleStep, 'F', PlayMode::SingleStep},
       {Kind::NumberStates, PlayMode::SingleStep, 'A', PlayMode::SingleStep},
       {Kind::NumberStates, PlayMode::SingleStep, 'Z', PlayMode::SingleStep},
@@ -562,13 +568,13 @@ TEST_F(Session, MinusInSingleStep_StepsBack) {
   StartUp();
   access().HandleKey('B');
   film().currentFrame = 0;
-  Type("x");
+  Type("g");
   access().Pass();  // draws frame 0, then waits for a key
   EXPECT_EQ(film().currentFrame, 1);
   access().HandleKey('-');
   EXPECT_EQ(film().currentFrame, 15);
   film().currentFrame = 15;
-  Type("x");
+  Type("g");
   access().Pass();  // draws frame 15
   access().HandleKey('-');
   EXPECT_EQ(film().currentFrame, 14);
@@ -895,13 +901,17 @@ TEST_F(Session, HelpSecondPage_MoreKeysThenBack) {
   std::string rows;
   for (int row = 0; row < 25; ++row) rows += console.RowText(row) + "\n";
   EXPECT_EQ(console.RowText(0), "Weitere Tasten");
-  for (const char* line : {"D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion",
-                           "F11, Alt+Enter Vollbild ein/aus", "0-9 Film dieser Listenzeile laden",
-                           "Mausklick auf Listenzeile l\x84"
-                           "dt ihren Film",
-                           "Esc Ende",
-                           "Jede Taste kehrt zur\x81"
-                           "ck"})
+  for (const char* line :
+       {"D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion, Re/Im, Phase",
+        "T Zeitfeld: Verlauf von <x>, <p> und \xEBx\xFA\xEBp \x81"
+        "ber eine Periode ein/aus",
+        "P klassisches Teilchen neben dem Zustand ein/aus", "F11, Alt+Enter Vollbild ein/aus",
+        "0-9 Film dieser Listenzeile laden",
+        "Mausklick auf Listenzeile l\x84"
+        "dt ihren Film",
+        "Esc Ende",
+        "Jede Taste kehrt zur\x81"
+        "ck"})
     EXPECT_NE(rows.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << rows;
   EXPECT_TRUE(screen().InGraphics());
   EXPECT_EQ(state().playMode, PlayMode::Play) << "neither PgDn nor x was a command";
@@ -1404,11 +1414,89 @@ TEST_F(Session, KeyD_CyclesViewsPositionFramesKept) {
   const auto wigner = passFromFrame0();
   EXPECT_GT(std::count(wigner.begin(), wigner.end(), PaletteIndex(Colour::Magenta)), 50);
 
+  // The views of ψ draw frame 0 below the figures as their drawings do from ψ of frame 0.
+  WaveFunction wave;
+  WaveSamples psi0;
+  wave.Evaluate(film(), 0, psi0);
+  const auto expectBelowFigures = [&](const std::vector<std::uint8_t>& shown, auto draw) {
+    auto reference = std::make_unique<Graphics>();
+    draw(*reference);
+    const Page& page = reference->PagePixels(reference->ActivePage());
+    int differing = 0;
+    for (int y = curve.y1; y <= curve.y2 + 1; ++y) {
+      for (int x = curve.x1; x <= curve.x2 + 1; ++x) {
+        const int i = (y - film().densityRect.y1) * (curve.x2 - curve.x1 + 2) + (x - curve.x1);
+        differing += shown[i] != page[y * kScreenWidth + x];
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  };
+  access().HandleKey('D');
+  EXPECT_EQ(player_->views().view().OptionName(), "reim");
+  expectBelowFigures(passFromFrame0(), [&](Graphics& g) {
+    DrawReImFrame(g, curve, psi0, wave.FilmScale(film()), true);
+  });
+  access().HandleKey('D');
+  EXPECT_EQ(player_->views().view().OptionName(), "phase");
+  expectBelowFigures(passFromFrame0(),
+                     [&](Graphics& g) { DrawPhaseFrame(g, curve, *film().frames[0], psi0, true); });
+
   access().HandleKey('D');
   EXPECT_EQ(player_->views().view().OptionName(), "position");
   EXPECT_EQ(passFromFrame0(), position);
   EXPECT_EQ(titleInk(), 0);
   for (int i = 0; i <= film().maxFrame; ++i) EXPECT_EQ(film().frames[i]->levels, levels[i]) << i;
+}
+
+// T switches the time panel's rectangle to the traces and back, P the classical twin; both are
+// off at start and stay over films. A number-state film has no time: T says so and changes
+// nothing.
+TEST_F(Session, KeysTAndP_TracesAndTwinSwitched) {
+  StartUp();
+  WriteFilm("n.osz", Kind::NumberStates, 15);
+  const auto shownPixels = [&](const PanelRect& r, Colour colour) {
+    int n = 0;
+    for (int y = r.y1; y <= r.y2; ++y)
+      for (int x = r.x1; x <= r.x2; ++x)
+        n += shownPage()[y * kScreenWidth + x] == PaletteIndex(colour);
+    return n;
+  };
+  const PanelRect screenRect{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  const auto pass = [&] {
+    Type("{idle 1}");
+    access().Pass();
+  };
+  EXPECT_FALSE(player_->views().tracesShown());
+  EXPECT_FALSE(player_->views().twinShown());
+  pass();
+  EXPECT_EQ(shownPixels(film().timeRect, kTracePColour), 0);
+  EXPECT_EQ(shownPixels(screenRect, kTwinColour), 0);
+
+  access().HandleKey('T');
+  access().HandleKey('P');
+  pass();
+  EXPECT_GT(shownPixels(film().timeRect, kTracePColour), 50);
+  const PanelRect belowAxis{
+      film().densityRect.x1, static_cast<std::int16_t>(film().densityRect.y2 + 6),
+      film().densityRect.x2, static_cast<std::int16_t>(film().densityRect.y2 + 11)};
+  EXPECT_EQ(shownPixels(belowAxis, kTwinColour), 36) << "the marker, a triangle of 6 rows";
+  EXPECT_GT(shownPixels(film().phaseRect, kTwinColour), 10) << "the dot";
+
+  ASSERT_TRUE(LoadFilm(film(), "n.osz").ok());
+  messages_.str("");
+  access().HandleKey('T');
+  EXPECT_TRUE(player_->views().tracesShown()) << "unchanged";
+  EXPECT_NE(messages_.str().find(Cp437ToShownUtf8(NoTracesMessage())), std::string::npos)
+      << messages_.str();
+
+  ASSERT_TRUE(LoadFilm(film(), "squeeze1.osz").ok());
+  access().HandleKey('T');
+  access().HandleKey('P');
+  pass();
+  EXPECT_FALSE(player_->views().tracesShown());
+  EXPECT_FALSE(player_->views().twinShown());
+  EXPECT_EQ(shownPixels(film().timeRect, kTracePColour), 0);
+  EXPECT_EQ(shownPixels(screenRect, kTwinColour), 0);
 }
 
 // The momentum view computes its film on the threads the player was lent, as every film of the

@@ -18,6 +18,8 @@ class PlayerTestAccess {
     return player_.HandleKey(std::string(1, static_cast<char>(key)));
   }
   bool Pass() { return player_.Pass(); }
+  /// A key as the loop carries it out, the end of a collapse first.
+  bool CarryOut(const std::string& codes) { return player_.CarryOut(codes); }
   void RedrawPanels() { player_.RedrawPanels(); }
   void ComputeDefaultFilm() { player_.ComputeDefaultFilm(); }
   void DrawNewFilmPanels(Graphics& graphics) { player_.DrawNewFilmPanels(graphics); }

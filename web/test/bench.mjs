@@ -194,6 +194,47 @@ for (let i = 0; i < 3; ++i) {
   const keys = 'Q' + largestKeys.map((k) => k + '{Enter}').join('');
   spawnSync(filmview, ['--headless', '--film', 'squeeze1.osz', '--keys', keys], { cwd: largest });
   figures.push(compareFilms('largest film', await pageFile(page, 'big.osz'), fs.readFileSync(path.join(largest, 'big.osz'))));
+
+  note('The largest film in both arithmetics');
+  // The largest film computed in the page in double-double and in long double (quad), by turns.
+  const times = await page.evaluate(() => {
+    const best = { pairs: Infinity, quad: Infinity };
+    for (let i = 0; i < 3; ++i) {
+      best.pairs = Math.min(best.pairs, Module._filmview_time_largest_film(1));
+      best.quad = Math.min(best.quad, Module._filmview_time_largest_film(0));
+    }
+    return best;
+  });
+  figures.push(`largest film computed in the page on one thread: double-double ${Math.round(times.pairs)} ms, ` +
+    `long double (quad) ${Math.round(times.quad)} ms, ${(times.quad / times.pairs).toFixed(2)} times as fast (target >= 3)`);
+
+  note('The largest film as a GIF');
+  // The largest film's GIF export in the page against the native one of the same film.
+  for (const scale of [1, 4]) {
+    const exported = await page.evaluate((folder, size) => {
+      const texts = [folder + '/big.osz', '/tmp/big.gif'].map((text) => {
+        const length = lengthBytesUTF8(text) + 1;
+        const pointer = _malloc(length);
+        stringToUTF8(text, pointer, length);
+        return pointer;
+      });
+      const start = performance.now();
+      const code = Module._filmview_export(...texts, size);
+      const ms = performance.now() - start;
+      texts.forEach((pointer) => _free(pointer));
+      const bytes = code === 0 ? FS.stat('/tmp/big.gif').size : 0;
+      if (code === 0) FS.unlink('/tmp/big.gif');
+      return { ms, bytes };
+    }, await page.evaluate(() => filmviewPage.folder), scale);
+    const nativeGif = path.join(largest, `big${scale}.gif`);
+    const nativeStart = Date.now();
+    spawnSync(filmview, ['--export', nativeGif, '--scale', String(scale), '--film', 'big.osz'], { cwd: largest });
+    const nativeMs = Date.now() - nativeStart;
+    const nativeBytes = fs.existsSync(nativeGif) ? fs.statSync(nativeGif).size : 0;
+    figures.push(`largest film as a GIF at scale ${scale}: page ${Math.round(exported.ms)} ms, ` +
+      `${(exported.bytes / 1e6).toFixed(2)} MB; native ${nativeMs} ms, ${(nativeBytes / 1e6).toFixed(2)} MB; ` +
+      `page/native size ${(exported.bytes / nativeBytes).toFixed(3)} (target <= 1.5)`);
+  }
   await browser.close();
 }
 server.close();

@@ -163,7 +163,7 @@ const catalogRowY = (row) => 295 + 10 * row;  // the catalog's six rows, 10 pixe
 await test('the controls follow the mode the program shows, and every command has one', async () => {
   const shown = (mode) => page.$$eval(`#controls button[data-mode="${mode}"]`,
     (buttons) => buttons.filter((button) => button.offsetParent !== null).length);
-  for (const key of ['B', '-', '+', 'D', 'C', 'W', 'H', '0', '9', 'ArrowUp', 'Backspace', 'Escape', 'PageDown', 'Enter', 'J', 'N'])
+  for (const key of ['B', '-', '+', 'D', 'C', 'M', 'X', 'R', 'U', 'W', 'H', '0', '9', 'ArrowUp', 'Backspace', 'Escape', 'PageDown', 'Enter', 'J', 'N'])
     if (!(await page.$(`#controls button[data-key="${key}"]`))) throw new Error(`no control for ${key}`);
   if (await shown('player') < 20 || await shown('help') !== 0) throw new Error('the player\'s controls are not the ones shown');
   await press(page, ['h']);
@@ -214,7 +214,7 @@ await test('a tap on a catalog row loads its film; on an empty row or the help s
 await test('a hammered keyboard leaves at most 64 keys waiting; Esc and presses are still taken', async () => {
   const [hammered, withEsc, withPress] = await page.evaluate(() => {
     const key = (name) => document.dispatchEvent(new KeyboardEvent('keydown', { key: name, cancelable: true }));
-    for (let i = 0; i < 2000; ++i) key('x');
+    for (let i = 0; i < 2000; ++i) key('g');
     const hammered = filmviewPage.waiting;
     key('Escape');
     const withEsc = filmviewPage.waiting;
@@ -398,12 +398,16 @@ await test('the GIF records the shown view as the native export does, the PNG is
     if (mismatch) throw new Error(`the PNG in the ${view} view is not the picture shown: ${mismatch}`);
     await page.click('#gif');
     await sleep(300);
-    const gif = (await downloaded('squeeze1.gif')).toString('base64');
+    const gifBytes = await downloaded('squeeze1.gif');
     spawnSync(filmview, ['--export', 'native.gif', '--scale', '2', '--view', view, '--film', 'squeeze1.osz'], { cwd: dir });
-    const shown = await picturesOf(page, gif, 'image/gif');
-    const native = await picturesOf(page, fs.readFileSync(path.join(dir, 'native.gif')).toString('base64'), 'image/gif');
+    const nativeBytes = fs.readFileSync(path.join(dir, 'native.gif'));
+    const shown = await picturesOf(page, gifBytes.toString('base64'), 'image/gif');
+    const native = await picturesOf(page, nativeBytes.toString('base64'), 'image/gif');
     if (shown.length !== native.length || shown.some((d, i) => d !== native[i]))
       throw new Error(`GIF in the ${view} view: ${shown.length} pictures, native ${native.length}, not the same`);
+    // The page compresses its animations with its own LZW writer, as well as giflib does.
+    if (gifBytes.length > 1.5 * nativeBytes.length)
+      throw new Error(`GIF in the ${view} view: ${gifBytes.length} bytes, more than 1.5 times the native ${nativeBytes.length}`);
   }
   await press(page, ['d', 'f']);  // the position view, playing
   await page.select('#scale', '1');
@@ -869,6 +873,34 @@ await test('the builder by touch: states built with a finger and the buttons, se
   } finally {
     await touchBrowser.close();
   }
+});
+
+await test('filmview.html?seed=N measures as --seed N does natively: the energy, then the position', async () => {
+  await withBrowser(async (b) => {
+    const seeded = await startedPage(b, address + '?seed=7');
+    await sleep(500);  // the films of the first visit brought in and listed
+    const dir = await nativeFolder(seeded, 'seeded');
+    const native = (keys, shot) => {
+      const run = spawnSync(filmview, ['--headless', '--seed', '7', '--film', 'squeeze1.osz', '--keys', keys + `{shot ${shot}}`], { cwd: dir });
+      if (run.status !== 0) throw new Error('native filmview: ' + run.stderr);
+      return pixelsOf(seeded, pngUrl(path.join(dir, shot)));
+    };
+    const thousand = 'RRRRRRRRRR';
+    // The energy's histogram and the eigenstate found are the same whatever frame was shown.
+    await press(seeded, ['m', ...thousand.toLowerCase()]);
+    await sleep(400);
+    if (await shownPicture(seeded) !== await native('M' + thousand, 'energy.png'))
+      throw new Error('the energy measured in the page differs from the native one');
+    // The position at the frame single step stops at: one of the native runs' pictures.
+    await press(seeded, ['b']);
+    await sleep(300);
+    await press(seeded, ['x', ...thousand.toLowerCase()]);
+    await sleep(400);
+    const shown = await shownPicture(seeded);
+    for (let k = 0; k <= 15; ++k)
+      if (shown === await native('M' + thousand + 'B' + ' '.repeat(k) + 'X' + thousand, `position${k}.png`)) return;
+    throw new Error('the position measured in the page is none of the native ones');
+  });
 });
 
 await test('the page raised no error', async () => {

@@ -1,4 +1,4 @@
-#include "platform/HeadlessBackend.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
 
 #include "platform/Keyboard.hpp"
 

@@ -1,12 +1,12 @@
-// Looping GIF animations through giflib.
+// The desktop's GIF writer: giflib compresses and frames what the encoder hands it.
 #include <gif_lib.h>  // EGifOpen and the GIF89a writer
 
 #include <array>
 #include <memory>
 #include <new>  // std::bad_alloc
 
-#include "player/Export.hpp"  // kExportWidth, kExportHeight, ScaledRow
-#include "player/GifEncoding.hpp"
+#include "platform/Colour.hpp"  // kEgaPalette
+#include "player/pictures/GifEncoding.hpp"
 
 namespace filmview {
 
@@ -33,11 +33,11 @@ int AppendToBytes(GifFileType* gif, const GifByteType* data, int length) {
 }
 
 // Owns the giflib writer; closing it flushes the trailer into the byte buffer.
-struct GifWriter {
-  GifWriter() = default;
-  GifWriter(const GifWriter&) = delete;
-  GifWriter& operator=(const GifWriter&) = delete;
-  ~GifWriter() { Close(); }
+struct GiflibFile {
+  GiflibFile() = default;
+  GiflibFile(const GiflibFile&) = delete;
+  GiflibFile& operator=(const GiflibFile&) = delete;
+  ~GiflibFile() { Close(); }
   bool Close() {
     if (gif == nullptr) return true;
     int error = 0;
@@ -49,7 +49,7 @@ struct GifWriter {
   GifFileType* gif = nullptr;  // the open writer, or nullptr once closed
 };
 
-bool WriteHeader(GifFileType* gif, int scale) {
+bool WriteHeader(GifFileType* gif, int width, int height) {
   std::array<GifColorType, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i].Red = static_cast<GifByteType>(kEgaPalette[i] >> 16);
@@ -59,8 +59,7 @@ bool WriteHeader(GifFileType* gif, int scale) {
   ColorMapObject* map = GifMakeMapObject(16, colours.data());
   if (map == nullptr) return false;
   EGifSetGifVersion(gif, true);
-  const bool ok =
-      EGifPutScreenDesc(gif, kExportWidth * scale, kExportHeight * scale, 4, 15, map) == GIF_OK;
+  const bool ok = EGifPutScreenDesc(gif, width, height, 4, 15, map) == GIF_OK;
   GifFreeMapObject(map);
   if (!ok) return false;
   // The application extension that makes viewers loop the animation forever.
@@ -72,46 +71,57 @@ bool WriteHeader(GifFileType* gif, int scale) {
          EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
-bool WriteFrame(GifFileType* gif, const Page& page, int delayCs, int scale) {
+bool WriteFrame(GifFileType* gif, const GifRect& rect, int delayCs, int transparent,
+                std::span<const std::uint8_t> pixels) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
   control.DelayTime = delayCs;
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  control.TransparentColor = transparent == kGifOpaque ? NO_TRANSPARENT_COLOR : transparent;
   std::array<GifByteType, 4> extension{};
   EGifGCBToExtension(&control, extension.data());
   if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension.data()) != GIF_OK) return false;
-  const int width = kExportWidth * scale;
-  const int height = kExportHeight * scale;
-  if (EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_OK) return false;
-  for (int y = 0; y < height; ++y) {
-    std::vector<GifPixelType> row = ScaledRow(page, y, scale);
-    if (EGifPutLine(gif, row.data(), width) != GIF_OK) return false;
-  }
+  if (EGifPutImageDesc(gif, rect.left, rect.top, rect.width, rect.height, false, nullptr) != GIF_OK)
+    return false;
+  // giflib reads the lines without writing them.
+  auto* line = const_cast<GifPixelType*>(pixels.data());
+  for (int y = 0; y < rect.height; ++y, line += rect.width)
+    if (EGifPutLine(gif, line, rect.width) != GIF_OK) return false;
   return true;
 }
 
+class GiflibGifWriter : public GifWriter {
+ public:
+  bool Start(int width, int height) override {
+    int error = 0;
+    writer_.gif = EGifOpen(&bytes_, AppendToBytes, &error);
+    return writer_.gif != nullptr && WriteHeader(writer_.gif, width, height);
+  }
+
+  bool Frame(const GifRect& rect, int delayCs, int transparent,
+             std::span<const std::uint8_t> pixels) override {
+    const bool ok = pixels.size() == static_cast<std::size_t>(rect.width) * rect.height &&
+                    WriteFrame(writer_.gif, rect, delayCs, transparent, pixels);
+    if (bytes_.outOfMemory) throw std::bad_alloc();
+    return ok;
+  }
+
+  Result<std::vector<std::uint8_t>> Finish() override {
+    const bool closed = writer_.Close();
+    if (bytes_.outOfMemory) throw std::bad_alloc();
+    if (!closed) return Result<std::vector<std::uint8_t>>::Failed("cannot finish the animation");
+    return std::move(bytes_.bytes);
+  }
+
+ private:
+  GifBytes bytes_;     // what giflib has written
+  GiflibFile writer_;  // the open giflib writer
+};
+
 }  // namespace
 
-Result<std::vector<std::uint8_t>> EncodeGif(std::size_t count, const GifFrameSource& frame,
-                                            int delayCs, int scale) {
-  using Encoded = Result<std::vector<std::uint8_t>>;
-  GifBytes gifBytes;
-  GifWriter writer;
-  int error = 0;
-  writer.gif = EGifOpen(&gifBytes, AppendToBytes, &error);
-  const char* failed = nullptr;
-  if (writer.gif == nullptr || !WriteHeader(writer.gif, scale))
-    failed = "cannot start the animation";
-  auto page = std::make_unique<Page>();
-  for (std::size_t i = 0; failed == nullptr && i < count; ++i) {
-    frame(i, *page);
-    if (!WriteFrame(writer.gif, *page, delayCs, scale)) failed = "cannot encode a frame";
-  }
-  if (!writer.Close() && failed == nullptr) failed = "cannot finish the animation";
-  if (gifBytes.outOfMemory) throw std::bad_alloc();
-  if (failed != nullptr) return Encoded::Failed(failed);
-  return std::move(gifBytes.bytes);
+std::unique_ptr<GifWriter> MakeGifWriter() {
+  return std::make_unique<GiflibGifWriter>();
 }
 
 }  // namespace filmview

@@ -1,4 +1,4 @@
-#include "platform/SdlBackend.hpp"
+#include "platform/sdl/SdlBackend.hpp"
 
 #include <SDL.h>
 #include <pthread.h>  // pthread_sigmask: the watching thread takes no signals
@@ -14,11 +14,12 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/Keyboard.hpp"
 #include "platform/PictureScaler.hpp"
 #include "platform/WindowGeometry.hpp"
-#include "platform/WindowManager.hpp"
+#include "platform/sdl/WindowManager.hpp"
 
 namespace filmview {
 
@@ -209,20 +210,23 @@ class SdlBackend final : public Backend {
       ShowWhole();
       return;
     }
-    const WindowRect part = ChangedRect(*shown_, picture);
-    if (part.width == 0) return;  // the same picture again: nothing to send
+    const std::vector<WindowRect> parts = ChangedRects(*shown_, picture);
+    if (parts.empty()) return;  // the same picture again: nothing to send
     *shown_ = picture;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
       placed_ = false;  // the window is drawn whole at the next present
       return;
     }
-    const WindowRect written =
-        scaler_.Scale(*shown_, part, static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
-                      surface->format->BytesPerPixel);
+    std::vector<SDL_Rect> rects;
+    for (const WindowRect& part : parts) {
+      const WindowRect written =
+          scaler_.Scale(*shown_, part, static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
+                        surface->format->BytesPerPixel);
+      if (written.width > 0) rects.push_back({written.x, written.y, written.width, written.height});
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (written.width == 0) return;
-    const SDL_Rect rect{written.x, written.y, written.width, written.height};
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    if (rects.empty()) return;
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
   }
 
   // The whole window: the border colour around the last picture.

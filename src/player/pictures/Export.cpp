@@ -1,4 +1,4 @@
-#include "player/Export.hpp"
+#include "player/pictures/Export.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Png.hpp"        // RgbImage, EncodePng
-#include "player/GifEncoding.hpp"  // EncodeGif
-#include "system/SafeWrite.hpp"    // temporary file renamed over the target
+#include "platform/Png.hpp"                 // RgbImage, EncodePng
+#include "player/pictures/GifEncoding.hpp"  // EncodeGif
+#include "system/SafeWrite.hpp"             // temporary file renamed over the target
 
 namespace filmview {
 

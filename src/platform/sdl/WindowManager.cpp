@@ -1,4 +1,4 @@
-#include "platform/WindowManager.hpp"
+#include "platform/sdl/WindowManager.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>  // the X display under the window; includes Xlib on X11

@@ -1,4 +1,4 @@
-#include "platform/WebPage.hpp"
+#include "platform/web/WebPage.hpp"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "player/BuilderFilm.hpp"
+#include "player/builder/BuilderFilm.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "language/Language.hpp"  // Tr: the texts in the chosen language
 #include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
-#include "player/ComputationDialog.hpp"  // the name rules and the overwrite question
-#include "player/Prompts.hpp"            // AskReal, ReadPromptLine, the text screens' colours
-#include "player/StartUpValues.hpp"      // the grid when no film is shown
+#include "player/StartUpValues.hpp"             // the grid when no film is shown
+#include "player/dialog/ComputationDialog.hpp"  // the name rules and the overwrite question
+#include "player/dialog/Prompts.hpp"  // AskReal, ReadPromptLine, the text screens' colours
 
 namespace filmview {
 

@@ -1,4 +1,4 @@
-#include "player/DialogInput.hpp"
+#include "player/dialog/DialogInput.hpp"
 
 #include <algorithm>  // replace: the decimal comma
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/WebBackend.hpp"
+#include "platform/web/WebBackend.hpp"
 
 #include <emscripten.h>
 
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/Colour.hpp"
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Keyboard.hpp"
 #include "platform/PageKeys.hpp"  // how the page sends keys and pointer events
 #include "platform/Platform.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
 
 namespace filmview {
 

@@ -1,10 +1,10 @@
-#include "player/BuilderSession.hpp"
+#include "player/builder/BuilderSession.hpp"
 
 #include "display/BuilderScreen.hpp"  // DrawBuilderScreen
 #include "language/Language.hpp"      // Tr: the texts in the chosen language
 #include "platform/Backend.hpp"       // ShowKeyMode
 #include "platform/Screen.hpp"
-#include "player/BuilderFilm.hpp"
+#include "player/builder/BuilderFilm.hpp"
 #include "player/KeyTable.hpp"  // KeyModeName
 
 namespace filmview {

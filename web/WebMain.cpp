@@ -3,6 +3,7 @@
 // and then finds the coefficient files of stategen and their films there.
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -10,9 +11,14 @@
 #include <emscripten.h>  // EMSCRIPTEN_KEEPALIVE
 #include <unistd.h>      // chdir
 
-#include "platform/WebBackend.hpp"  // WebShownPicture
-#include "platform/WebPage.hpp"
-#include "player/Export.hpp"  // ExportPng
+#include "film/FilmCompute.hpp"  // Compute in either arithmetic
+#include "display/PanelLayout.hpp"  // kFilmPanels: the player's film
+#include "film/FrameWorkers.hpp"
+#include "film/States.hpp"        // MakeSqueezedState
+#include "numerics/OscEigen.hpp"  // InitOscEigen
+#include "platform/web/WebBackend.hpp"  // WebShownPicture
+#include "platform/web/WebPage.hpp"
+#include "player/pictures/Export.hpp"  // ExportPng
 #include "player/Filmview.hpp"
 
 namespace filmview {
@@ -51,6 +57,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int filmview_export_shown(const char* out, int s
   const filmview::Status written = filmview::ExportPng(out, *shown, scale);
   if (!written) std::cerr << "filmview: " << written.message() << '\n';
   return written ? 0 : 1;
+}
+
+/// For the page's benchmark: the milliseconds that the largest film (N 80, F 254, P 255, the
+/// default squeezed state) takes on this thread, summed in double-double (doubleDouble 1, as
+/// the page computes films) or in long double, the 113-bit quad done in software.
+extern "C" EMSCRIPTEN_KEEPALIVE double filmview_time_largest_film(int doubleDouble) {
+  using namespace filmview;
+  InitOscEigen();
+  auto film = std::make_unique<Film>(kFilmPanels, 6.0L, 80, 254, 255);
+  MakeSqueezedState(*film);
+  FrameWorkers workers(1);
+  const double start = emscripten_get_now();
+  const ComputeStatus status =
+      Compute(*film, false, workers, {},
+              doubleDouble != 0 ? FilmArithmetic::DoubleDouble : FilmArithmetic::LongDouble);
+  return status == ComputeStatus::Done ? emscripten_get_now() - start : -1;
 }
 
 using namespace filmview;

@@ -1,11 +1,11 @@
-#include "player/Prompts.hpp"
+#include "player/dialog/Prompts.hpp"
 
 #include "language/Language.hpp"  // Tr: the texts in the chosen language
 #include "platform/Backend.hpp"   // WaitForEvents
 #include "platform/Keyboard.hpp"
 #include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
-#include "player/DialogInput.hpp"
+#include "player/dialog/DialogInput.hpp"
 
 namespace filmview {
 

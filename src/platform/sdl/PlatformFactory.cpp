@@ -1,6 +1,6 @@
-#include "platform/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
-#include "platform/SdlBackend.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
+#include "platform/sdl/SdlBackend.hpp"
 
 namespace filmview {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "film/Film.hpp"
-#include "player/Prompts.hpp"  // PromptEnd
+#include "player/dialog/Prompts.hpp"  // PromptEnd
 
 namespace filmview {
 

@@ -1,4 +1,4 @@
-#include "player/ComputationDialog.hpp"
+#include "player/dialog/ComputationDialog.hpp"
 
 #include <array>
 #include <cmath>
@@ -11,11 +11,11 @@
 #include "platform/Keyboard.hpp"
 #include "platform/Screen.hpp"
 #include "platform/TextConsole.hpp"
-#include "player/DialogInput.hpp"
-#include "player/KeyTable.hpp"  // the question's keys
-#include "player/Prompts.hpp"
+#include "player/KeyTable.hpp"       // the question's keys
 #include "player/StartUpValues.hpp"  // kFirstWidth, the width a film falls back on
-#include "text/Case.hpp"             // UpCase: "j" answers as "J"
+#include "player/dialog/DialogInput.hpp"
+#include "player/dialog/Prompts.hpp"
+#include "text/Case.hpp"  // UpCase: "j" answers as "J"
 
 namespace filmview {
 
