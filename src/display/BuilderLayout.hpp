@@ -26,7 +26,10 @@ inline constexpr int kClocksPerPage = kClockColumns * kClockRows;  // levels 0..
 inline constexpr int kBuilderPages = (kMaxCoefficientIndex + kClocksPerPage) / kClocksPerPage;
 inline constexpr int kClockCellWidth = 58;   // each clock's share of a row, all of it pressable
 inline constexpr int kClockCellHeight = 70;  // the level's number above, then the clock
-inline constexpr int kClockRadius = 22;      // the rim, where a hand has length 1
+inline constexpr int kClockRadius = 22;      // the rim, where a hand has length 1, across
+// and its half height: the picture's 350 rows fill the height of a 4:3 screen, so a pixel is
+// 480/350 as tall as it is wide, and the clock is round as it is shown
+inline constexpr int kClockRadiusY = 16;
 inline constexpr int kClockLabelHeight = 12;
 
 /// The area the density curve fills, beside its axis labels.
@@ -50,7 +53,7 @@ struct PicturePoint {
 /// The centre of a slot's clock, below its label.
 constexpr PicturePoint ClockCentre(int slot) {
   const PanelRect cell = ClockCell(slot);
-  return {cell.x1 + kClockCellWidth / 2, cell.y1 + kClockLabelHeight + kClockRadius + 1};
+  return {cell.x1 + kClockCellWidth / 2, cell.y1 + kClockLabelHeight + kClockRadiusY + 3};
 }
 
 /// The slot whose cell holds the point, or nothing outside every cell.

@@ -21,29 +21,32 @@ constexpr Colour kChosenFace = Colour::LightCyan;  // the face of the level the 
 constexpr Colour kHeldFace = Colour::Yellow;       // the face of the clock a pointer holds
 constexpr Colour kHand = Colour::Blue;
 
-// Fills the disc of radius r around c, row by row.
-void FillDisc(Graphics& graphics, PicturePoint c, int r) {
-  for (int dy = -r; dy <= r; ++dy) {
-    const int dx = static_cast<int>(std::sqrt(static_cast<double>(r * r - dy * dy)));
+// The half extent at offset d of an ellipse's half axis a, given its other half axis b.
+int HalfExtent(int a, int b, int d) {
+  const double t = 1 - static_cast<double>(d * d) / (b * b);
+  return static_cast<int>(std::lround(a * std::sqrt(t > 0 ? t : 0)));
+}
+
+// Fills the clock's face around c, row by row.
+void FillFace(Graphics& graphics, PicturePoint c) {
+  for (int dy = -kClockRadiusY; dy <= kClockRadiusY; ++dy) {
+    const int dx = HalfExtent(kClockRadius, kClockRadiusY, dy);
     graphics.Bar(c.x - dx, c.y + dy, c.x + dx, c.y + dy);
   }
 }
 
-// The rim of radius r around c, by the midpoint rule, one pixel wide.
-void DrawRim(Graphics& graphics, PicturePoint c, int r) {
-  int x = r, y = 0, error = 1 - r;
-  while (x >= y) {
-    for (const auto& [px, py] :
-         {std::pair{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}}) {
-      graphics.Line(c.x + px, c.y + py, c.x + px, c.y + py);
-    }
-    ++y;
-    if (error < 0) {
-      error += 2 * y + 1;
-    } else {
-      --x;
-      error += 2 * (y - x) + 1;
-    }
+// The clock's rim around c, one pixel wide: its ends of every row and of every column.
+void DrawRim(Graphics& graphics, PicturePoint c) {
+  const auto dot = [&graphics](int x, int y) { graphics.Line(x, y, x, y); };
+  for (int dy = -kClockRadiusY; dy <= kClockRadiusY; ++dy) {
+    const int dx = HalfExtent(kClockRadius, kClockRadiusY, dy);
+    dot(c.x - dx, c.y + dy);
+    dot(c.x + dx, c.y + dy);
+  }
+  for (int dx = -kClockRadius; dx <= kClockRadius; ++dx) {
+    const int dy = HalfExtent(kClockRadiusY, kClockRadius, dx);
+    dot(c.x + dx, c.y - dy);
+    dot(c.x + dx, c.y + dy);
   }
 }
 
@@ -56,11 +59,11 @@ void DrawClock(Graphics& graphics, const StateBuilder& builder, int slot) {
   const PicturePoint centre = ClockCentre(slot);
   const bool held = builder.held() == level;
   graphics.SetFillStyle(held ? kHeldFace : level == builder.selected() ? kChosenFace : kFace);
-  FillDisc(graphics, centre, kClockRadius);
+  FillFace(graphics, centre);
   graphics.SetFillStyle(Colour::White);  // the fill the other screens expect
   graphics.SetLineStyle(LineThickness::Normal);
   graphics.SetColor(Colour::Black);
-  DrawRim(graphics, centre, kClockRadius);
+  DrawRim(graphics, centre);
   // The mark of phase 0, where a real positive coefficient's hand points.
   graphics.Line(centre.x + kClockRadius - 4, centre.y, centre.x + kClockRadius, centre.y);
   graphics.SetTextStyle(kLabelTextSize);
@@ -84,7 +87,7 @@ long double Degrees(const Complex& c) {
 
 PicturePoint HandTip(PicturePoint centre, long double re, long double im) {
   return {centre.x + static_cast<int>(std::lround(re * kClockRadius)),
-          centre.y - static_cast<int>(std::lround(im * kClockRadius))};
+          centre.y - static_cast<int>(std::lround(im * kClockRadiusY))};
 }
 
 std::string BuilderFiguresText(const StateBuilder& builder) {

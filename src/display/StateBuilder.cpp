@@ -123,7 +123,8 @@ void StateBuilder::Release(int x, int y) {
 void StateBuilder::SetFromPoint(int level, int x, int y) {
   const PicturePoint centre = ClockCentre(level % kClocksPerPage);
   const long double dx = x - centre.x;
-  const long double dy = centre.y - y;  // the picture's y runs downwards
+  // The picture's y runs downwards, and its rows are taller than its columns are wide.
+  const long double dy = static_cast<long double>(centre.y - y) * kClockRadius / kClockRadiusY;
   const long double r = std::sqrt(dx * dx + dy * dy) / kClockRadius;
   if (r < kDeadCentre) {
     c_[level].SetValue(0, 0);

@@ -81,7 +81,8 @@ class StateBuilder {
   long double DensityScaleTop() const { return scaleTop_; }
   const StateDensity& grid() const { return grid_; }
 
-  /// Sets level from a point relative to its clock on the page shown: length 1 at the rim, held
+  /// Sets level from a point relative to its clock on the page shown (its rim an ellipse of
+  /// kClockRadius across and kClockRadiusY high, round on the screen): length 1 at the rim, held
   /// at 1 beyond it, angle counter-clockwise from the right; within kDeadCentre of the radius
   /// from the centre the level becomes 0.
   void SetFromPoint(int level, int x, int y);

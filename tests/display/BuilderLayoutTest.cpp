@@ -16,14 +16,15 @@ bool Inside(const PanelRect& inner, const PanelRect& outer) {
 TEST(BuilderLayout, Clocks_FingerSizedInsideTheirCells) {
   // 44 CSS pixels of a page that shows the 640 pixels 1024 CSS pixels wide.
   EXPECT_GE(2 * kClockRadius + 1, 44 * 640 / 1024);
+  EXPECT_GE((2 * kClockRadiusY + 1) * 768, 44 * 350) << "as high, on a 4:3 screen 1024 wide";
   EXPECT_GE(kClocksPerPage, 21) << "n = 0..20 on the first page";
   for (int slot = 0; slot < kClocksPerPage; ++slot) {
     const PanelRect cell = ClockCell(slot);
     const PicturePoint c = ClockCentre(slot);
     const PanelRect clock{static_cast<std::int16_t>(c.x - kClockRadius),
-                          static_cast<std::int16_t>(c.y - kClockRadius),
+                          static_cast<std::int16_t>(c.y - kClockRadiusY),
                           static_cast<std::int16_t>(c.x + kClockRadius),
-                          static_cast<std::int16_t>(c.y + kClockRadius)};
+                          static_cast<std::int16_t>(c.y + kClockRadiusY)};
     EXPECT_TRUE(Inside(cell, kBuilderClockRect)) << slot;
     EXPECT_TRUE(Inside(clock, cell)) << slot;
     EXPECT_GE(clock.y1, cell.y1 + kClockLabelHeight) << "the label above stays clear";

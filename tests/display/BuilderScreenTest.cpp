@@ -25,7 +25,7 @@ class BuilderScreen : public ::testing::Test {
     builder_.SetGrid(6, 127, TestWorkers());
     builder_.SetZeroPlusOne();  // c_0 = c_1 = 1/√2, both at phase 0
     const PicturePoint two = ClockCentre(2);
-    builder_.SetFromPoint(2, two.x, two.y - kClockRadius);  // c_2 = i
+    builder_.SetFromPoint(2, two.x, two.y - kClockRadiusY);  // c_2 = i
   }
   StateBuilder builder_;
   Graphics graphics_;
@@ -38,9 +38,9 @@ TEST_F(BuilderScreen, Clocks_HandsFacesAndLabels) {
   ExpectPixels(graphics_, {
                               {c0.x + 10, c0.y, Colour::Blue, "level 0's hand, to the right"},
                               {c0.x, c0.y - 10, Colour::LightCyan, "the chosen clock's face"},
-                              {c2.x, c2.y - 18, Colour::Blue, "level 2's hand, upwards"},
+                              {c2.x, c2.y - 14, Colour::Blue, "level 2's hand, upwards"},
                               {c2.x + 10, c2.y, Colour::LightGray, "a face without hand"},
-                              {c3.x, c3.y + kClockRadius, Colour::Black, "a rim"},
+                              {c3.x, c3.y + kClockRadiusY, Colour::Black, "a rim"},
                               {c3.x + kClockRadius - 3, c3.y, Colour::Black, "the mark of phase 0"},
                               {c3.x + kClockRadius + 2, c3.y, Colour::White, "beside the rim"},
                           });
@@ -52,7 +52,7 @@ TEST_F(BuilderScreen, Clocks_HandsFacesAndLabels) {
 
 TEST_F(BuilderScreen, HeldClock_Marked) {
   const PicturePoint c5 = ClockCentre(5);
-  ASSERT_TRUE(builder_.Press(c5.x, c5.y + kClockRadius));
+  ASSERT_TRUE(builder_.Press(c5.x, c5.y + kClockRadiusY));
   DrawBuilderClocks(graphics_, builder_);
   EXPECT_EQ(At(graphics_, c5.x - 10, c5.y), Colour::Yellow);
   EXPECT_EQ(At(graphics_, c5.x, c5.y + 15), Colour::Blue) << "its hand, downwards";

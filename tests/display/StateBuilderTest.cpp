@@ -47,14 +47,14 @@ struct PointerCase {
 };
 
 TEST_F(Builder, PressesAndDrags_SetTheLevelUnderThePointer) {
-  const int r = kClockRadius;
+  const int r = kClockRadius, ry = kClockRadiusY;
   const long double s = 1 / std::sqrt(2.0L);
   const std::vector<PointerCase> cases = {
       {"press on the rim to the right", {{PointerStep::Press, 0, r, 0}}, 0, 1, 0},
-      {"press half way up", {{PointerStep::Press, 3, 0, -r / 2}}, 3, 0, 0.5L},
+      {"press half way up", {{PointerStep::Press, 3, 0, -ry / 2}}, 3, 0, 0.5L},
       {"press to the left, beyond the rim", {{PointerStep::Press, 5, -r - 6, 0}}, 5, -1, 0},
       {"press down-left on the rim",
-       {{PointerStep::Press, 21, -11, 11}},
+       {{PointerStep::Press, 21, -11, ry / 2}},
        21,
        -11.0L / r,
        -11.0L / r},
@@ -82,7 +82,7 @@ TEST_F(Builder, PressesAndDrags_SetTheLevelUnderThePointer) {
        7,
        0,
        0},
-      {"45 degrees on the rim", {{PointerStep::Press, 8, 22, -22}}, 8, s, s},
+      {"45 degrees on the rim", {{PointerStep::Press, 8, r, -ry}}, 8, s, s},
   };
   for (const PointerCase& c : cases) {
     builder_.Clear();

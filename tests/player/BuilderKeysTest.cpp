@@ -43,7 +43,7 @@ std::string Times(int count, const std::string& key) {
   return keys;
 }
 
-constexpr int R = kClockRadius;
+constexpr int R = kClockRadius, RY = kClockRadiusY;
 
 struct Level {
   int n;
@@ -78,7 +78,7 @@ const double kHalf = 1 / std::sqrt(2.0);
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"a press on the rim, to the right", Tap(2, R, 0), {{2, 1, 0}}},
-      {"a press half way up", Tap(4, 0, -R / 2), {{4, 0, 0.5}}},
+      {"a press half way up", Tap(4, 0, -RY / 2), {{4, 0, 0.5}}},
       {"a drag beyond the rim, held at length 1",
        At("press", 1, 0, -R) + At("move", 1, -R, -R) + At("move", 1, -2 * R, 0) +
            At("release", 1, -3 * R, 0),

@@ -176,8 +176,8 @@ TEST(GoldenScreen, Catalog_SecondPage) {
 TEST(GoldenScreen, Builder_ClocksDensityAndMessage) {
   ScratchDirectory dir("golden");
   RunHeadless(
-      "E{shot builder-open.png}U{press 168 219}{move 132 205}{shot builder-drag.png}"
-      "{release 132 205}{Del}F{shot builder-refused.png}{PgDn}{Right}{Up}{shot builder-page-2.png}"
+      "E{shot builder-open.png}U{press 168 215}{move 132 204}{shot builder-drag.png}"
+      "{release 132 204}{Del}F{shot builder-refused.png}{PgDn}{Right}{Up}{shot builder-page-2.png}"
       "{Esc}{Esc}");
   RunHeadless("E+1{Enter}0{Enter}{shot en-builder-cat.png}{Esc}{Esc}", {}, "en");
   ExpectGolden({"builder-open.png", "builder-drag.png", "builder-refused.png",

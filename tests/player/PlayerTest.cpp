@@ -944,8 +944,8 @@ TEST_F(Session, Builder_ModesAndTheFilmItLeaves) {
   Run("EU{Esc}{idle 1}");
   EXPECT_EQ(film().fileName, "squeeze1.osz");
   EXPECT_EQ(film().kind, Kind::Squeezed);
-  Run("ES{Esc}{idle 1}U{press 30 219}{move 60 219}{release 60 219}F{idle 1}");
-  const std::vector<std::string> expected = {"builder", "player", "builder",
+  Run("ES{Esc}{idle 1}U{press 30 215}{move 60 215}{release 60 215}F{idle 1}");
+  const std::vector<std::string> expected = {"builder", "player",  "builder",
                                              "dialog",  "builder", "player"};
   EXPECT_EQ(backend().KeyModes(), expected);
   EXPECT_EQ(film().kind, Kind::CoefficientFile);

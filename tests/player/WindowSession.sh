@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # filmview in its real window on a virtual X display: it starts with the default film named in
 # its title, plays, steps, shows the help screen, leaves it with Esc, loads films by a click and
-# by a press on their catalog rows (a click on the help screen loads none), and ends with Esc and
-# exit code 0. Usage: WindowSession.sh FILMVIEW
+# by a press on their catalog rows (a click on the help screen loads none), builds and keeps a
+# state by the mouse on the builder screen, and ends with Esc and exit code 0.
+# Usage: WindowSession.sh FILMVIEW
 set -euo pipefail
 filmview=$1
 work=$(mktemp -d /tmp/filmview-window-XXXXXX)
@@ -98,6 +99,25 @@ for _ in $(seq 50); do [[ "$(window_title)" == "filmview — fenster.osz" ]] && 
 [[ "$(window_title)" == "filmview — fenster.osz" ]] ||
   { echo "a press on the first row did not load fenster.osz: '$(window_title)'"; exit 1; }
 alive "after the press"
+# The builder by the mouse: every level cleared, a drag on clock 0 from near its centre out
+# beyond its rim and a click beyond clock 1's rim give |0> + |1>, kept as maus.ber and maus.osz.
+at() {  # the window point of a point of the picture
+  echo "$(( (WIDTH - pw) / 2 + $1 * pw / 640 )) $(( (HEIGHT - ph) / 2 + $2 * ph / 350 ))"
+}
+type_key e
+type_key Delete
+xdotool mousemove --window "$window" $(at 35 215) mousedown 1 \
+  mousemove --window "$window" $(at 50 215) mousemove --window "$window" $(at 64 215) mouseup 1
+xdotool mousemove --window "$window" $(at 113 215) click 1
+type_key s
+type_key Return
+xdotool type --delay 50 maus
+type_key Return
+for _ in $(seq 600); do [[ "$(window_title)" == "filmview — maus.osz" ]] && break; sleep 0.1; done
+[[ -f maus.ber && -f maus.osz ]] || { echo "the builder kept no maus.ber and maus.osz"; exit 1; }
+awk 'NR > 3 && NF { ++n; if ($1 < 0.99) bad = 1 } END { exit !(n == 2 && !bad) }' maus.ber ||
+  { echo "maus.ber is not |0> + |1>:"; cat maus.ber; exit 1; }
+alive "after the builder"
 type_key Escape                             # ends the program
 
 status=0

@@ -771,7 +771,7 @@ await test('the builder by touch: states built with a finger and the buttons, se
     };
     await canvasInView();
     const at = (x, y) => [box.left + (x + 0.5) * box.width / 640, box.top + (y + 0.5) * box.height / 350];
-    const clock = (slot) => ({ x: 30 + (slot % 11) * 58, y: 219 + Math.floor(slot / 11) * 70 });
+    const clock = (slot) => ({ x: 30 + (slot % 11) * 58, y: 215 + Math.floor(slot / 11) * 70 });
     const across = 45 * box.width / 640;
     figures.push(`a builder clock in a page 1024 px wide: ${across.toFixed(0)} CSS pixels across`);
     if (across < 44) throw new Error(`a clock is only ${across} CSS pixels across`);
