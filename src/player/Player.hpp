@@ -15,6 +15,7 @@
 #include "files/NewFilm.hpp"  // ExistingFilm
 #include "film/Film.hpp"
 #include "film/FrameWorkers.hpp"  // the program's threads, lent for every computation
+#include "platform/Backend.hpp"   // ShownCatalog
 #include "platform/PointerEvent.hpp"
 #include "platform/Screen.hpp"
 #include "player/KeyTable.hpp"  // KeyMode
@@ -83,6 +84,7 @@ class Player {
   bool CarryOut(const std::string& codes);
   /// Carries out what the pointer events waiting first mean; false after Esc.
   bool HandlePointer(Keyboard& keyboard);
+  bool HandleChoice(int entry);
   /// The command itself, as the key table has it for the playback loop; false for Esc.
   bool HandleKey(const std::string& codes);
   void ChangeOverlay(int countStep, int startStep);
@@ -125,6 +127,8 @@ class Player {
   /// Tells the back end what the screen shows: state, figures, view, mode and frame; settled
   /// when it stays so until the next key.
   void TellShownState(bool settled);
+  /// Tells the back end the catalog, when it changed since it was last told.
+  void TellCatalog();
   void ShowMessageStrip();
   void ClearMessageStrip();
   template <class Draw>
@@ -147,6 +151,7 @@ class Player {
   std::vector<std::string> actionMessages_;  // reported since the last key, CP437
   std::size_t stripLines_ = 0;               // lines of the message strip on the pages, or 0
   bool catalogShown_ = false;  // the catalog panel is on the screen, so its rows can be clicked
+  ShownCatalog catalogTold_;   // what the back end was last told of the catalog
 };
 
 }  // namespace filmview
