@@ -22,7 +22,11 @@ function linePicture() {
 // The widths in device pixels of the dark runs across the screen as the browser shows it (a
 // screenshot of the canvas's place) along a row and down a column between the picture's lines.
 async function lineWidths(page) {
-  const box = await page.$eval('#screen', (canvas) => canvas.getBoundingClientRect().toJSON());
+  // At the top of the page, where the canvas's place in the viewport is its place in the page.
+  const box = await page.$eval('#screen', (canvas) => {
+    window.scrollTo(0, 0);
+    return canvas.getBoundingClientRect().toJSON();
+  });
   const shot = await page.screenshot({ encoding: 'base64', clip: { x: box.x, y: box.y, width: box.width, height: box.height } });
   return page.evaluate(async (data) => {
     const image = new Image();
