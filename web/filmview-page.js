@@ -246,7 +246,7 @@ const filmviewPage = (() => {
   // The marks, command codes and controls come from the key table (filmviewKeys, made at
   // build time).
   const kCommandMark = filmviewKeys.commandMark, kPointerMark = filmviewKeys.pointerMark;
-  const kEntryMark = filmviewKeys.entryMark;
+  const kEntryMark = filmviewKeys.entryMark, kChoiceMark = filmviewKeys.choiceMark;
   const kCommands = filmviewKeys.commands;
   const kPointerActions = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 2 };
   const kMove = kPointerActions.pointermove;
@@ -292,6 +292,22 @@ const filmviewPage = (() => {
   }
   function pushCommand(name) {
     pushKey(new Uint8Array(commandBytes(name)), name === 'Escape');
+  }
+  // A control's key: a command key by its name, else its text.
+  function pushControlKey(key) {
+    if (key in kCommands) pushCommand(key);
+    else pushText(key);
+  }
+  // The player's key of a command of the key table ("Play", "CycleView", ...).
+  const playerKey = (command) => {
+    const control = filmviewKeys.controls.find((c) => c.mode === 'player' && c.command === command);
+    return control ? control.key : '';
+  };
+  const runCommand = (command) => pushControlKey(playerKey(command));
+  // An entry of the whole catalog, chosen in the page's list: the program loads it as its row's
+  // digit would, the catalog turned to its page.
+  function pushChoice(entry) {
+    if (running && entry >= 0 && entry < 256) pushKey(new Uint8Array([kChoiceMark, entry]), false);
   }
   // Presses and releases always wait; a move replaces the move that still waits.
   function pushPointer(action, x, y) {
@@ -368,7 +384,7 @@ const filmviewPage = (() => {
     for (const name of FS.readdir(dir)) {
       if (name !== '.' && name !== '..') await bringIn(name, FS.readFile(dir + '/' + name), IfThere.Keep);
     }
-    pushText('L');
+    runCommand('NewFileList');
   }
 
   // Each key is ended by its mark, so that the program queues it as one.
@@ -462,7 +478,7 @@ const filmviewPage = (() => {
       if (nextRun) startRun(takePendingRun());  // else the run that is ending takes it next
     } else if (atPlayerScreen) {
       atPlayerScreen = false;
-      pushCommand('Escape');
+      runCommand('Quit');
     } else {
       message(pendingRuns.map((p) => runOf(p).label).filter(Boolean).join(', ') + say(' im Ordner; wird berechnet, sobald dieser Bildschirm verlassen ist',
         ' in the folder; computed once this screen is left'));
@@ -473,7 +489,7 @@ const filmviewPage = (() => {
     atPlayerScreen = Boolean(shown);
     if (shown && stillAtStart) {
       stillAtStart = false;
-      pushText('B');
+      runCommand('SingleStep');
     }
     if (shown && lesson) openLesson();  // which computes the pending runs
     else if (shown) computePendingRuns();
@@ -481,6 +497,7 @@ const filmviewPage = (() => {
   function setShownState(state) {
     if (!state.settled) return;  // the next frame follows at once
     reader.tell(state);
+    showPlayPause();
     steerToLesson(state);
   }
 
@@ -523,19 +540,19 @@ const filmviewPage = (() => {
   function steerToLesson(state) {
     if (!steering || !atPlayerScreen || queue.length || lineInput) return;
     if (shownFilm.toLowerCase() !== steering.film.toLowerCase()) return;
-    const key = lessonKey(state, steering);
-    if (!key || ++steering.keys > 300) {
+    const command = lessonCommand(state, steering);
+    if (!command || ++steering.keys > 300) {
       steering = null;
       return;
     }
-    pushText(key);
+    runCommand(command);
   }
-  function lessonKey(state, wanted) {
-    const modeKeys = { play: 'F', step: 'B', all: 'A', some: 'Z' };
-    if (state.view !== wanted.view) return 'D';
-    if (wanted.speed && state.delay !== wanted.speed) return state.delay > wanted.speed ? '/' : '*';
-    if (state.mode !== wanted.mode) return wanted.modeTried++ > 2 ? '' : modeKeys[wanted.mode];
-    if (wanted.mode === 'step' && state.frame !== wanted.frame % state.frames) return 'B';
+  function lessonCommand(state, wanted) {
+    const modeCommands = { play: 'Play', step: 'SingleStep', all: 'OverlayAll', some: 'OverlaySome' };
+    if (state.view !== wanted.view) return 'CycleView';
+    if (wanted.speed && state.delay !== wanted.speed) return state.delay > wanted.speed ? 'Faster' : 'Slower';
+    if (state.mode !== wanted.mode) return wanted.modeTried++ > 2 ? '' : modeCommands[wanted.mode];
+    if (wanted.mode === 'step' && state.frame !== wanted.frame % state.frames) return 'SingleStep';
     return '';
   }
 
@@ -569,8 +586,10 @@ const filmviewPage = (() => {
     return read;
   }
   function setShownFilm(diskName) {
+    const changed = diskName !== shownFilm;
     shownFilm = diskName;
     listFolder();
+    if (changed) showCatalog();
   }
 
   function download(name, bytes, type) {
@@ -727,7 +746,7 @@ const filmviewPage = (() => {
       else if (name) ++films;
     }
     if (pendingRuns.length) computePendingRuns();
-    else if (films && running && atPlayerScreen && !lineInput) pushText('L');
+    else if (films && running && atPlayerScreen && !lineInput) runCommand('NewFileList');
   }
 
   // Removes a file of the folder, once the user has said so.
@@ -738,7 +757,7 @@ const filmviewPage = (() => {
     if (!(await filmStore.remove(folder + '/' + name))) return false;
     message(name + say(' gelöscht', ' deleted'));
     listFolder();
-    if (running && atPlayerScreen && !lineInput) pushText('L');
+    if (running && atPlayerScreen && !lineInput) runCommand('NewFileList');
     return true;
   }
 
@@ -783,28 +802,73 @@ const filmviewPage = (() => {
     pushPointer(kPointerActions[event.type], x, y);
   }
 
-  // One control for each key of each mode, in its group; only the shown mode's are offered.
-  // The list of keys below the page names the playback loop's.
+  // The groups of controls in the table's order, each with its heading; the page's own controls
+  // for pictures and files are the files group. One control for each key of each mode, its word
+  // in the screen's language and its key as a hint; keys that share a word (the digits) are
+  // one line of keys under it. Only the shown mode's controls are offered. The list of keys
+  // below the page names the playback loop's.
+  const inLanguage = (text, language) => (typeof text === 'string' ? text : text[language] || text.de);
+  function makeGroup(group, language) {
+    const box = group.name === 'files' ? $('files-group') : document.createElement('section');
+    box.classList.add('keys');
+    box.dataset.group = group.name;
+    const heading = document.createElement('h2');
+    heading.textContent = inLanguage(group.label, language);
+    heading.id = 'group-' + group.name;
+    box.setAttribute('aria-labelledby', heading.id);
+    let grid = box.querySelector('.grid');
+    if (!grid) {
+      grid = document.createElement('div');
+      grid.className = 'grid';
+      box.append(grid);
+    }
+    box.prepend(heading);
+    $('controls').append(box);
+    return grid;
+  }
+  function makeControl(control, language, shared) {
+    const label = inLanguage(control.label, language), name = inLanguage(control.name, language);
+    const button = document.createElement('button');
+    button.dataset.key = control.key;
+    button.dataset.mode = control.mode;
+    button.dataset.command = control.command;
+    button.title = `${label} (${name})`;
+    const hint = document.createElement('kbd');
+    hint.textContent = name;
+    if (shared) {
+      button.classList.add('key-only');
+      button.setAttribute('aria-label', `${label} ${name}`);
+      button.append(hint);
+    } else {
+      const word = document.createElement('span');
+      word.textContent = label;
+      button.append(word, ' ', hint);
+    }
+    return button;
+  }
   function makeControls(language) {
-    const groups = new Map();
+    const grids = new Map(filmviewKeys.groups.map((group) => [group.name, makeGroup(group, language)]));
+    const sharing = (control) => filmviewKeys.controls.filter((c) => c.mode === control.mode &&
+      c.group === control.group && c.label.de === control.label.de).length > 1;
+    const captioned = new Set();
     for (const control of filmviewKeys.controls) {
-      if (!groups.has(control.group)) {
-        const box = document.createElement('div');
-        box.className = 'keys';
-        box.dataset.group = control.group;
-        $('controls').append(box);
-        groups.set(control.group, box);
+      const grid = grids.get(control.group);
+      const shared = sharing(control);
+      const caption = control.mode + control.label.de;
+      if (shared && !captioned.has(caption)) {
+        captioned.add(caption);
+        const line = document.createElement('span');
+        line.className = 'caption';
+        line.dataset.mode = control.mode;
+        line.textContent = inLanguage(control.label, language);
+        grid.append(line);
       }
-      const button = document.createElement('button');
-      button.dataset.key = control.key;
-      button.dataset.mode = control.mode;
-      button.title = control.label[language] || control.label.de;
-      button.textContent = control.name;
-      groups.get(control.group).append(button);
+      const button = makeControl(control, language, shared);
+      grid.append(button);
       if (control.mode !== 'player') continue;
       const row = $('key-rows').insertRow();
-      row.insertCell().textContent = control.name;
-      row.insertCell().textContent = button.title;
+      row.insertCell().textContent = inLanguage(control.name, language);
+      row.insertCell().textContent = inLanguage(control.label, language);
     }
     showKeyMode('player');
   }
@@ -812,13 +876,69 @@ const filmviewPage = (() => {
   function showKeyMode(mode) {
     keyMode = mode;
     for (const box of $('controls').children) {
-      let shown = false;
-      for (const button of box.children) {
-        button.hidden = button.dataset.mode !== mode;
-        shown = shown || !button.hidden;
+      let shown = box.dataset.group === 'files';
+      for (const element of box.querySelectorAll('[data-mode]')) {
+        element.hidden = element.dataset.mode !== mode;
+        shown = shown || !element.hidden;
       }
       box.hidden = !shown;
     }
+    showPlayPause();
+  }
+
+  // The visible pause while a film plays, and play while it does not.
+  function showPlayPause() {
+    const button = $('play-pause');
+    const playing = reader.mode === 'play';
+    const command = playing ? 'SingleStep' : 'Play';
+    button.hidden = keyMode !== 'player';
+    button.dataset.command = command;
+    button.querySelector('span').textContent = playing ? say('Anhalten', 'Pause') : say('Abspielen', 'Play');
+    button.querySelector('kbd').textContent = playerKey(command);
+    button.setAttribute('aria-pressed', String(playing));
+  }
+
+  // ---- the catalog as a list to read and tap ---------------------------------------------
+
+  let catalogComing = [];  // the entries the program is telling
+  const catalog = { entries: [], firstShown: 0, rowsPerPage: 0 };
+  function catalogEntry(fileName, description) {
+    catalogComing.push({ fileName, description: description.trim() });
+  }
+  function setCatalog(firstShown, rowsPerPage) {
+    catalog.entries = catalogComing;
+    catalogComing = [];
+    catalog.firstShown = firstShown;
+    catalog.rowsPerPage = rowsPerPage;
+    showCatalog();
+  }
+  // One row a film: its file name and description; the rows on the catalog panel's page carry
+  // their digit, the shown film is marked.
+  function showCatalog() {
+    const rows = catalog.entries.map((entry, i) => {
+      const button = document.createElement('button');
+      button.dataset.entry = i;
+      const name = document.createElement('span');
+      name.className = 'name';
+      name.textContent = entry.fileName;
+      const description = document.createElement('span');
+      description.className = 'description';
+      description.textContent = entry.description;
+      button.append(name, ' ', description);
+      const row = i - catalog.firstShown;
+      if (row >= 0 && row < catalog.rowsPerPage && row <= 9) {
+        const digit = document.createElement('kbd');
+        digit.textContent = String(row);
+        button.append(' ', digit);
+      }
+      if (entry.fileName.toLowerCase() === shownFilm.toLowerCase()) button.setAttribute('aria-current', 'true');
+      button.addEventListener('click', () => pushChoice(i));
+      const item = document.createElement('li');
+      item.append(button);
+      return item;
+    });
+    $('catalog-rows').replaceChildren(...rows);
+    $('catalog-empty').hidden = rows.length > 0;
   }
 
   function snapshot() {
@@ -876,12 +996,13 @@ const filmviewPage = (() => {
     for (const button of document.querySelectorAll('[data-key]')) {
       button.addEventListener('click', () => {
         if (!running) return;
-        const key = button.dataset.key;
-        if (key in kCommands) pushCommand(key);
-        else pushText(key);
+        pushControlKey(button.dataset.key);
         if (!lineInput) canvas.focus({ preventScroll: true });
       });
     }
+    $('play-pause').addEventListener('click', () => {
+      if (running) runCommand($('play-pause').dataset.command);
+    });
     $('open').addEventListener('click', () => $('file').click());
     $('file').addEventListener('change', () => {
       bringFiles([...$('file').files]);
@@ -924,7 +1045,8 @@ const filmviewPage = (() => {
     showPicture, takeKeys, waitForKeys, setTitle, setBorder, toggleFullScreen, setLineInput, showKeyMode,
     mountStoredFolder, fillFolderAfterStartUp, waitForNextRun, takePendingRun, setUp, snapshot,
     saveShownFilm, bringFiles, bringIn, deleteFile, downloadFolder, exportShownFilm, setShownFilm,
-    setAtPlayerScreen, setShownState, answer, listFolder, copyLink,
+    setAtPlayerScreen, setShownState, answer, listFolder, copyLink, catalogEntry, setCatalog, pushChoice,
+    get catalog() { return { ...catalog, entries: catalog.entries.slice() }; },
     get lastLink() { return lastLink; },
     get steering() { return steering; },
     get shown() { return reader.state; },

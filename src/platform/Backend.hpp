@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Graphics.hpp"  // Page
 #include "platform/Keyboard.hpp"  // Keyboard, which events go to; WhenScriptEnds
@@ -25,6 +26,20 @@ struct ShownState {
   // followed by the next frame.
   bool settled = true;
   bool operator==(const ShownState&) const = default;
+};
+
+/// The film catalog as a page lists it: each entry's file name and the catalog panel's
+/// description of it (UTF-8), and which entries the panel's page shows.
+struct ShownCatalog {
+  struct Entry {
+    std::string fileName;
+    std::string description;
+    bool operator==(const Entry&) const = default;
+  };
+  std::vector<Entry> entries;
+  int firstShown = 0;
+  int rowsPerPage = 0;
+  bool operator==(const ShownCatalog&) const = default;
 };
 
 /// Whether a present waits for the display's refresh (a page flip) or shows at once.
@@ -77,6 +92,8 @@ class Backend {
   virtual void ShowKeyMode(std::string_view /*mode*/) {}
   /// Told what the player's screen shows, so that a page can read it out when it changes.
   virtual void SetShownState(const ShownState& /*shown*/) {}
+  /// Told the catalog when it or its page changed, so that a page can list it to choose from.
+  virtual void SetShownCatalog(const ShownCatalog& /*catalog*/) {}
 };
 
 }  // namespace filmview

@@ -93,10 +93,18 @@ void Keyboard::PushKeyCodes(std::string codes) {
 void Keyboard::PushPointer(PointerEvent event) {
   if (event.action == PointerAction::Move) {
     std::erase_if(queue_, [](const Entry& entry) {
-      return !entry.IsKey() && entry.pointer.action == PointerAction::Move;
+      return entry.IsPointer() && entry.pointer.action == PointerAction::Move;
     });
   }
   queue_.push_back({{}, event});
+}
+
+void Keyboard::PushChoice(int entry) {
+  if (entry < 0) return;
+  const auto waitingKeys = static_cast<std::size_t>(std::count_if(
+      queue_.begin(), queue_.end(), [](const Entry& waiting) { return !waiting.IsPointer(); }));
+  if (waitingKeys >= kMostWaitingKeys) return;
+  queue_.push_back({{}, {}, entry});
 }
 
 void Keyboard::PushClick(int x, int y) {
@@ -109,7 +117,7 @@ std::size_t Keyboard::Waiting() const {
   for (const Entry& entry : queue_) {
     if (entry.IsKey()) {
       waiting += entry.codes.size();
-    } else if (entry.pointer.action != PointerAction::Move) {
+    } else if (!entry.IsPointer() || entry.pointer.action != PointerAction::Move) {
       ++waiting;
     }
   }
@@ -158,8 +166,15 @@ void Keyboard::DropPointerAhead() {
 }
 
 std::optional<PointerEvent> Keyboard::PeekPointer() const {
-  if (queue_.empty() || queue_.front().IsKey()) return std::nullopt;
+  if (queue_.empty() || !queue_.front().IsPointer()) return std::nullopt;
   return queue_.front().pointer;
+}
+
+std::optional<int> Keyboard::ReadChoice() {
+  if (queue_.empty() || queue_.front().IsKey() || queue_.front().IsPointer()) return std::nullopt;
+  const int entry = queue_.front().choice;
+  queue_.pop_front();
+  return entry;
 }
 
 std::optional<PointerEvent> Keyboard::ReadPointer() {
@@ -178,7 +193,8 @@ Keyboard::Ahead Keyboard::Poll() {
     lastEmptyPollTicks_ = now;
   }
   if (!found) return Ahead::Nothing;
-  return queue_.front().IsKey() ? Ahead::Key : Ahead::Pointer;
+  if (queue_.front().IsKey()) return Ahead::Key;
+  return queue_.front().IsPointer() ? Ahead::Pointer : Ahead::Choice;
 }
 
 bool Keyboard::KeyPressed() {

@@ -2,7 +2,8 @@
 // script, or both. Every KeyPressed, ReadKey and line input is a "look"; a key script
 // hands its keys over only at looks, the way a typist's keys arrive between two polls.
 // The pointer's presses, moves and releases wait in the same queue as events of their own;
-// looks for a key pass over them. At most kMostWaitingKeys keys wait (Esc is always taken).
+// looks for a key pass over them, and over a page's choices of a catalog entry. At most
+// kMostWaitingKeys keys wait (Esc is always taken).
 #pragma once
 
 #include <cstdint>
@@ -121,12 +122,14 @@ class Keyboard {
   /// pointer events before it are dropped.
   std::uint8_t ReadKey();
   /// What waits first, after one look as KeyPressed makes it; never blocks.
-  enum class Ahead { Nothing, Key, Pointer };
+  enum class Ahead { Nothing, Key, Pointer, Choice };
   Ahead Poll();
   /// The pointer event that waits first, if one does, without a look: PeekPointer leaves it
   /// waiting, ReadPointer takes it.
   std::optional<PointerEvent> PeekPointer() const;
   std::optional<PointerEvent> ReadPointer();
+  /// The catalog entry a page's list chose, if that waits first; taken.
+  std::optional<int> ReadChoice();
 
   /// Back ends: one typed character, as its CP437 code.
   void PushKey(std::uint8_t code) { PushKeyCodes(std::string(1, static_cast<char>(code))); }
@@ -141,6 +144,9 @@ class Keyboard {
   /// Back ends: the pointer at a point of the 640×350 picture. A move replaces the move that
   /// is still waiting.
   void PushPointer(PointerEvent event);
+  /// Back ends: the entry of the whole catalog (0 the first) chosen in a page's list; it waits
+  /// as a key does, and is dropped where a key is looked for.
+  void PushChoice(int entry);
   /// Back ends: a press and a release at one point.
   void PushClick(int x, int y);
   /// Back ends: the window was closed; the next look or delay throws QuitRequested.
@@ -157,11 +163,13 @@ class Keyboard {
   const std::vector<std::string>& FailedSnapshots() const { return failedSnapshots_; }
 
  private:
-  // A key's codes, or a pointer event (codes empty).
+  // A key's codes, a pointer event (codes empty), or a choice (choice ≥ 0).
   struct Entry {
     std::string codes;
     PointerEvent pointer;
+    int choice = -1;
     bool IsKey() const { return !codes.empty(); }
+    bool IsPointer() const { return codes.empty() && choice < 0; }
   };
 
   bool Look();

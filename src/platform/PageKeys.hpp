@@ -1,7 +1,8 @@
 // How the web page hands keys and pointer events to the program: UTF-8 text, each command key
 // as kCommandMark and its CommandKey number, each key typed (a line edited at once is one)
 // ended by kEntryMark, each pointer event as kPointerMark, its action and its point (x and y,
-// low byte first). UTF-8 never uses the marks.
+// low byte first), each entry chosen in the page's list of the catalog as kChoiceMark and the
+// entry's number (ended by kEntryMark as a key is). UTF-8 never uses the marks.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@ namespace filmview {
 inline constexpr std::uint8_t kCommandMark = 0xFF;
 inline constexpr std::uint8_t kPointerMark = 0xFE;
 inline constexpr std::uint8_t kEntryMark = 0xFD;
+inline constexpr std::uint8_t kChoiceMark = 0xFC;
 inline constexpr std::size_t kPointerBytes = 6;  // the mark, the action, x and y
 /// The most bytes the program takes at once; a longer key (with its mark) is refused.
 inline constexpr std::size_t kPageKeyBytes = 256;

@@ -86,7 +86,7 @@ std::vector<KeyRow> BuilderRows() {
       BuilderKey(B::Leave, Codes(CommandKey::Esc), "Escape", "Esc",
                  N_("zur\x81"
                     "ck ohne \x8Enderung"),
-                 G::Screen),
+                 G::Help),
   };
 }
 
@@ -131,27 +131,27 @@ std::vector<KeyRow> MakeTable() {
        "0 clears it, PgUp/PgDn more levels; presets N |n>,\n"
        "U |0>+|1>, + and - the cats, Del all cleared;\n"
        "F plays it, S keeps it (NAME.ber, NAME.osz), Esc leaves"},
-      {M::Player, C::NewFileList, 0, Code('L'), "L", "L", N_("neue Dateiliste"), G::List, "", "L",
+      {M::Player, C::NewFileList, 0, Code('L'), "L", "L", N_("neue Dateiliste"), G::Catalog, "", "L",
        "read the list of film files again"},
       {M::Player, C::ListUp, 0, Codes(CommandKey::Up), "ArrowUp", "\xE2\x86\x91", N_("Liste hoch"),
-       G::List, "", "Up, Down", "catalog one page up or down"},
+       G::Catalog, "", "Up, Down", "catalog one page up or down"},
       {M::Player, C::ListDown, 0, Codes(CommandKey::Down), "ArrowDown", "\xE2\x86\x93",
-       N_("Liste runter"), G::List, "", "", ""},
+       N_("Liste runter"), G::Catalog, "", "", ""},
       {M::Player, C::Faster, 0, Code('/'), "/", "/", N_("schneller"), G::Speed, "", "/ and *",
        "faster and slower; Backspace: as fast as possible"},
       {M::Player, C::Slower, 0, Code('*'), "*", "*", N_("langsamer"), G::Speed, "", "", ""},
       {M::Player, C::Fastest, 0, Codes(CommandKey::Backspace), "Backspace", "\xE2\x86\x90",
        N_("so schnell wie m\x94glich"), G::Speed, "", "", ""},
-      {M::Player, C::ShowReIm, 0, Code('C'), "C", "C", N_("Real- und Imagin\x84rteil"), G::Screen,
+      {M::Player, C::ShowReIm, 0, Code('C'), "C", "C", N_("Real- und Imagin\x84rteil"), G::View,
        "", "C", "also the real and imaginary parts of the coefficients"},
-      {M::Player, C::CycleView, 0, Code('D'), "D", "D", N_("Darstellung wechseln"), G::Screen,
+      {M::Player, C::CycleView, 0, Code('D'), "D", "D", N_("Darstellung wechseln"), G::View,
        N_("D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion, Re/Im, Phase"), "D",
        "density panel: position, momentum, Wigner, Re/Im, phase"},
-      {M::Player, C::ShowTraces, 0, Code('T'), "T", "T", N_("Verl\x84ufe"), G::Screen,
+      {M::Player, C::ShowTraces, 0, Code('T'), "T", "T", N_("Verl\x84ufe"), G::View,
        N_("T Zeitfeld: Verlauf von <x>, <p> und \xEBx\xFA\xEBp \x81"
           "ber eine Periode ein/aus"),
        "T", "time panel: <x>, <p> and dx*dp over one period, or back"},
-      {M::Player, C::ShowTwin, 0, Code('P'), "P", "P", N_("klassisches Teilchen"), G::Screen,
+      {M::Player, C::ShowTwin, 0, Code('P'), "P", "P", N_("klassisches Teilchen"), G::View,
        N_("P klassisches Teilchen neben dem Zustand ein/aus"), "P",
        "the classical particle beside the state, on or off"},
       {M::Player, C::MeasureEnergy, 0, Code('M'), "M", "M", N_("Energie messen"), G::Measure,
@@ -168,18 +168,18 @@ std::vector<KeyRow> MakeTable() {
        "R, U", "100 more of the last measurement; clear the histograms"},
       {M::Player, C::ClearMeasurements, 0, Code('U'), "U", "U", N_("Histogramme l\x94schen"),
        G::Measure, N_("U Histogramme l\x94schen"), "", ""},
-      {M::Player, C::Help, 0, Code('H'), "H", "H", N_("Hilfe"), G::Screen, "", "H, W",
+      {M::Player, C::Help, 0, Code('H'), "H", "H", N_("Hilfe"), G::Help, "", "H, W",
        "help screen, white screen (any key returns)"},
-      {M::Player, C::WhiteScreen, 0, Code('W'), "W", "W", N_("Bildschirm wei\xE1"), G::Screen, "",
-       "", ""},
-      {M::Player, C::FullScreen, 0, "", "F11", "F11", N_("Vollbild ein/aus"), G::Screen,
+      {M::Player, C::WhiteScreen, 0, Code('W'), "W", "W", N_("Bildschirm wei\xE1"), G::View, "", "",
+       ""},
+      {M::Player, C::FullScreen, 0, "", "F11", "F11", N_("Vollbild ein/aus"), G::View,
        N_("F11, Alt+Enter Vollbild ein/aus"), "F11, Alt+Enter", "full screen and back"},
   };
   for (int row = 0; row <= 9; ++row) {
     rows.push_back(
         {M::Player, C::LoadEntry, row, Code(static_cast<char>('0' + row)),
          std::string(1, static_cast<char>('0' + row)), "", N_("Film dieser Listenzeile laden"),
-         G::Rows, row == 0 ? N_("0-9 Film dieser Listenzeile laden") : "",
+         G::Catalog, row == 0 ? N_("0-9 Film dieser Listenzeile laden") : "",
          row == 0 ? "0-9, mouse click" : "", row == 0 ? "load the film of that catalog row" : ""});
   }
   // The digits' names are their keys.
@@ -190,33 +190,36 @@ std::vector<KeyRow> MakeTable() {
   }
   const std::vector<KeyRow> rest = {
       // A press on a catalog row loads its entry: the pointer's use, not a key of its own.
-      {M::Player, C::LoadEntry, -1, "", "", "", "", G::Rows,
+      {M::Player, C::LoadEntry, -1, "", "", "", "", G::Catalog,
        N_("Mausklick auf Listenzeile l\x84"
           "dt ihren Film"),
        "", ""},
-      {M::Player, C::Quit, 0, Codes(CommandKey::Esc), "Escape", "Esc", N_("Ende"), G::Screen,
+      // A page's list of the whole catalog loads its entries, each as its row's digit would.
+      {M::Player, C::LoadCatalogEntry, 0, "", "", "", N_("Film aus der Liste laden"), G::Catalog,
+       "", "", ""},
+      {M::Player, C::Quit, 0, Codes(CommandKey::Esc), "Escape", "Esc", N_("Ende"), G::Help,
        N_("Esc Ende"), "Esc", "quit"},
       {M::Help, C::MoreHelp, 0, Codes(CommandKey::PgDn), "PageDown", "Bild\xE2\x86\x93",
-       N_("weitere Tasten"), G::Screen, N_("Bild\x19 weitere Tasten"), "PgDn",
+       N_("weitere Tasten"), G::Help, N_("Bild\x19 weitere Tasten"), "PgDn",
        "on the help screen: the keys beyond its first page"},
       {M::Help, C::Return, 0, "", "Escape", "Esc",
        N_("zur\x81"
           "ck"),
-       G::Screen,
+       G::Help,
        N_("jede andere Taste zur\x81"
           "ck"),
        "", ""},
       {M::MoreHelp, C::Return, 0, "", "Escape", "Esc",
        N_("zur\x81"
           "ck"),
-       G::Screen,
+       G::Help,
        N_("Jede Taste kehrt zur\x81"
           "ck"),
        "", ""},
       {M::White, C::Return, 0, "", "Escape", "Esc",
        N_("zur\x81"
           "ck"),
-       G::Screen, "", "", ""},
+       G::View, "", "", ""},
       {M::Dialog, C::TakeLine, 0, Codes(CommandKey::Enter), "Enter", "\xE2\x8F\x8E",
        N_("\x81"
           "bernehmen"),
@@ -225,7 +228,7 @@ std::vector<KeyRow> MakeTable() {
        N_("Zeichen l\x94schen"), G::Answer, "", "", ""},
       {M::Dialog, C::LeaveDialog, 0, Codes(CommandKey::Esc), "Escape", "Esc",
        N_("Dialog verlassen"), G::Answer, "", "", ""},
-      {M::Question, C::Yes, 0, Code('J'), "J", "J", N_("Ja"), G::Answer, "", "", ""},
+      {M::Question, C::Yes, 0, Code('J'), "J", N_("J"), N_("Ja"), G::Answer, "", "", "", true},
       {M::Question, C::No, 0, Code('N'), "N", "N", N_("Nein"), G::Answer, "", "", ""},
       {M::Question, C::LeaveDialog, 0, Codes(CommandKey::Esc), "Escape", "Esc",
        N_("Dialog verlassen"), G::Answer, "", "", ""},
@@ -258,11 +261,125 @@ std::string_view KeyModeName(KeyMode mode) {
   return "player";
 }
 
+namespace {
+
+struct GroupText {
+  std::string_view name;
+  std::string_view label;
+};
+constexpr std::array<GroupText, kControlGroups> kGroups = {{
+    {"play", N_("Abspielen und Schritte")},
+    {"overlay", N_("Zwischenbilder")},
+    {"speed", N_("Tempo")},
+    {"view", N_("Ansicht")},
+    {"compute", N_("Neuer Zustand")},
+    {"measure", N_("Messen")},
+    {"catalog", N_("Filmliste")},
+    {"files", N_("Bilder und Dateien")},
+    {"help", N_("Hilfe und Ende")},
+    {"answer", N_("Eingabe")},
+    {"levels", N_("Stufen")},
+    {"presets", N_("Vorlagen")},
+}};
+
+}  // namespace
+
 std::string_view ControlGroupName(ControlGroup group) {
-  static constexpr std::array<std::string_view, 11> kNames = {
-      "play",   "overlay", "speed",  "compute", "list",   "rows",
-      "measure", "screen", "answer", "levels",  "presets"};
-  return kNames[static_cast<std::size_t>(group)];
+  return kGroups[static_cast<std::size_t>(group)].name;
+}
+
+std::string_view ControlGroupLabel(ControlGroup group) {
+  return kGroups[static_cast<std::size_t>(group)].label;
+}
+
+std::string_view CommandName(Command command) {
+  switch (command) {
+    case Command::SingleStep:
+      return "SingleStep";
+    case Command::StepBack:
+      return "StepBack";
+    case Command::StepOn:
+      return "StepOn";
+    case Command::Play:
+      return "Play";
+    case Command::OverlayAll:
+      return "OverlayAll";
+    case Command::OverlaySome:
+      return "OverlaySome";
+    case Command::FewerOverlaid:
+      return "FewerOverlaid";
+    case Command::MoreOverlaid:
+      return "MoreOverlaid";
+    case Command::EarlierStart:
+      return "EarlierStart";
+    case Command::LaterStart:
+      return "LaterStart";
+    case Command::ComputeSqueezed:
+      return "ComputeSqueezed";
+    case Command::ComputeCoherent:
+      return "ComputeCoherent";
+    case Command::ComputeNumberStates:
+      return "ComputeNumberStates";
+    case Command::NewFileList:
+      return "NewFileList";
+    case Command::ListUp:
+      return "ListUp";
+    case Command::ListDown:
+      return "ListDown";
+    case Command::Faster:
+      return "Faster";
+    case Command::Slower:
+      return "Slower";
+    case Command::Fastest:
+      return "Fastest";
+    case Command::ShowReIm:
+      return "ShowReIm";
+    case Command::Help:
+      return "Help";
+    case Command::WhiteScreen:
+      return "WhiteScreen";
+    case Command::CycleView:
+      return "CycleView";
+    case Command::LoadEntry:
+      return "LoadEntry";
+    case Command::LoadCatalogEntry:
+      return "LoadCatalogEntry";
+    case Command::FullScreen:
+      return "FullScreen";
+    case Command::Quit:
+      return "Quit";
+    case Command::MoreHelp:
+      return "MoreHelp";
+    case Command::Return:
+      return "Return";
+    case Command::TakeLine:
+      return "TakeLine";
+    case Command::LeaveDialog:
+      return "LeaveDialog";
+    case Command::EraseCharacter:
+      return "EraseCharacter";
+    case Command::Yes:
+      return "Yes";
+    case Command::No:
+      return "No";
+    case Command::ShowTraces:
+      return "ShowTraces";
+    case Command::ShowTwin:
+      return "ShowTwin";
+    case Command::MeasureEnergy:
+      return "MeasureEnergy";
+    case Command::MeasureOnGrid:
+      return "MeasureOnGrid";
+    case Command::RepeatMeasurement:
+      return "RepeatMeasurement";
+    case Command::ClearMeasurements:
+      return "ClearMeasurements";
+    case Command::BuildState:
+      return "BuildState";
+    case Command::Builder:
+      return "Builder";
+  }
+  return "";
 }
 
 const std::vector<KeyRow>& KeyTable() {

@@ -56,8 +56,9 @@ enum class Command {
   MeasureOnGrid,  // the position, or the momentum in its view
   RepeatMeasurement,
   ClearMeasurements,
-  LoadEntry,   // argument: the catalog row
-  FullScreen,  // the back ends' own key
+  LoadEntry,         // argument: the catalog row
+  LoadCatalogEntry,  // no key: the entry of the whole catalog comes with the command (a list)
+  FullScreen,        // the back ends' own key
   Quit,
   MoreHelp,
   Return,  // any key leaves the screen
@@ -70,23 +71,31 @@ enum class Command {
   Builder,     // argument: the BuilderCommand of the builder screen
 };
 
-/// The page's groups of controls, in the order they are shown.
+/// The page's groups of controls, in the order they are shown; a new row names its group. Files
+/// holds the page's own controls for pictures and files; Levels and Presets are the builder's.
 enum class ControlGroup {
   Play,
   Overlay,
   Speed,
+  View,
   Compute,
-  List,
-  Rows,
   Measure,
-  Screen,
+  Catalog,
+  Files,
+  Help,
   Answer,
   Levels,
   Presets
 };
+inline constexpr int kControlGroups = 12;
 
 /// The group's name as the page knows it.
 std::string_view ControlGroupName(ControlGroup group);
+/// The group's heading on the page, German CP437 (Tr gives the language's).
+std::string_view ControlGroupLabel(ControlGroup group);
+
+/// The command's name as the page's script knows it ("Play", "CycleView", ...).
+std::string_view CommandName(Command command);
 
 /// One key of one mode.
 struct KeyRow {
@@ -98,10 +107,11 @@ struct KeyRow {
   std::string_view name;   // how the key is written on the control and in the manual (UTF-8)
   std::string_view label;  // what the control does, German CP437 (Tr gives the language's)
   ControlGroup group = ControlGroup::Play;
-  std::string_view help;       // its line on the help screen's second page (German, CP437); ""
-                               // where a first-page line or another row's line covers it
-  std::string_view usageKeys;  // its line in --help: the keys column ("" for no line)
-  std::string_view usage;      // and the description
+  std::string_view help;        // its line on the help screen's second page (German, CP437); ""
+                                // where a first-page line or another row's line covers it
+  std::string_view usageKeys;   // its line in --help: the keys column ("" for no line)
+  std::string_view usage;       // and the description
+  bool nameInLanguage = false;  // name is a text of the language (J for yes is Y in English)
 };
 
 /// The whole table, in the order of the help screen, of --help and of the page's controls.

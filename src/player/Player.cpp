@@ -7,7 +7,7 @@
 #include "display/CoefficientPanel.hpp"  // DrawCoefficientPanel
 #include "display/DensityPanel.hpp"      // DrawCurrentFrame, SetCurrentFrame, MakeFrameShown
 #include "display/MessageStrip.hpp"      // the messages of a command over the picture
-#include "display/PanelText.hpp"         // TitleStateText, StatisticsText
+#include "display/PanelText.hpp"         // TitleStateText, StatisticsText, CatalogDescription
 #include "display/TitleLine.hpp"         // the title lines, DrawDensityAxes
 #include "display/TracePanel.hpp"        // NoTracesMessage
 #include "files/CoefficientFile.hpp"     // LoadCoefficientFile
@@ -245,6 +245,7 @@ void Player::RunLoop() {
   const AtPlayerScreen atPlayer(screen_.backend());
   ShowMessageStrip();  // what start-up reported
   TellShownState(state_.playMode != PlayMode::SingleStep);
+  TellCatalog();
   while (Pass()) {
   }
 }
@@ -256,6 +257,7 @@ bool Player::Pass() {
   const Keyboard::Ahead ahead = keyboard.Poll();
   if (ahead == Keyboard::Ahead::Nothing) return true;
   if (ahead == Keyboard::Ahead::Pointer) return HandlePointer(keyboard);
+  if (ahead == Keyboard::Ahead::Choice) return HandleChoice(*keyboard.ReadChoice());
   return CarryOut(ReadCommandCodes(keyboard));
 }
 
@@ -269,6 +271,19 @@ bool Player::HandlePointer(Keyboard& keyboard) {
   return goOn;
 }
 
+// An entry chosen in a page's list: the catalog turns page by page to the entry, whose row's
+// digit then loads it. An entry the catalog does not have means nothing.
+bool Player::HandleChoice(int entry) {
+  if (entry >= catalog_.count()) return true;
+  while (entry < catalog_.firstShown() && catalog_.ScrollPage(-1)) {
+  }
+  while (entry >= catalog_.firstShown() + catalog_.rowsPerPage() && catalog_.ScrollPage(+1)) {
+  }
+  const int row = entry - catalog_.firstShown();
+  if (row < 0 || row > 9) return true;
+  return CarryOut(std::string(1, static_cast<char>('0' + row)));
+}
+
 bool Player::CarryOut(const std::string& codes) {
   state_.lastKey = static_cast<std::uint8_t>(codes.back());
   message_.clear();
@@ -278,6 +293,7 @@ bool Player::CarryOut(const std::string& codes) {
   UpdateTitle();
   if (goOn) ShowMessageStrip();
   if (goOn) TellShownState(collapsed_ || state_.playMode != PlayMode::SingleStep);
+  if (goOn) TellCatalog();
   return goOn;
 }
 
@@ -704,6 +720,19 @@ void Player::TellShownState(bool settled) {
   shown.frameDelay = state_.frameDelay;
   shown.film = FilmLinkLines(film_);
   screen_.backend().SetShownState(shown);
+}
+
+void Player::TellCatalog() {
+  ShownCatalog catalog;
+  catalog.firstShown = catalog_.firstShown();
+  catalog.rowsPerPage = catalog_.rowsPerPage();
+  for (int i = 0; i < catalog_.count(); ++i) {
+    const CatalogEntry& entry = catalog_.entry(i);
+    catalog.entries.push_back({entry.fileName, Cp437ToShownUtf8(CatalogDescription(entry))});
+  }
+  if (catalog == catalogTold_) return;
+  catalogTold_ = std::move(catalog);
+  screen_.backend().SetShownCatalog(catalogTold_);
 }
 
 }  // namespace filmview

@@ -16,6 +16,7 @@
 #include "film/Film.hpp"
 #include "film/FrameWorkers.hpp"         // the program's threads, lent for every computation
 #include "measurement/Measurements.hpp"  // the outcomes measured and their histograms
+#include "platform/Backend.hpp"   // ShownCatalog
 #include "platform/PointerEvent.hpp"
 #include "platform/Screen.hpp"
 #include "player/KeyTable.hpp"  // KeyMode
@@ -99,6 +100,7 @@ class Player {
   bool CarryOut(const std::string& codes);
   /// Carries out what the pointer events waiting first mean; false after Esc.
   bool HandlePointer(Keyboard& keyboard);
+  bool HandleChoice(int entry);
   /// The command itself, as the key table has it for the playback loop; false for Esc.
   bool HandleKey(const std::string& codes);
   void ChangeOverlay(int countStep, int startStep);
@@ -166,6 +168,8 @@ class Player {
   /// Tells the back end what the screen shows: state, figures, view, mode and frame; settled
   /// when it stays so until the next key.
   void TellShownState(bool settled);
+  /// Tells the back end the catalog, when it changed since it was last told.
+  void TellCatalog();
   void ShowMessageStrip();
   void ClearMessageStrip();
   template <class Draw>
@@ -190,6 +194,7 @@ class Player {
   bool catalogShown_ = false;  // the catalog panel is on the screen, so its rows can be clicked
   Measurements measurements_{ClockSeed()};  // the outcomes since the histograms were cleared
   bool collapsed_ = false;  // an energy outcome's eigenstate is shown until the next key
+  ShownCatalog catalogTold_;   // what the back end was last told of the catalog
 };
 
 }  // namespace filmview

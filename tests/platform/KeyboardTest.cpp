@@ -126,6 +126,31 @@ TEST(KeyboardQueue, Pointer_MovesCoalescedPressesKept) {
   EXPECT_EQ(keyboard.Waiting(), 1u);
 }
 
+// A page's choice of a catalog entry waits in turn with the keys, ends a pause as a key does,
+// and is passed over where a key is looked for; a hammered list is bounded as keys are.
+TEST(KeyboardQueue, Choice_InTurnDroppedWhereAKeyIsLookedFor) {
+  Keyboard keyboard(nullptr, WhenScriptEnds::Quit);
+  keyboard.PushKey('a');
+  keyboard.PushChoice(5);
+  keyboard.PushChoice(-1);  // no entry
+  keyboard.PushKey('b');
+  EXPECT_EQ(keyboard.Waiting(), 3u);
+  EXPECT_EQ(keyboard.Poll(), Keyboard::Ahead::Key);
+  EXPECT_EQ(keyboard.ReadChoice(), std::nullopt) << "a key waits first";
+  EXPECT_EQ(keyboard.ReadKey(), 'a');
+  EXPECT_EQ(keyboard.Poll(), Keyboard::Ahead::Choice);
+  EXPECT_EQ(keyboard.PeekPointer(), std::nullopt) << "a choice is no pointer event";
+  EXPECT_EQ(keyboard.ReadChoice(), 5);
+  EXPECT_EQ(keyboard.ReadKey(), 'b');
+  keyboard.PushChoice(2);
+  keyboard.PushKey('x');
+  ASSERT_TRUE(keyboard.KeyPressed());
+  EXPECT_EQ(keyboard.ReadKey(), 'x');
+  EXPECT_EQ(keyboard.ReadChoice(), std::nullopt) << "the key's look dropped the choice";
+  for (std::size_t i = 0; i < 2 * kMostWaitingKeys; ++i) keyboard.PushChoice(1);
+  EXPECT_EQ(keyboard.Waiting(), kMostWaitingKeys);
+}
+
 // A hammered keyboard: keys beyond the bound are dropped, Esc and the pointer's presses and
 // releases never; a line put in at once is one key, and a script is not bounded.
 TEST(KeyboardQueue, ManyKeys_BoundedButEscAndPressesKept) {

@@ -53,6 +53,30 @@ TEST(KeyTable, EveryCommand_ItsControlLabelledInEveryLanguage) {
   }
 }
 
+// The page's groups and the names its script sends commands by: each group with a heading in
+// every language and named once; each command of a control named, and named once.
+TEST(KeyTable, GroupsAndCommands_NamedOnceLabelledInEveryLanguage) {
+  std::set<std::string_view> groups;
+  for (int group = 0; group < kControlGroups; ++group) {
+    const auto named = static_cast<ControlGroup>(group);
+    EXPECT_TRUE(groups.insert(ControlGroupName(named)).second) << ControlGroupName(named);
+    const LanguageScope english("en");
+    EXPECT_NE(Tr(ControlGroupLabel(named)), ControlGroupLabel(named)) << ControlGroupName(named);
+  }
+  std::map<std::string_view, Command> commands;
+  for (const KeyRow& row : KeyTable()) {
+    const std::string_view name = CommandName(row.command);
+    EXPECT_FALSE(name.empty()) << static_cast<int>(row.command);
+    const auto [at, fresh] = commands.emplace(name, row.command);
+    EXPECT_TRUE(fresh || at->second == row.command) << name << " names two commands";
+    if (row.nameInLanguage) {
+      const LanguageScope english("en");
+      EXPECT_NE(Tr(row.name), row.name) << "no English name for the key " << row.name;
+    }
+  }
+  EXPECT_TRUE(commands.count("LoadCatalogEntry")) << "the page's list needs its command";
+}
+
 TEST(KeyTable, UsageKeys_AlignedLines) {
   const std::string usage = UsageKeyLines();
   EXPECT_NE(usage.find("  D                  density panel"), std::string::npos) << usage;

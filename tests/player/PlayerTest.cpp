@@ -805,6 +805,82 @@ TEST_F(Session, ClickOnSecondPage_ItsRow) {
   EXPECT_EQ(film().fileName, "f107.osz") << "row 1 of the page from 6 shows entry 7";
 }
 
+// A page's list chooses an entry of the whole catalog: the panel turns page by page to it, as
+// the arrow keys turn it, and the row's digit loads it; the same panel as by the keys.
+TEST_F(Session, CatalogEntryChosen_TurnsToItsPageAndLoadsItAsItsDigit) {
+  WriteTwentyFilms();
+  const auto catalogPanel = [this] {
+    std::vector<std::uint8_t> pixels;
+    for (int y = kCatalogRect.y1; y <= kCatalogRect.y2; ++y) {
+      const auto row = shownPage().begin() + y * kScreenWidth;
+      pixels.insert(pixels.end(), row + kCatalogRect.x1, row + kCatalogRect.x2 + 1);
+    }
+    return pixels;
+  };
+  const struct {
+    const char* before;
+    int entry;
+    const char* byKeys;
+    const char* film;
+    int firstShown;
+  } cases[] = {
+      {"", 3, "3", "f103.osz", 0},
+      {"", 7, "{Down}1", "f107.osz", 6},
+      {"", 19, "{Down}{Down}{Down}5", "f119.osz", 14},
+      {"{Down}{Down}{Down}", 0, "{Down}{Down}{Down}{Up}{Up}{Up}0", "f100.osz", 0},
+      {"{Down}{Down}{Down}", 9, "{Down}{Down}{Down}{Up}1", "f109.osz", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    StartUp();
+    Run(c.byKeys);
+    const std::vector<std::uint8_t> panelByKeys = catalogPanel();
+    const PlayMode modeByKeys = state().playMode;
+    const std::uint8_t digit = state().lastKey;
+    StartUp();
+    Run(c.before);
+    platform_.keyboard().PushChoice(c.entry);
+    Run("");
+    EXPECT_EQ(film().fileName, c.film);
+    EXPECT_EQ(catalog_.firstShown(), c.firstShown);
+    EXPECT_EQ(state().playMode, modeByKeys);
+    EXPECT_EQ(state().lastKey, digit);
+    EXPECT_TRUE(catalogPanel() == panelByKeys);
+  }
+  StartUp();
+  const std::uint8_t lastKey = state().lastKey;
+  platform_.keyboard().PushChoice(20);
+  Run("");
+  EXPECT_EQ(film().fileName, "f100.osz") << "the catalog has no entry 20";
+  EXPECT_EQ(state().lastKey, lastKey);
+  platform_.keyboard().PushKey('H');
+  platform_.keyboard().PushChoice(4);
+  Run("{Esc}");
+  EXPECT_EQ(film().fileName, "f100.osz") << "the help screen passes over a choice";
+}
+
+// The page is told the catalog's files, descriptions and page when they change, not at each key.
+TEST_F(Session, CatalogTold_WhenItChanges) {
+  WriteTwentyFilms();
+  StartUp();
+  Run("{Down}");
+  const ShownCatalog& told = backend().Catalog();
+  ASSERT_EQ(told.entries.size(), 20u);
+  EXPECT_EQ(told.entries[7].fileName, "f107.osz");
+  EXPECT_EQ(told.entries[7].description, " coherent  1.0+i1.0");
+  EXPECT_EQ(told.firstShown, 6);
+  EXPECT_EQ(told.rowsPerPage, 6);
+  const int times = backend().CatalogsTold();
+  Run("BB+-D");
+  EXPECT_EQ(backend().CatalogsTold(), times) << "nothing in the catalog changed";
+  WriteFilm("a.osz", Kind::Coherent, 15);
+  Run("L");
+  EXPECT_EQ(backend().CatalogsTold(), times + 1);
+  ASSERT_EQ(backend().Catalog().entries.size(), 21u);
+  EXPECT_EQ(backend().Catalog().entries[0].fileName, "a.osz");
+  EXPECT_EQ(backend().Catalog().firstShown, 0);
+}
+
 TEST_F(Session, WhiteScreen_EndingKeyDiscarded) {
   StartUp();
   Type("W{shot white.png}A");

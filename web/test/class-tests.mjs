@@ -1,8 +1,9 @@
 // The page as a class uses it: sharp at every pixel ratio, phones and tablets, what a screen
 // reader hears, an accessibility check, and a start without motion for those who wish it.
 import path from 'node:path';
-import { pageFiles, press, serve, showView, sleep, waitForMessage, waitForQuestion, waitForTitle } from './page-driver.mjs';
+import { downloadsInto, pageFiles, press, serve, showView, sleep, waitForMessage, waitForQuestion, waitForTitle } from './page-driver.mjs';
 import fs from 'node:fs';
+import os from 'node:os';
 
 const kAxe = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules/axe-core/axe.min.js');
 
@@ -21,7 +22,11 @@ function linePicture() {
 // The widths in device pixels of the dark runs across the screen as the browser shows it (a
 // screenshot of the canvas's place) along a row and down a column between the picture's lines.
 async function lineWidths(page) {
-  const box = await page.$eval('#screen', (canvas) => canvas.getBoundingClientRect().toJSON());
+  // At the top of the page, where the canvas's place in the viewport is its place in the page.
+  const box = await page.$eval('#screen', (canvas) => {
+    window.scrollTo(0, 0);
+    return canvas.getBoundingClientRect().toJSON();
+  });
   const shot = await page.screenshot({ encoding: 'base64', clip: { x: box.x, y: box.y, width: box.width, height: box.height } });
   return page.evaluate(async (data) => {
     const image = new Image();
@@ -121,6 +126,136 @@ export async function classTests({ test, page: currentPage, openPage, openAt, ne
         await tried.close();
       }
     }
+  });
+
+  // The controls a finger can hit: each shown button, field and link of the page.
+  const smallTargets = (p) => p.evaluate(() => [...document.querySelectorAll('aside button, aside select, aside a, #again button')]
+    .filter((element) => element.checkVisibility())
+    .map((element) => ({ id: element.id || element.dataset.key || element.textContent.trim().slice(0, 20), box: element.getBoundingClientRect() }))
+    .filter(({ box }) => box.width < 44 || box.height < 44)
+    .map(({ id, box }) => `${id} ${Math.round(box.width)}×${Math.round(box.height)}`));
+
+  await test('the controls in words, in the key table\'s groups, each with its key, none smaller than 44 CSS pixels', async () => {
+    const laid = await page.evaluate(() => ({
+      groups: [...document.querySelectorAll('#controls [data-group]')].map((box) => box.dataset.group),
+      headings: [...document.querySelectorAll('#controls [data-group] h2')].map((h) => h.textContent),
+      unnamed: [...document.querySelectorAll('#controls button[data-key]')].filter((button) => {
+        const word = button.querySelector('span'), hint = button.querySelector('kbd');
+        if (!hint || !hint.textContent) return true;
+        return button.classList.contains('key-only') ? !button.getAttribute('aria-label').includes(hint.textContent)
+          : !word || word.textContent.length < 2;
+      }).map((button) => button.dataset.key),
+      commands: [...document.querySelectorAll('#controls button[data-command]')].map((button) => button.dataset.command),
+    }));
+    const wanted = ['play', 'overlay', 'speed', 'view', 'compute', 'catalog', 'files', 'help', 'answer'];
+    if (laid.groups.join() !== wanted.join()) throw new Error('groups: ' + laid.groups);
+    if (laid.headings.some((h) => !h)) throw new Error('a group without a heading: ' + laid.headings);
+    if (laid.unnamed.length) throw new Error('controls without a word or key: ' + laid.unnamed);
+    for (const command of ['SingleStep', 'StepOn', 'StepBack', 'Play', 'CycleView', 'ComputeSqueezed', 'ComputeCoherent',
+      'ComputeNumberStates', 'ListDown', 'Faster', 'Help', 'Quit', 'TakeLine', 'Yes', 'No'])
+      if (!laid.commands.includes(command)) throw new Error('no control for ' + command);
+    for (const viewport of [{ width: 390, height: 844 }, { width: 1024, height: 768 }]) {
+      const tried = await openPage(browser);
+      try {
+        await tried.setViewport({ deviceScaleFactor: 1, hasTouch: true, isMobile: true, ...viewport });
+        await waitForTitle(tried, '.osz');
+        const small = await smallTargets(tried);
+        if (small.length) throw new Error(`${viewport.width}×${viewport.height}: smaller than 44 px: ${small.join(', ')}`);
+      } finally {
+        await tried.close();
+      }
+    }
+  });
+
+  await test('the folder\'s films as rows of text; a tap loads one as its digit would, the panel turned to its page', async () => {
+    // Three more films than the panel's six rows.
+    await page.evaluate(async () => {
+      const film = FS.readFile(filmviewPage.folder + '/squeeze1.osz');
+      for (const name of ['zz1.osz', 'zz2.osz', 'zz3.osz']) await Module.filmviewStore.write(filmviewPage.folder + '/' + name, film);
+    });
+    await press(page, ['l']);
+    const films = (await pageFiles(page)).filter((n) => n.toLowerCase().endsWith('.osz'))
+      .sort((a, b) => a.toLowerCase().localeCompare(b.toLowerCase()));
+    await page.waitForFunction((n) => document.querySelectorAll('#catalog-rows button').length === n, { timeout: 10000 }, films.length);
+    const rows = await page.$$eval('#catalog-rows button', (buttons) => buttons.map((b) => ({
+      name: b.querySelector('.name').textContent, description: b.querySelector('.description').textContent,
+      digit: b.querySelector('kbd') ? b.querySelector('kbd').textContent : '' })));
+    if (rows.map((r) => r.name).join() !== films.join()) throw new Error('listed: ' + rows.map((r) => r.name));
+    if (!rows[films.indexOf('squeeze1.osz')].description.startsWith('squeezed  1.0+i1.0'))
+      throw new Error('squeeze1.osz is described as ' + rows[films.indexOf('squeeze1.osz')].description);
+    if (rows.slice(0, 6).map((r) => r.digit).join('') !== '012345' || rows[6].digit) throw new Error('digits: ' + rows.map((r) => r.digit));
+    await page.click(`#catalog-rows button[data-entry="${films.indexOf('zz3.osz')}"]`);
+    await waitForTitle(page, 'zz3.osz', 10000);
+    const catalog = await page.evaluate(() => filmviewPage.catalog);
+    if (catalog.firstShown !== films.length - 6) throw new Error('the panel shows from entry ' + catalog.firstShown);
+    const marked = await page.$eval('#catalog-rows button[aria-current]', (b) => b.querySelector('.name').textContent);
+    if (marked !== 'zz3.osz') throw new Error('the list marks ' + marked);
+    await page.click(`#catalog-rows button[data-entry="0"]`);
+    await waitForTitle(page, films[0], 10000);
+    if ((await page.evaluate(() => filmviewPage.catalog)).firstShown !== 0) throw new Error('the panel did not turn back');
+    await page.evaluate(async () => {
+      for (const name of ['zz1.osz', 'zz2.osz', 'zz3.osz']) await Module.filmviewStore.remove(filmviewPage.folder + '/' + name);
+    });
+    await press(page, ['l', 'f']);
+  });
+
+  await test('by touch alone on a phone: a film from the list, play, pause, step, the Wigner view, a coherent film, its GIF', async () => {
+    const phone = await openPage(browser);
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'filmview-touch-'));
+    try {
+      await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+      await waitForTitle(phone, '.osz');
+      const downloaded = await downloadsInto(phone, downloads);
+      const shown = () => phone.evaluate(() => filmviewPage.shown);
+      const until = (test, what) => phone.waitForFunction(test, { timeout: 20000, polling: 100 }).catch(async () => {
+        throw new Error(`${what}: the page shows ${JSON.stringify(await shown())} in mode ${await phone.evaluate(() => filmviewPage.keyMode)}`);
+      });
+      const tapCommand = (command) => phone.tap(`#controls button[data-command="${command}"]:not([hidden])`);
+      const entry = await phone.$$eval('#catalog-rows .name', (names) => names.findIndex((n) => n.textContent === '2squ.osz'));
+      await phone.tap(`#catalog-rows button[data-entry="${entry}"]`);
+      await waitForTitle(phone, '2squ.osz');
+      await until(() => filmviewPage.shown.mode === 'play', 'playing');
+      await phone.tap('#play-pause');
+      await until(() => filmviewPage.shown.mode === 'step', 'paused');
+      await phone.tap('#play-pause');
+      await until(() => filmviewPage.shown.mode === 'play', 'playing again');
+      await phone.tap('#play-pause');
+      await until(() => filmviewPage.shown.mode === 'step', 'paused again');
+      const frame = (await shown()).frame;
+      await tapCommand('StepOn');
+      await phone.waitForFunction((f) => filmviewPage.shown.frame !== f, { timeout: 10000 }, frame);
+      for (let i = 0; i < 3 && (await shown()).view !== 'wigner'; ++i) {
+        const view = (await shown()).view;
+        await tapCommand('CycleView');
+        await phone.waitForFunction((v) => filmviewPage.shown.view !== v, { timeout: 20000 }, view);
+      }
+      if ((await shown()).view !== 'wigner') throw new Error('no Wigner view: ' + (await shown()).view);
+      const asked = await phone.evaluate(() => filmviewPage.lineRequests);
+      await tapCommand('ComputeCoherent');
+      // α (two parts), half-width, frames, points and N as offered; then a new name.
+      for (let line = 1; line <= 6; ++line) {
+        await phone.waitForFunction((n) => filmviewPage.lineRequests >= n, { timeout: 10000 }, asked + line);
+        await tapCommand('TakeLine');
+      }
+      await phone.waitForFunction((n) => filmviewPage.lineRequests >= n, { timeout: 10000 }, asked + 7);
+      await phone.type('#line', 'touch1');
+      await tapCommand('TakeLine');
+      await waitForTitle(phone, 'touch1.osz', 60000);
+      await until(() => filmviewPage.atPlayerScreen && filmviewPage.shown.view === 'wigner', 'the new film in the Wigner view');
+      if (!(await shown()).film.includes('kind=coherent')) throw new Error('not a coherent film: ' + (await shown()).film);
+      await phone.tap('#gif');
+      const gif = await downloaded('touch1.gif');
+      if (gif.subarray(0, 4).toString() !== 'GIF8') throw new Error('no GIF');
+      await phone.evaluate(async () => Module.filmviewStore.remove(filmviewPage.folder + '/touch1.osz'));
+    } finally {
+      await phone.close();
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }
+    // The first page heard of the film and its removal: its catalog is the folder's again.
+    await page.waitForFunction(() => !FS.readdir(filmviewPage.folder).includes('touch1.osz'), { timeout: 10000 });
+    await press(page, ['l']);
+    await page.waitForFunction(() => filmviewPage.catalog.entries.length ===
+      FS.readdir(filmviewPage.folder).filter((n) => /\.osz$/i.test(n)).length, { timeout: 10000 });
   });
 
   await test('a screen reader hears the title line, view, mode and frame when they change, not at every frame', async () => {
@@ -288,10 +423,10 @@ export async function classTests({ test, page: currentPage, openPage, openAt, ne
       const laid = await p.evaluate(() => {
         const shown = (id) => document.getElementById(id).checkVisibility();
         return { screen: document.getElementById('screen').getBoundingClientRect().width, inner: innerWidth,
-          shown: ['fullscreen', 'copy-link', 'whole-page', 'files', 'save', 'tasten'].filter(shown),
+          shown: ['play-pause', 'fullscreen', 'copy-link', 'whole-page', 'files', 'save', 'tasten', 'catalog'].filter(shown),
           whole: document.getElementById('whole-page').href };
       });
-      if (laid.shown.join() !== 'fullscreen,copy-link,whole-page') throw new Error('shown: ' + laid.shown);
+      if (laid.shown.join() !== 'play-pause,fullscreen,copy-link,whole-page') throw new Error('shown: ' + laid.shown);
       if (laid.screen < laid.inner - 1) throw new Error(`the screen is ${laid.screen} of ${laid.inner} px`);
       if (laid.whole.includes('embed')) throw new Error('the whole page is ' + laid.whole);
     } finally {

@@ -429,6 +429,12 @@ await test('the language chosen on the page is the screen\'s, kept across a relo
     const label = await page.$eval('#fullscreen', (button) => button.textContent);
     if (label !== (language === 'en' ? 'Full screen' : 'Vollbild'))
       throw new Error(`the ${language} page labels its full-screen button "${label}"`);
+    // The controls in the screen's language, the key that answers yes too.
+    const words = await page.evaluate(() => [document.querySelector('#controls [data-group="play"] h2').textContent,
+      document.querySelector('#controls button[data-command="Yes"] kbd').textContent,
+      document.querySelector('#controls button[data-command="Play"] span').textContent]);
+    const wanted = language === 'en' ? ['Play and step', 'Y', 'play the film'] : ['Abspielen und Schritte', 'J', 'Film abspielen'];
+    if (words.join() !== wanted.join()) throw new Error(`the ${language} controls say ${words}`);
     await loadFilm(page, '2squ.osz');
     await press(page, ['h']);
     await sleep(300);

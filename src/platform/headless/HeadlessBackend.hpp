@@ -25,18 +25,27 @@ class HeadlessBackend final : public Backend {
   Colour BorderColour() const override { return borderColour_; }
   void ToggleFullScreen() override {}
   void ShowKeyMode(std::string_view mode) override { keyModes_.emplace_back(mode); }
+  void SetShownCatalog(const ShownCatalog& catalog) override {
+    catalog_ = catalog;
+    ++catalogsTold_;
+  }
 
   const std::string& Title() const { return title_; }
   /// The modes of the keys a page would have been told of, in turn.
   const std::vector<std::string>& KeyModes() const { return keyModes_; }
   /// How many presents waited for a retrace (page flips shown).
   int RetracePresents() const { return retracePresents_; }
+  /// The catalog a page was told last, and how often it was told.
+  const ShownCatalog& Catalog() const { return catalog_; }
+  int CatalogsTold() const { return catalogsTold_; }
 
  private:
   std::string title_ = "filmview";       // what a window would carry as its title
   Colour borderColour_ = Colour::Black;  // the colour around the picture
   int retracePresents_ = 0;              // page flips presented
   std::vector<std::string> keyModes_;    // ShowKeyMode's modes, in turn
+  ShownCatalog catalog_;                 // the catalog last told
+  int catalogsTold_ = 0;                 // SetShownCatalog's calls
 };
 
 }  // namespace filmview

@@ -55,6 +55,12 @@ EM_JS(void, PageSetShownState,
         });
       });
 
+// The catalog, entry by entry, then its page.
+EM_JS(void, PageCatalogEntry, (const char* fileName, const char* description),
+      { Module.filmviewPage.catalogEntry(UTF8ToString(fileName), UTF8ToString(description)); });
+EM_JS(void, PageSetCatalog, (int firstShown, int rowsPerPage),
+      { Module.filmviewPage.setCatalog(firstShown, rowsPerPage); });
+
 // The picture on the page's canvas, for the page's PNG download; null while no run shows one.
 // A page has one canvas and one run at a time, so one back end shows it.
 const Page* shownPicture = nullptr;
@@ -136,6 +142,11 @@ class WebBackend final : public Backend {
   void SetShownFilm(const std::string& diskName) override { PageSetShownFilm(diskName.c_str()); }
   void SetAtPlayerScreen(bool shown) override { PageSetAtPlayerScreen(shown); }
   void ShowKeyMode(std::string_view mode) override { PageShowKeyMode(std::string(mode).c_str()); }
+  void SetShownCatalog(const ShownCatalog& catalog) override {
+    for (const ShownCatalog::Entry& entry : catalog.entries)
+      PageCatalogEntry(entry.fileName.c_str(), entry.description.c_str());
+    PageSetCatalog(catalog.firstShown, catalog.rowsPerPage);
+  }
   void SetShownState(const ShownState& shown) override {
     PageSetShownState(shown.title.c_str(), shown.view.c_str(), shown.mode.c_str(), shown.frame,
                       shown.frames, shown.frameDelay, shown.film.c_str(), shown.settled);
@@ -177,6 +188,10 @@ class WebBackend final : public Backend {
       if (kind == kEntryMark) {
         keyboard.PushKeyCodes(std::exchange(codes, {}));
         at = mark + 1;
+      } else if (kind == kChoiceMark) {
+        keyboard.PushKeyCodes(std::exchange(codes, {}));
+        if (mark + 1 < keys.size()) keyboard.PushChoice(static_cast<std::uint8_t>(keys[mark + 1]));
+        at = mark + 2;
       } else if (kind == kCommandMark) {
         at = mark + 2;
         const auto command =
@@ -203,7 +218,7 @@ class WebBackend final : public Backend {
 
   static constexpr char kMarks[] = {static_cast<char>(kCommandMark),
                                     static_cast<char>(kPointerMark), static_cast<char>(kEntryMark),
-                                    0};
+                                    static_cast<char>(kChoiceMark), 0};
 
   Page latest_{};         // the picture last presented
   bool pending_ = false;  // latest_ is not on the canvas yet

@@ -90,7 +90,7 @@ void WaitForKeyOrPointer(Screen& screen, const std::function<bool(const PointerE
   Keyboard& keyboard = screen.keyboard();
   for (;;) {
     const Keyboard::Ahead ahead = keyboard.Poll();
-    if (ahead == Keyboard::Ahead::Key) return;
+    if (ahead == Keyboard::Ahead::Key || ahead == Keyboard::Ahead::Choice) return;
     if (ahead == Keyboard::Ahead::Nothing) {
       screen.backend().WaitForEvents(keyboard, kEventWaitMs);
     } else if (matters(*keyboard.PeekPointer())) {
