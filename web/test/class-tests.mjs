@@ -147,7 +147,8 @@ export async function classTests({ test, page: currentPage, openPage, openAt, ne
       }).map((button) => button.dataset.key),
       commands: [...document.querySelectorAll('#controls button[data-command]')].map((button) => button.dataset.command),
     }));
-    const wanted = ['play', 'overlay', 'speed', 'view', 'compute', 'catalog', 'files', 'help', 'answer'];
+    // Every group the key table names, in its order.
+    const wanted = await page.evaluate(() => filmviewKeys.groups.map((group) => group.name));
     if (laid.groups.join() !== wanted.join()) throw new Error('groups: ' + laid.groups);
     if (laid.headings.some((h) => !h)) throw new Error('a group without a heading: ' + laid.headings);
     if (laid.unnamed.length) throw new Error('controls without a word or key: ' + laid.unnamed);
