@@ -130,7 +130,7 @@ install: deps-run
 
 # clang-format comes from scripts/packages.txt like every other tool.
 format: deps
-	find src tests bench fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
+	find src tests bench fuzz tools web -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 # The web page: build-web/filmview.html, made by Debian's em++; the programs it runs at build
 # time (font tables, the first visit's films) come from the native tree.

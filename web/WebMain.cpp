@@ -11,15 +11,15 @@
 #include <emscripten.h>  // EMSCRIPTEN_KEEPALIVE
 #include <unistd.h>      // chdir
 
-#include "film/FilmCompute.hpp"  // Compute in either arithmetic
 #include "display/PanelLayout.hpp"  // kFilmPanels: the player's film
+#include "film/FilmCompute.hpp"     // Compute in either arithmetic
 #include "film/FrameWorkers.hpp"
-#include "film/States.hpp"        // MakeSqueezedState
-#include "numerics/OscEigen.hpp"  // InitOscEigen
+#include "film/States.hpp"              // MakeSqueezedState
+#include "numerics/OscEigen.hpp"        // InitOscEigen
 #include "platform/web/WebBackend.hpp"  // WebShownPicture
 #include "platform/web/WebPage.hpp"
-#include "player/pictures/Export.hpp"  // ExportPng
 #include "player/Filmview.hpp"
+#include "player/pictures/Export.hpp"  // ExportPng
 
 namespace filmview {
 

@@ -22,9 +22,9 @@
 #include "platform/Platform.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "player/Filmview.hpp"  // RunFilmview
+#include "player/Player.hpp"
 #include "player/pictures/Export.hpp"       // kExportWidth, SourceRow, ScaledRow
 #include "player/pictures/GifEncoding.hpp"  // EncodeGif, both writers
-#include "player/Player.hpp"
 
 namespace filmview {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "film/Film.hpp"
-#include "film/FrameWorkers.hpp"  // the threads a view may compute on
-#include "film/Traces.hpp"        // PhasePoint: the classical twin
+#include "film/FrameWorkers.hpp"     // the threads a view may compute on
+#include "film/Traces.hpp"           // PhasePoint: the classical twin
 #include "measurement/Outcomes.hpp"  // Observable: what a view's curve can measure
 
 namespace filmview {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <functional>  // FrameShown
+#include <limits>
 #include <memory>
 #include <span>
-#include <limits>
 
 #include "film/Film.hpp"
 #include "film/FrameWorkers.hpp"  // the threads a computation is lent

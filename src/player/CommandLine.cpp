@@ -4,11 +4,11 @@
 #include <set>
 #include <utility>
 
-#include "language/Language.hpp"       // IsAvailableLanguage, LanguageChoices
+#include "language/Language.hpp"              // IsAvailableLanguage, LanguageChoices
 #include "measurement/MeasurementRandom.hpp"  // ParseSeed
-#include "player/KeyTable.hpp"         // UsageKeyLines
-#include "player/pictures/Export.hpp"  // kLargestExportScale
-#include "text/Case.hpp"               // EndsWithIgnoringCase: extensions in either case
+#include "player/KeyTable.hpp"                // UsageKeyLines
+#include "player/pictures/Export.hpp"         // kLargestExportScale
+#include "text/Case.hpp"                      // EndsWithIgnoringCase: extensions in either case
 
 namespace filmview {
 

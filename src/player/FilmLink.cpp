@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "player/dialog/DialogInput.hpp"  // AngleInDegrees: the angle as the dialog asks for it
-#include "text/CodePage.hpp"       // Cp437ToShownUtf8: the title as the screen shows it
+#include "text/CodePage.hpp"              // Cp437ToShownUtf8: the title as the screen shows it
 
 namespace filmview {
 

@@ -131,8 +131,8 @@ std::vector<KeyRow> MakeTable() {
        "0 clears it, PgUp/PgDn more levels; presets N |n>,\n"
        "U |0>+|1>, + and - the cats, Del all cleared;\n"
        "F plays it, S keeps it (NAME.ber, NAME.osz), Esc leaves"},
-      {M::Player, C::NewFileList, 0, Code('L'), "L", "L", N_("neue Dateiliste"), G::Catalog, "", "L",
-       "read the list of film files again"},
+      {M::Player, C::NewFileList, 0, Code('L'), "L", "L", N_("neue Dateiliste"), G::Catalog, "",
+       "L", "read the list of film files again"},
       {M::Player, C::ListUp, 0, Codes(CommandKey::Up), "ArrowUp", "\xE2\x86\x91", N_("Liste hoch"),
        G::Catalog, "", "Up, Down", "catalog one page up or down"},
       {M::Player, C::ListDown, 0, Codes(CommandKey::Down), "ArrowDown", "\xE2\x86\x93",
@@ -142,8 +142,8 @@ std::vector<KeyRow> MakeTable() {
       {M::Player, C::Slower, 0, Code('*'), "*", "*", N_("langsamer"), G::Speed, "", "", ""},
       {M::Player, C::Fastest, 0, Codes(CommandKey::Backspace), "Backspace", "\xE2\x86\x90",
        N_("so schnell wie m\x94glich"), G::Speed, "", "", ""},
-      {M::Player, C::ShowReIm, 0, Code('C'), "C", "C", N_("Real- und Imagin\x84rteil"), G::View,
-       "", "C", "also the real and imaginary parts of the coefficients"},
+      {M::Player, C::ShowReIm, 0, Code('C'), "C", "C", N_("Real- und Imagin\x84rteil"), G::View, "",
+       "C", "also the real and imaginary parts of the coefficients"},
       {M::Player, C::CycleView, 0, Code('D'), "D", "D", N_("Darstellung wechseln"), G::View,
        N_("D Darstellung wechseln: Ortsdichte, Impulsdichte, Wigner-Funktion, Re/Im, Phase"), "D",
        "density panel: position, momentum, Wigner, Re/Im, phase"},

@@ -16,7 +16,7 @@
 #include "film/Film.hpp"
 #include "film/FrameWorkers.hpp"         // the program's threads, lent for every computation
 #include "measurement/Measurements.hpp"  // the outcomes measured and their histograms
-#include "platform/Backend.hpp"   // ShownCatalog
+#include "platform/Backend.hpp"          // ShownCatalog
 #include "platform/PointerEvent.hpp"
 #include "platform/Screen.hpp"
 #include "player/KeyTable.hpp"  // KeyMode
@@ -193,8 +193,8 @@ class Player {
   std::size_t stripLines_ = 0;               // lines of the message strip on the pages, or 0
   bool catalogShown_ = false;  // the catalog panel is on the screen, so its rows can be clicked
   Measurements measurements_{ClockSeed()};  // the outcomes since the histograms were cleared
-  bool collapsed_ = false;  // an energy outcome's eigenstate is shown until the next key
-  ShownCatalog catalogTold_;   // what the back end was last told of the catalog
+  bool collapsed_ = false;    // an energy outcome's eigenstate is shown until the next key
+  ShownCatalog catalogTold_;  // what the back end was last told of the catalog
 };
 
 }  // namespace filmview

@@ -133,8 +133,10 @@ TEST_P(FilmVsDirect, DoubleDouble_SameLevelsAndShapes) {
   auto pairs = PlayerFilm();
   c.prepare(*film);
   c.prepare(*pairs);
-  ASSERT_EQ(Compute(*film, c.numberStates, TestWorkers(), {}, FilmArithmetic::LongDouble), ComputeStatus::Done);
-  ASSERT_EQ(Compute(*pairs, c.numberStates, TestWorkers(), {}, FilmArithmetic::DoubleDouble), ComputeStatus::Done);
+  ASSERT_EQ(Compute(*film, c.numberStates, TestWorkers(), {}, FilmArithmetic::LongDouble),
+            ComputeStatus::Done);
+  ASSERT_EQ(Compute(*pairs, c.numberStates, TestWorkers(), {}, FilmArithmetic::DoubleDouble),
+            ComputeStatus::Done);
   // Eigenfunctions beyond double's range are beyond double-double's too.
   EXPECT_EQ(pairs->eigenSamples->inDoubleDoubleRange, c.fastEigenfunctions);
   EXPECT_EQ(pairs->extremePeakFrame, film->extremePeakFrame);

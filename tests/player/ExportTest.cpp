@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "FailingCalls.hpp"
-#include "SanitizerReports.hpp"    // MarkSanitizerReports
-#include "ScratchDirectory.hpp"    // ScratchDirectory, ReadBytes, DirectoryNames
-#include "platform/Png.hpp"        // ReadPngRgb
+#include "SanitizerReports.hpp"             // MarkSanitizerReports
+#include "ScratchDirectory.hpp"             // ScratchDirectory, ReadBytes, DirectoryNames
+#include "platform/Png.hpp"                 // ReadPngRgb
 #include "player/pictures/GifEncoding.hpp"  // EncodeGif through either writer
 
 namespace filmview {

@@ -180,8 +180,8 @@ TEST(GoldenScreen, Builder_ClocksDensityAndMessage) {
       "{release 132 204}{Del}F{shot builder-refused.png}{PgDn}{Right}{Up}{shot builder-page-2.png}"
       "{Esc}{Esc}");
   RunHeadless("E+1{Enter}0{Enter}{shot en-builder-cat.png}{Esc}{Esc}", {}, "en");
-  ExpectGolden({"builder-open.png", "builder-drag.png", "builder-refused.png",
-                "builder-page-2.png", "en-builder-cat.png"});
+  ExpectGolden({"builder-open.png", "builder-drag.png", "builder-refused.png", "builder-page-2.png",
+                "en-builder-cat.png"});
 }
 
 TEST(GoldenScreen, CoefficientFile_ShapePanels) {

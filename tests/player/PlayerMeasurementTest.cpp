@@ -21,9 +21,9 @@
 #include "files/FilmFile.hpp"            // SaveFilm: a number-state film to load
 #include "film/FilmCompute.hpp"          // Compute
 #include "numerics/OscEigen.hpp"
-#include "platform/headless/HeadlessBackend.hpp"
 #include "platform/Platform.hpp"
-#include "platform/Png.hpp"     // ReadPng, ReadPngRgb
+#include "platform/Png.hpp"  // ReadPng, ReadPngRgb
+#include "platform/headless/HeadlessBackend.hpp"
 #include "player/Filmview.hpp"  // RunFilmview
 #include "player/Player.hpp"
 
@@ -153,7 +153,8 @@ TEST_F(Measuring, KeysOfEachView_MeasureWhatItsCurveShows) {
       {"DX", Observable::Momentum},
       {"DDX", std::nullopt},  // the Wigner view draws no density curve
       {"R", std::nullopt},    // nothing to repeat yet
-      {"DX" + backToPosition + "R", Observable::Position},  // R measures as X does in the view shown
+      {"DX" + backToPosition + "R",
+       Observable::Position},  // R measures as X does in the view shown
   };
   StartUp();
   for (const auto& c : cases) {

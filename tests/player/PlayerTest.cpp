@@ -39,7 +39,7 @@
 #include "platform/Png.hpp"  // ReadPng, for snapshots
 #include "platform/headless/HeadlessBackend.hpp"
 #include "player/dialog/DialogInput.hpp"  // OfferedReal
-#include "text/CodePage.hpp"       // Cp437ToShownUtf8, as the messages are written
+#include "text/CodePage.hpp"              // Cp437ToShownUtf8, as the messages are written
 
 namespace filmview {
 

@@ -4,8 +4,8 @@
 #include "language/Language.hpp"      // Tr: the texts in the chosen language
 #include "platform/Backend.hpp"       // ShowKeyMode
 #include "platform/Screen.hpp"
-#include "player/builder/BuilderFilm.hpp"
 #include "player/KeyTable.hpp"  // KeyModeName
+#include "player/builder/BuilderFilm.hpp"
 
 namespace filmview {
 
