@@ -34,33 +34,21 @@ namespace {
 
 constexpr char kTitlePrefix[] = "filmview \xE2\x80\x94 ";  // "filmview — "
 
-// The back end hears that the player's screen is shown while this lives.
-class AtPlayerScreen {
+// Whether the player's screen is shown, told to the back end while this lives and the other way
+// round when it goes (also when a closed window ends the run there): shown for the playback
+// loop, not shown for a screen or dialog of its own.
+class PlayerScreenShown {
  public:
-  explicit AtPlayerScreen(Backend& backend) : backend_(backend) {
-    backend_.SetAtPlayerScreen(true);
+  PlayerScreenShown(Backend& backend, bool shown) : backend_(backend), shown_(shown) {
+    backend_.SetAtPlayerScreen(shown_);
   }
-  AtPlayerScreen(const AtPlayerScreen&) = delete;
-  AtPlayerScreen& operator=(const AtPlayerScreen&) = delete;
-  ~AtPlayerScreen() { backend_.SetAtPlayerScreen(false); }
+  PlayerScreenShown(const PlayerScreenShown&) = delete;
+  PlayerScreenShown& operator=(const PlayerScreenShown&) = delete;
+  ~PlayerScreenShown() { backend_.SetAtPlayerScreen(!shown_); }
 
  private:
   Backend& backend_;
-};
-
-// The back end hears that the player's screen is left while this lives (a screen or dialog of
-// its own), and shown again when it goes, also when a closed window ends the run there.
-class AwayFromPlayerScreen {
- public:
-  explicit AwayFromPlayerScreen(Backend& backend) : backend_(backend) {
-    backend_.SetAtPlayerScreen(false);
-  }
-  AwayFromPlayerScreen(const AwayFromPlayerScreen&) = delete;
-  AwayFromPlayerScreen& operator=(const AwayFromPlayerScreen&) = delete;
-  ~AwayFromPlayerScreen() { backend_.SetAtPlayerScreen(true); }
-
- private:
-  Backend& backend_;
+  const bool shown_;  // what was told at the start
 };
 
 // The next key's codes, upper-cased: 0 and the scan code for an extended key. Only a leading 0
@@ -242,7 +230,7 @@ void Player::RescanCatalog() {
 }
 
 void Player::RunLoop() {
-  const AtPlayerScreen atPlayer(screen_.backend());
+  const PlayerScreenShown atPlayer(screen_.backend(), true);
   ShowMessageStrip();  // what start-up reported
   TellShownState(state_.playMode != PlayMode::SingleStep);
   TellCatalog();
@@ -498,7 +486,7 @@ void Player::NewFileList() {
 }
 
 void Player::WhiteScreen() {
-  const AwayFromPlayerScreen away(screen_.backend());
+  const PlayerScreenShown away(screen_.backend(), false);
   catalogShown_ = false;
   Graphics& graphics = screen_.graphics();
   graphics.SetFillStyle(Colour::White);
@@ -513,7 +501,7 @@ void Player::WhiteScreen() {
 }
 
 void Player::ComputeDialogKey(StateKind kind) {
-  const AwayFromPlayerScreen away(screen_.backend());
+  const PlayerScreenShown away(screen_.backend(), false);
   if (RunComputationDialog(kind)) {
     measurements_.Clear();
     Report(catalog_.ScanFilmFiles());
@@ -526,7 +514,7 @@ void Player::ComputeDialogKey(StateKind kind) {
 }
 
 void Player::BuildState() {
-  const AwayFromPlayerScreen away(screen_.backend());
+  const PlayerScreenShown away(screen_.backend(), false);
   catalogShown_ = false;
   BuilderOutcome outcome = BuilderOutcome::Stay;
   {
@@ -610,7 +598,7 @@ void Player::DrawOverlay() {
 }
 
 void Player::ShowHelp() {
-  const AwayFromPlayerScreen away(screen_.backend());
+  const PlayerScreenShown away(screen_.backend(), false);
   screen_.CloseGraph();
   ShowKeyMode(KeyMode::Help);
   WriteHelpPage(HelpLines(film_));
