@@ -529,6 +529,8 @@ void Player::BuildState() {
     DrawOverlay();
     return;
   }
+  // A film built here is another film: the histograms of the one before go.
+  measurements_.Clear();
   NoteFilmFile(outcome == BuilderOutcome::Kept);
   if (outcome == BuilderOutcome::Kept) Report(catalog_.ScanFilmFiles());
   RedrawPanels();
