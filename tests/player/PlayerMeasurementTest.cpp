@@ -207,6 +207,17 @@ TEST_F(Measuring, AnotherFilm_ClearsTheHistograms) {
   EXPECT_EQ(measurements().grid().preparations(), 0u);
 }
 
+TEST_F(Measuring, FilmPlayedFromTheBuilder_ClearsTheHistograms) {
+  StartUp();
+  Keys("XMR");
+  ASSERT_GT(measurements().energy().preparations(), 0u);
+  Type("F");  // what the builder reads: its state played as a film
+  Keys("E");
+  EXPECT_EQ(film().fileName, "eigen.osz");
+  EXPECT_EQ(measurements().energy().preparations(), 0u);
+  EXPECT_EQ(measurements().grid().preparations(), 0u);
+}
+
 /// The screen a headless run of keys leaves in shot.png, in the working directory.
 Page ScreenAfter(const std::string& keys) {
   std::ostringstream out, err;
