@@ -61,7 +61,7 @@ bool RunScriptFirst(Player& player, Screen& screen, std::ostream& err) {
     player.RunLoop();
   } catch (const QuitRequested&) {
   }
-  if (screen.InGraphics()) return true;
+  if (screen.InGraphics() && player.AtPlayerScreen()) return true;
   err << "filmview: --export: the key script ends away from the player's screen\n";
   return false;
 }
