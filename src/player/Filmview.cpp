@@ -96,7 +96,9 @@ std::optional<std::uint64_t> MeasurementSeed(const CommandLine& commandLine, std
   const char* text = std::getenv("FILMVIEW_SEED");
   if (text == nullptr || *text == '\0') return std::nullopt;
   const auto seed = ParseSeed(text);
-  if (!seed) err << "filmview: FILMVIEW_SEED is not a whole number from 0 up; the clock seeds\n";
+  if (!seed)
+    err << "filmview: FILMVIEW_SEED is not a whole number from 0 to 18446744073709551615; the "
+           "clock seeds\n";
   return seed;
 }
 
