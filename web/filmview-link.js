@@ -22,6 +22,9 @@ const lessonLink = (() => {
   const kDialogKey = { squeezed: 'Q', coherent: 'K', number: 'N' };
 
   const isNumber = (text) => /^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(text);
+  // A number the program reads: one beyond its range (1e9999) would be asked again by the
+  // dialog, and every later answer would go to the prompt before its own.
+  const isReal = (text) => isNumber(text) && Number.isFinite(Number(text));
   const wholeIn = (low, high) => (text) => /^\d+$/.test(text) && Number(text) >= low && Number(text) <= high;
   // The complex number "a", "a+bi", "a-bi" or "bi" as [re, im] texts; null when it is none.
   function readComplex(text) {
@@ -31,15 +34,15 @@ const lessonLink = (() => {
     let im = match[2] === undefined ? '0' : match[2];
     if (im === '' || im === '+') im = '1';
     if (im === '-') im = '-1';
-    return isNumber(re) && isNumber(im) ? [re, im] : null;
+    return isReal(re) && isReal(im) ? [re, im] : null;
   }
   const writeComplex = (re, im) => (Number(im) === 0 ? re : `${Number(re) === 0 ? '' : re}${im.startsWith('-') ? '' : '+'}${im}i`);
 
   const kChecks = {
     alpha: (text) => readComplex(text) !== null,
-    s: isNumber,
+    s: isReal,
     theta: wholeIn(0, 359),
-    xmax: (text) => isNumber(text) && Number(text) > 0,
+    xmax: (text) => isReal(text) && Number(text) > 0,
     frames: wholeIn(0, 255),
     points: wholeIn(1, 65535),
     N: wholeIn(0, kMaxCoefficients - 1),
@@ -48,7 +51,9 @@ const lessonLink = (() => {
     phase: wholeIn(0, 1),
     c: (text) => {
       const list = text.split(';');
-      return list.length <= kMaxCoefficients && list.every((c) => /^[^,]+(,[^,]+)?$/.test(c) && c.split(',').every(isNumber));
+      // A list of zeros is no film either: its file would only be refused in the folder.
+      return list.length <= kMaxCoefficients && list.every((c) => /^[^,]+(,[^,]+)?$/.test(c) && c.split(',').every(isReal)) &&
+        list.some((c) => c.split(',').some((part) => Number(part) !== 0));
     },
     view: (text) => kViews.includes(text),
     mode: (text) => kModes.includes(text),

@@ -204,7 +204,9 @@ void StateBuilder::Refresh() {
   scaleTop_ = std::max<long double>(kLeastScaleTop, peak);
   for (int j = 0; j <= points; ++j) {
     const long double level = std::round(density_.densities[j] / scaleTop_ * 255);
-    density_.levels[j] = static_cast<std::uint8_t>(std::clamp(level, 0.0L, 255.0L));
+    // A damaged film's wild coefficients give no density: drawn as none.
+    density_.levels[j] =
+        std::isnan(level) ? 0 : static_cast<std::uint8_t>(std::clamp(level, 0.0L, 255.0L));
   }
 }
 

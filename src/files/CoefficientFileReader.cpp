@@ -187,7 +187,12 @@ void ReadTitle(std::string_view line, CoefficientText& file) {
   const bool ascii = std::all_of(line.begin(), line.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   std::optional<Cp437Text> converted;
-  if (!ascii) converted = Utf8ToCp437Replacing(line);
+  if (!ascii) {
+    // Editors that mark their UTF-8 (Windows' Notepad) begin the file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = line.starts_with(kByteOrderMark);
+    converted = Utf8ToCp437Replacing(marked ? line.substr(kByteOrderMark.size()) : line);
+  }
   file.title = converted ? std::move(converted->text) : std::string(line);
   file.title.resize(std::min(file.title.size(), kTitleLength));
   file.titleReplaced = converted && converted->replaced;

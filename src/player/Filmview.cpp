@@ -61,7 +61,7 @@ bool RunScriptFirst(Player& player, Screen& screen, std::ostream& err) {
     player.RunLoop();
   } catch (const QuitRequested&) {
   }
-  if (screen.InGraphics()) return true;
+  if (screen.InGraphics() && player.AtPlayerScreen()) return true;
   err << "filmview: --export: the key script ends away from the player's screen\n";
   return false;
 }
@@ -96,7 +96,9 @@ std::optional<std::uint64_t> MeasurementSeed(const CommandLine& commandLine, std
   const char* text = std::getenv("FILMVIEW_SEED");
   if (text == nullptr || *text == '\0') return std::nullopt;
   const auto seed = ParseSeed(text);
-  if (!seed) err << "filmview: FILMVIEW_SEED is not a whole number from 0 up; the clock seeds\n";
+  if (!seed)
+    err << "filmview: FILMVIEW_SEED is not a whole number from 0 to 18446744073709551615; the "
+           "clock seeds\n";
   return seed;
 }
 

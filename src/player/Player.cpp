@@ -89,6 +89,7 @@ std::optional<int> Player::RowPressed(const PointerEvent& event) const {
 }
 
 void Player::ShowKeyMode(KeyMode mode) {
+  keyMode_ = mode;
   screen_.backend().ShowKeyMode(KeyModeName(mode));
 }
 

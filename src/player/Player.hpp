@@ -83,6 +83,9 @@ class Player {
   /// Returns from the eigenstate an energy outcome shows to the screen of the prepared state:
   /// the same mode, frame, overlay, view and catalog page; nothing while none is shown.
   void EndCollapse();
+  /// Whether the player's own screen is shown, not the help, white or builder screen or a
+  /// dialog: the one screen an export's key script may leave for the picture.
+  bool AtPlayerScreen() const { return keyMode_ == KeyMode::Player; }
 
  private:
   friend class PlayerTestAccess;  // single commands and passes, and settings set directly
@@ -193,8 +196,9 @@ class Player {
   std::size_t stripLines_ = 0;               // lines of the message strip on the pages, or 0
   bool catalogShown_ = false;  // the catalog panel is on the screen, so its rows can be clicked
   Measurements measurements_{ClockSeed()};  // the outcomes since the histograms were cleared
-  bool collapsed_ = false;    // an energy outcome's eigenstate is shown until the next key
-  ShownCatalog catalogTold_;  // what the back end was last told of the catalog
+  bool collapsed_ = false;             // an energy outcome's eigenstate is shown until the next key
+  ShownCatalog catalogTold_;           // what the back end was last told of the catalog
+  KeyMode keyMode_ = KeyMode::Player;  // the screen shown, by the keys it takes
 };
 
 }  // namespace filmview

@@ -228,6 +228,14 @@ TEST_F(Builder, Density_FollowsTheState) {
   EXPECT_LT(builder_.density().densities[63], 0.01) << "|1> vanishes at x = 0";
   builder_.Clear();
   for (int j = 0; j <= 127; ++j) EXPECT_EQ(builder_.density().levels[j], 0) << j;
+  // A damaged film's NaN coefficients give no density to draw.
+  auto damaged = MakePlayerFilm();
+  damaged->kind = Kind::CoefficientFile;
+  damaged->maxCoefficient = 1;
+  damaged->coefficients[0].SetValue(std::nanl(""), 0);
+  damaged->coefficients[1].SetValue(1, 0);
+  builder_.StartFrom(*damaged, 0);
+  for (int j = 0; j <= 127; ++j) EXPECT_EQ(builder_.density().levels[j], 0) << "NaN, " << j;
 }
 
 }  // namespace

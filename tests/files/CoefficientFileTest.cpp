@@ -99,6 +99,21 @@ std::vector<AcceptedCase> AcceptedCases() {
        {{1, 0}},
        {},
        std::string(254, 't') + "\x94"},
+      {"the byte-order mark of an editor's UTF-8 file is no character of the title",
+       "\xEF\xBB\xBF"
+       "Schr\xC3\xB6"
+       "dinger\r\n6 15 127\r\n0 0\r\n1 0\r\n",
+       "6 15 127 0 tp",
+       {{1, 0}},
+       {},
+       "Schr\x94"
+       "dinger"},
+      {"nor of an ASCII one",
+       "\xEF\xBB\xBFTitel\r\n6 15 127\r\n0 0\r\n1 0\r\n",
+       "6 15 127 0 tp",
+       {{1, 0}},
+       {},
+       "Titel"},
       {"a title that is no UTF-8 stays CP437",
        "Schr\x94"
        "dinger \xE0=\xF1"

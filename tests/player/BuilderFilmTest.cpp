@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -161,6 +162,34 @@ TEST_F(BuilderFilm, RefusedSave_LosesNothing) {
   builder_.Clear();
   EXPECT_FALSE(KeepBuiltState(*film_, builder_, "t", "mine", TestWorkers()).computed);
   EXPECT_EQ(ReadBytes("mine.ber"), "old coefficients") << "an empty state is not kept";
+}
+
+TEST_F(BuilderFilm, StateWithoutNorm_NeitherPlayedNorKept) {
+  // A damaged film's wild coefficients reach the builder as its start point.
+  WriteBytes("mine.ber", "old coefficients");
+  const std::string refusal = "Film nicht berechnet: Koeffizienten nicht normierbar";
+  struct Wild {
+    const char* what;
+    long double value;
+  };
+  for (const Wild wild : {Wild{"NaN", std::nanl("")}, Wild{"infinite", HUGE_VALL},
+                          Wild{"its square overflows", 1e4000L}}) {
+    auto damaged = MakeFilm();
+    damaged->kind = Kind::CoefficientFile;
+    damaged->maxCoefficient = 2;
+    damaged->coefficients[0].SetValue(1, 0);
+    damaged->coefficients[2].SetValue(0, wild.value);
+    builder_.StartFrom(*damaged, 0);
+    const std::string before = FilmSnapshot(*film_);
+    const Status played = PlayBuiltState(*film_, builder_, TestWorkers());
+    EXPECT_EQ(played.message(), refusal) << wild.what;
+    const CoefficientLoad kept = KeepBuiltState(*film_, builder_, "t", "mine", TestWorkers());
+    EXPECT_FALSE(kept.computed) << wild.what;
+    EXPECT_EQ(kept.messages, std::vector<std::string>{refusal}) << wild.what;
+    EXPECT_EQ(ReadBytes("mine.ber"), "old coefficients") << wild.what << ": no file unreadable";
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"mine.ber"}) << wild.what;
+    EXPECT_EQ(FilmSnapshot(*film_), before) << wild.what;
+  }
 }
 
 class BuilderQuestions : public ::testing::Test {

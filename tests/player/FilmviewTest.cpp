@@ -313,6 +313,48 @@ TEST_F(Filmview, ThreadSetting_SameFilmBadOneSaid) {
   }
 }
 
+TEST_F(Filmview, SeedFromTheEnvironment_AsTheOptionsBadOneSaid) {
+  Write("zwei.ber", "Zwei Zustaende\r\n6.0 15 127\r\n1 1\r\n1.0 0.0\r\n0.0 1.0\r\n");
+  ASSERT_EQ(Headless("{Esc}", {"zwei"}).exitCode, 0);
+  // The picture of 101 energies measured: the same seed draws the same histogram.
+  const auto measured = [this](const char* seed, std::vector<std::string> more) {
+    RunOptions options;
+    options.locale.emplace_back("FILMVIEW_SEED", seed);  // the environment of the run
+    std::vector<std::string> arguments = {"--keys", "MR",     "--export",
+                                          "h.png",  "--film", "zwei.osz"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    const Outcome outcome = Run(arguments, false, options);
+    EXPECT_EQ(outcome.exitCode, 0) << seed << ": " << outcome.err;
+    return std::pair{outcome.err, ReadBytes(dir_ / "h.png")};
+  };
+  const auto [quiet, seven] = measured("", {"--seed", "7"});
+  ASSERT_EQ(quiet, "");
+  const std::string said =
+      "filmview: FILMVIEW_SEED is not a whole number from 0 to 18446744073709551615; the clock "
+      "seeds\n";
+  struct Case {
+    const char* seed;
+    std::vector<std::string> more;
+    std::string err;
+    bool asSeven;
+  };
+  const std::vector<Case> cases = {
+      {"7", {}, "", true},
+      {"drei", {"--seed", "7"}, "", true},  // the option wins and the variable is not read
+      {"drei", {}, said, false},
+      {"-1", {}, said, false},
+      {"18446744073709551616", {}, said, false},
+      {"18446744073709551615", {}, "", false},
+  };
+  for (const Case& c : cases) {
+    const auto [err, picture] = measured(c.seed, c.more);
+    EXPECT_EQ(err, c.err) << c.seed;
+    if (c.asSeven) {
+      EXPECT_TRUE(picture == seven) << c.seed << ": another histogram";
+    }
+  }
+}
+
 TEST_F(Filmview, CoefficientFile_ComputedToFilm) {
   for (const std::string argument : {"zwei", "zwei.ber"}) {
     SCOPED_TRACE(argument);

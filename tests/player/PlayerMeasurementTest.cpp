@@ -270,10 +270,18 @@ TEST(MeasuringRun, ExportAfterScript_ShowsTheHistogram) {
   EXPECT_GT(std::count(picture->pixels.begin(), picture->pixels.end(),
                        kEgaPalette[PaletteIndex(kHistogramColour)]),
             100);
-  // A script that ends on the help screen leaves no player's screen to export.
-  EXPECT_EQ(RunFilmview({"--keys", "H", "--export", "h.png"}, out, err), 1);
-  EXPECT_NE(err.str().find("away from the player's screen"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists("h.png"));
+  // A script that ends on another screen leaves no player's screen to export: a GIF would
+  // draw the film's frames over it.
+  for (const std::string keys : {"H", "H{PgDn}", "W", "E", "EU{press 30 215}", "Q"}) {
+    for (const std::string picture : {"away.png", "away.gif"}) {
+      std::ostringstream awayErr;
+      EXPECT_EQ(RunFilmview({"--keys", keys, "--export", picture}, out, awayErr), 1)
+          << keys << " " << picture;
+      EXPECT_NE(awayErr.str().find("away from the player's screen"), std::string::npos)
+          << keys << " " << picture;
+      EXPECT_FALSE(std::filesystem::exists(picture)) << keys;
+    }
+  }
 }
 
 }  // namespace

@@ -404,7 +404,9 @@ export async function classTests({ test, page: currentPage, openPage, openAt, ne
   await test('an address the page cannot read shows one message and the first film, nothing stored changes', async () => {
     const before = await pageFiles(page);
     for (const fragment of ['#kind=squeezed&alpha=zz', '#kind=wave', '#kind=number&xmax=6&frames=15&points=127&N=99',
-      '#kind=coefficients&title=x&xmax=6&frames=15&points=127&time=0&phase=0&c=1,2,3', '#%E0%A4%A']) {
+      '#kind=coefficients&title=x&xmax=6&frames=15&points=127&time=0&phase=0&c=1,2,3', '#%E0%A4%A',
+      '#kind=squeezed&alpha=1%2B1i&s=0.5&theta=0&xmax=1e9999&frames=15&points=127&N=59', '#kind=coherent&alpha=1e999i&xmax=6&frames=15&points=127&N=9',
+      '#kind=coefficients&title=x&xmax=6&frames=15&points=127&time=0&phase=0&c=1e9999', '#kind=coefficients&title=x&xmax=6&frames=15&points=127&time=0&phase=0&c=0;0,0']) {
       const p = await openAt(browser, address + fragment);
       await waitForTitle(p, '.osz');
       await p.waitForFunction(() => filmviewPage.atPlayerScreen, { timeout: 30000 });

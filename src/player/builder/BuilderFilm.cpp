@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "files/FileSystem.hpp"   // FSplit, ResolveExisting
 #include "files/NewFilm.hpp"      // NotComputedMessage
@@ -87,9 +88,18 @@ std::string DefaultBuiltTitle() {
          "berlagerung"));
 }
 
+std::string UnusableBuiltState(const StateBuilder& builder) {
+  if (builder.HighestLevel() < 0) return std::string(Tr("Alle Stufen sind 0"));
+  // Only a damaged film's wild coefficients give no norm; such a file could not be read back.
+  const long double norm = builder.Figures().norm;
+  if (!(norm > 0 && std::isfinite(norm))) return NotComputedMessage(ComputeStatus::ZeroNorm);
+  return {};
+}
+
 Status PlayBuiltState(Film& film, const StateBuilder& builder, FrameWorkers& workers,
                       const FrameShown& frameShown) {
-  if (builder.HighestLevel() < 0) return Status::Failed(std::string(Tr("Alle Stufen sind 0")));
+  if (std::string refusal = UnusableBuiltState(builder); !refusal.empty())
+    return Status::Failed(std::move(refusal));
   const StateRecord before = film.KeepState();
   StoreBuiltState(film, builder.coefficients(), DefaultBuiltTitle(), GridOf(film));
   film.fileName = std::string(kBuiltStateName) + ".osz";
@@ -106,8 +116,8 @@ CoefficientLoad KeepBuiltState(Film& film, const StateBuilder& builder, std::str
                                std::string_view name, FrameWorkers& workers,
                                const FrameShown& frameShown, SystemCalls& calls) {
   CoefficientLoad result;
-  if (builder.HighestLevel() < 0) {
-    result.messages.push_back(std::string(Tr("Alle Stufen sind 0")));
+  if (std::string refusal = UnusableBuiltState(builder); !refusal.empty()) {
+    result.messages.push_back(std::move(refusal));
     return result;
   }
   const std::string fileName = std::string(name) + ".ber";

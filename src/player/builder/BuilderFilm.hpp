@@ -50,15 +50,19 @@ GeneratorRecord BuiltState(const StateBuilder::Vector& coefficients, std::string
 /// The default title of a kept state, CP437: "Eigene Überlagerung" in German.
 std::string DefaultBuiltTitle();
 
+/// Why the built state can be neither played nor kept (CP437): every level 0, or no finite
+/// norm; "" when it can.
+std::string UnusableBuiltState(const StateBuilder& builder);
+
 /// Computes the built state into the film on its own grid without saving anything; refused,
-/// with the CP437 line why and the film as it was, when every level is 0.
+/// with the CP437 line why and the film as it was, when UnusableBuiltState says so.
 Status PlayBuiltState(Film& film, const StateBuilder& builder, FrameWorkers& workers,
                       const FrameShown& frameShown = {});
 
 /// Writes name.ber in the current folder and then reads it back into the film as a
 /// coefficient file named on the command line is read: computed and saved as name.osz. A
-/// file that cannot be written leaves every file and the film as they were; an all-zero vector
-/// writes nothing. The lines say what went wrong, in order.
+/// file that cannot be written leaves every file and the film as they were; a vector
+/// UnusableBuiltState refuses writes nothing. The lines say what went wrong, in order.
 CoefficientLoad KeepBuiltState(Film& film, const StateBuilder& builder, std::string_view title,
                                std::string_view name, FrameWorkers& workers,
                                const FrameShown& frameShown = {},

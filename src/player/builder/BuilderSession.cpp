@@ -1,5 +1,7 @@
 #include "player/builder/BuilderSession.hpp"
 
+#include <utility>
+
 #include "display/BuilderScreen.hpp"  // DrawBuilderScreen
 #include "language/Language.hpp"      // Tr: the texts in the chosen language
 #include "platform/Backend.hpp"       // ShowKeyMode
@@ -128,8 +130,8 @@ BuilderOutcome BuilderSession::Play() {
 }
 
 BuilderOutcome BuilderSession::Keep() {
-  if (builder_.HighestLevel() < 0) {
-    messages_.push_back(std::string(Tr("Alle Stufen sind 0")));
+  if (std::string refusal = UnusableBuiltState(builder_); !refusal.empty()) {
+    messages_.push_back(std::move(refusal));
     Redraw();
     return BuilderOutcome::Stay;
   }
