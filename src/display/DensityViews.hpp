@@ -56,7 +56,8 @@ class DensityViews {
   void DrawTitle(Graphics& graphics, Film& film);
 
   /// The time panel's rectangle and the phase panel as the film and the switches have them,
-  /// at the current frame: the specified panels, or the traces and the twin's dot instead.
+  /// at the current frame: the time and phase panels of their own, or the traces and the twin's dot
+  /// instead.
   void DrawSidePanels(Graphics& graphics, const Film& film);
 
  private:

@@ -50,7 +50,7 @@ enum class Command {
   Help,
   WhiteScreen,
   CycleView,
-  ShowTraces,  // the time panel's rectangle: the specified panel or the traces
+  ShowTraces,  // the time panel's rectangle: the time panel itself or the traces
   ShowTwin,    // the classical particle beside the state
   MeasureEnergy,
   MeasureOnGrid,  // the position, or the momentum in its view

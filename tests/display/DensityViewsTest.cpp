@@ -10,7 +10,7 @@
 #include "display/MomentumView.hpp"
 #include "display/PhaseDrawing.hpp"  // the colour wheel
 #include "display/ReImDrawing.hpp"   // the curves' colours
-#include "display/ShapePanels.hpp"   // the specified time and phase panels
+#include "display/ShapePanels.hpp"   // the time and phase panels themselves
 #include "display/TracePanel.hpp"    // the traces' colours
 #include "display/TwinMarks.hpp"     // the twin's colour and column
 #include "display/WignerView.hpp"
@@ -306,7 +306,7 @@ TEST(DensityViews, Twin_MarkerOrDotInEveryView) {
   }
 }
 
-// The side panels as the switches have them: the specified time and phase panels, or the
+// The side panels as the switches have them: the time and phase panels themselves, or the
 // traces in the time panel's rectangle (films with time only) and the twin's dot over the
 // phase panel (where the film shows it).
 TEST(DensityViews, SidePanels_TracesAndTwinWhereTheFilmHasThem) {
@@ -323,14 +323,14 @@ TEST(DensityViews, SidePanels_TracesAndTwinWhereTheFilmHasThem) {
     views.DrawSidePanels(*g, f);
     return g;
   };
-  const auto specified = [](const Film& f) {
+  const auto plain = [](const Film& f) {
     auto g = std::make_unique<Graphics>();
     FillPage(*g, kGrey);
     DrawTimePanel(*g, f);
     DrawPhasePanel(*g, f);
     return g;
   };
-  EXPECT_EQ(sidePanels(*film, false, false)->PagePixels(0), specified(*film)->PagePixels(0));
+  EXPECT_EQ(sidePanels(*film, false, false)->PagePixels(0), plain(*film)->PagePixels(0));
   const auto both = sidePanels(*film, true, true);
   EXPECT_GT(CountColour(*both, time, kTracePColour), 50);
   EXPECT_GT(CountColour(*both, time, kTraceProductColour), 50);
@@ -340,7 +340,7 @@ TEST(DensityViews, SidePanels_TracesAndTwinWhereTheFilmHasThem) {
   InitOscEigen();
   auto numbers = MakePlayerFilm();
   ASSERT_EQ(Compute(*numbers, true, TestWorkers()), ComputeStatus::Done);
-  EXPECT_EQ(sidePanels(*numbers, true, true)->PagePixels(0), specified(*numbers)->PagePixels(0))
+  EXPECT_EQ(sidePanels(*numbers, true, true)->PagePixels(0), plain(*numbers)->PagePixels(0))
       << "a number-state film has neither traces nor a phase panel";
 }
 
