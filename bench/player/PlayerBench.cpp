@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ComposedGif.hpp"          // ComposeGif: the export's frames as shown
 #include "PlayerTestAccess.hpp"     // RedrawPanels alone
 #include "display/PanelLayout.hpp"  // the areas of the film and the catalog
 #include "film/FilmCompute.hpp"     // Compute
@@ -161,17 +162,9 @@ Pages LargestFilmPages(benchmark::State& state) {
     state.SkipWithError("the largest film's export cannot be read");
     return pages;
   }
-  std::vector<GifByteType> canvas(static_cast<std::size_t>(kExportWidth) * kExportHeight);
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    const GifImageDesc& at = image.ImageDesc;
-    GraphicsControlBlock control{};
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif, i, &control);
-    for (int y = 0; y < at.Height; ++y)
-      for (int x = 0; x < at.Width; ++x)
-        if (const GifByteType p = image.RasterBits[y * at.Width + x]; p != control.TransparentColor)
-          canvas[static_cast<std::size_t>(at.Top + y) * kExportWidth + at.Left + x] = p;
+  const std::vector<std::vector<GifByteType>> frames = ComposeGif(gif);
+  if (frames.empty()) state.SkipWithError("the largest film's export cannot be composed");
+  for (const auto& canvas : frames) {
     auto& page = pages.emplace_back(std::make_unique<Page>());
     for (int y = kExportHeight - 1; y >= 0; --y)
       std::copy_n(canvas.begin() + static_cast<std::ptrdiff_t>(y) * kExportWidth, kScreenWidth,
