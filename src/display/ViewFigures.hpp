@@ -1,6 +1,5 @@
 // What the views computed from a film's coefficients share: the line of figures ⟨x⟩, ⟨p⟩, Δx,
-// Δp over the top of the density panel, where a value falls across a panel, and the key that
-// says when a view must compute again.
+// Δp over the top of the density panel, and where a value falls across a panel.
 #pragma once
 
 #include <array>
@@ -8,6 +7,7 @@
 
 #include "display/PanelLayout.hpp"  // kFiguresHeight, BelowFigures
 #include "film/Film.hpp"
+#include "film/FilmKey.hpp"  // FilmKey: when a view computes again
 #include "film/Moments.hpp"
 
 namespace filmview {
@@ -22,17 +22,5 @@ void DrawFigures(Graphics& graphics, const Film& film, const Moments& moments);
 
 /// The column of value v of [−xmax, xmax] across width pixels from left; false when off.
 bool ColumnOf(long double v, long double xmax, int left, int width, int& column);
-
-/// What a computed view depends on: the film's state as far as the computation reads it, and
-/// for views computed frame by frame the frame (−1 for all frames at once).
-struct FilmKey {
-  StateKind kind = Kind::None;
-  int n = -1, frames = -1, points = -1, frame = -1;
-  long double xmax = 0;
-  std::array<Complex, kMaxCoefficientIndex + 1> c{};
-
-  static FilmKey Of(const Film& film, int frame);
-  bool operator==(const FilmKey& o) const;
-};
 
 }  // namespace filmview

@@ -8,50 +8,33 @@
 
 namespace filmview {
 
-bool WaveFunction::Key::operator==(const Key& o) const {
-  if (kind != o.kind || n != o.n || frames != o.frames || points != o.points || xmax != o.xmax)
-    return false;
-  for (int i = 0; i <= n; ++i) {
-    if (c[i].re != o.c[i].re || c[i].im != o.c[i].im) return false;
-  }
-  return true;
-}
-
-WaveFunction::Key WaveFunction::KeyOf(const StateRecord& film) {
-  Key key;
-  key.kind = film.kind;
-  key.n = std::min<int>(film.maxCoefficient, kMaxCoefficientIndex);
-  key.frames = film.maxFrame;
-  key.points = std::clamp<int>(film.maxPoint, 1, kMaxSampleIndex);
-  key.xmax = film.xmax;
-  key.c = film.coefficients;
-  return key;
-}
-
 void WaveFunction::Prepare(const StateRecord& film) {
-  const Key key = KeyOf(film);
+  const FilmKey key = FilmKey::Of(film, -1);
   if (prepared_ && key == key_) return;
-  const bool sameSamples =
-      prepared_ && key.n == key_.n && key.points == key_.points && key.xmax == key_.xmax;
+  const int n = std::min<int>(film.maxCoefficient, kMaxCoefficientIndex);
+  const int points = std::clamp<int>(film.maxPoint, 1, kMaxSampleIndex);
+  const bool sameSamples = prepared_ && n == n_ && points == points_ && key.xmax == key_.xmax;
   key_ = key;
+  n_ = n;
+  points_ = points;
   prepared_ = true;
   scale_ = -1;
   const long double sum = NormSquared(film);
   norm_ = sum > 0 && std::isfinite(sum) ? 1 / std::sqrt(sum) : 0;
   if (sameSamples) return;
-  const int row = key.n + 1;
-  phi_.assign(static_cast<std::size_t>(key.points + 1) * row, 0);
-  for (int j = 0; j <= key.points; ++j) {
+  const int row = n + 1;
+  phi_.assign(static_cast<std::size_t>(points + 1) * row, 0);
+  for (int j = 0; j <= points; ++j) {
     // The sample points exactly as the film computation forms them.
-    const long double x = ((film.xmax * 2) * j) / key.points + -film.xmax;
-    PhiUpTo(static_cast<std::uint8_t>(key.n), x,
+    const long double x = ((film.xmax * 2) * j) / points + -film.xmax;
+    PhiUpTo(static_cast<std::uint8_t>(n), x,
             std::span<long double>(phi_.data() + static_cast<std::size_t>(j) * row, row));
   }
 }
 
 void WaveFunction::Evaluate(const StateRecord& film, int frame, WaveSamples& out) {
   Prepare(film);
-  out.maxPoint = key_.points;
+  out.maxPoint = points_;
   out.re.fill(0);
   out.im.fill(0);
   if (film.kind == Kind::NumberStates) {
@@ -63,16 +46,16 @@ void WaveFunction::Evaluate(const StateRecord& film, int frame, WaveSamples& out
 
 void WaveFunction::EigenstateAt(int n, WaveSamples& out) const {
   // Frame n is eigenstate n at t = 0, a real function; beyond the coefficients it is empty.
-  out.valid = n >= 0 && n <= key_.n;
+  out.valid = n >= 0 && n <= n_;
   if (!out.valid) return;
-  const std::size_t row = key_.n + 1;
+  const std::size_t row = n_ + 1;
   for (int j = 0; j <= out.maxPoint; ++j) out.re[j] = phi_[j * row + n];
 }
 
 void WaveFunction::SumAt(const StateRecord& film, long double t, WaveSamples& out) const {
   out.valid = norm_ > 0;
   if (!out.valid) return;
-  const int n = key_.n;
+  const int n = n_;
   // The coefficients phased once for the frame, as the density's are: c_k e^{−ikt}, normalised.
   std::array<Complex, kMaxCoefficientIndex + 1> a;
   for (int k = 0; k <= n; ++k) {

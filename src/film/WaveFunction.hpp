@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "film/Film.hpp"
+#include "film/FilmKey.hpp"  // FilmKey: when the kept values must be computed again
 
 namespace filmview {
 
@@ -37,20 +38,13 @@ class WaveFunction {
   long double FilmScale(const StateRecord& film);
 
  private:
-  // What the kept values depend on: the film's state as far as ψ reads it.
-  struct Key {
-    StateKind kind = Kind::None;
-    int n = -1, frames = -1, points = -1;
-    long double xmax = 0;
-    std::array<Complex, kMaxCoefficientIndex + 1> c{};
-    bool operator==(const Key& o) const;
-  };
-  static Key KeyOf(const StateRecord& film);
   void Prepare(const StateRecord& film);
   void EigenstateAt(int n, WaveSamples& out) const;
   void SumAt(const StateRecord& film, long double t, WaveSamples& out) const;
 
-  Key key_;                       // the state the kept values belong to
+  FilmKey key_;                   // the state the kept values belong to
+  int n_ = -1;                    // its highest coefficient index, at most 80
+  int points_ = -1;               // its highest sample index, 1 to 255
   bool prepared_ = false;         // key_, phi_ and norm_ describe a film
   std::vector<long double> phi_;  // φ_k(x_j) at [j · (N + 1) + k]
   long double norm_ = 0;          // 1/√(Σ|c_n|²), 0 for a vector without a norm
